@@ -1,0 +1,52 @@
+#pragma once
+#include "inventory/Connection.h"
+#include "inventory/InventoryKind.h"
+#include "inventory/Recordset.h"
+#include "support/ProgramFolder.h"
+
+#include <QString>
+
+namespace brn {
+
+class MainWindowServices;
+class UserDialogs;
+class SettingsStore;
+
+// The program's shared state: the connections, recordsets and flags that every
+// subsystem reads, kept in one object that is handed to whoever needs it.
+struct AppState {
+    InventoryKind gInventoryType = InventoryKind::None;
+
+    Connection gConnInventory;      // on the working copy
+    Recordset gRsInventoryArea;     // "select * from InventoryArea;"
+    Recordset gRsPlot;              // "select * from Plot ORDER BY PlotNumber asc;"
+    Recordset gRsMaterial3Plus;     // the current plot's 3.1+ pieces
+
+    Connection gConnLookup;
+    Recordset gRsSpecies;           // species in use, by text
+    Recordset gRsAgeClass;
+    Connection gConnPhoto;
+
+    QString gInventoryFile;
+    QString gWorkDbPath;
+    QString gLookupDbPath;
+    QString gPhotoDir;
+    int gLargeClassCount = 4;
+    bool gNeedsCalc = false;
+    bool gSuppressChange = false;
+
+    ProgramFolder folder;
+    MainWindowServices *mainWindow = nullptr;
+    UserDialogs *dialogs = nullptr;
+    SettingsStore *settings = nullptr;
+
+    // Points every path at a program folder.
+    void useProgramFolder(const QString &path)
+    {
+        folder = ProgramFolder(path);
+        gWorkDbPath = folder.workDbPath();
+        gLookupDbPath = folder.lookupPath();
+    }
+};
+
+}

@@ -1,0 +1,180 @@
+#include "inventory/Connection.h"
+#include "support/Error.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace brn {
+
+static QAtomicInt s_connectionCounter;
+
+void throwSqlError(const QSqlError &error, const QString &context)
+{
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (!context.isEmpty())
+        text = context + QStringLiteral(": ") + text;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    throw Error(ok && code != 0 ? ErrorNumber::Database + code : ErrorNumber::Database, text);
+}
+
+Connection::Connection()
+    : m_name(QStringLiteral("brn-connection-%1").arg(s_connectionCounter.fetchAndAddOrdered(1)))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &path)
+{
+    close();
+    if (!QFileInfo(path).isFile())
+        throw Error(ErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throwSqlError(error, path);
+        }
+    }
+    m_path = path;
+    m_serial = quint64(s_connectionCounter.fetchAndAddOrdered(1)) + 1;
+    try {
+        // Forces a read of the header: a file that is not a database fails here.
+        exec(QStringLiteral("PRAGMA schema_version"));
+        exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_path.clear();
+    m_serial = 0;
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    if (!isOpen())
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds) const
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throwSqlError(query.lastError(), sql);
+    for (int i = 0; i < binds.size(); ++i)
+        query.bindValue(i, binds.at(i));
+    if (!query.exec())
+        throwSqlError(query.lastError(), sql);
+    return query;
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &binds) const
+{
+    QSqlQuery query = exec(sql, binds);
+    if (!query.next())
+        return {};
+    return query.value(0);
+}
+
+void Connection::execScript(const QString &script) const
+{
+    QString statement;
+    const QStringList lines = script.split(u'\n');
+    for (const QString &line : lines) {
+        if (line.trimmed().startsWith(QStringLiteral("--")))
+            continue;
+        statement += line + u'\n';
+        if (line.trimmed().endsWith(u';')) {
+            QSqlQuery query(database());
+            if (!query.exec(statement))
+                throwSqlError(query.lastError(), statement.trimmed());
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty()) {
+        QSqlQuery query(database());
+        if (!query.exec(statement))
+            throwSqlError(query.lastError(), statement.trimmed());
+    }
+}
+
+void Connection::beginTransaction() const
+{
+    if (!database().transaction())
+        throwSqlError(database().lastError(), QStringLiteral("begin transaction"));
+}
+
+void Connection::commit() const
+{
+    if (!database().commit())
+        throwSqlError(database().lastError(), QStringLiteral("commit"));
+}
+
+void Connection::rollback() const
+{
+    database().rollback();
+}
+
+QStringList Connection::columns(const QString &table) const
+{
+    QStringList names;
+    const QSqlRecord record = database().record(table);
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
+}
+
+bool Connection::hasTable(const QString &table) const
+{
+    const QVariant found = scalar(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+        {table});
+    return found.isValid();
+}
+
+Transaction::Transaction(const Connection &connection) : m_connection(connection)
+{
+    m_connection.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_connection.rollback();
+}
+
+void Transaction::commit()
+{
+    m_connection.commit();
+    m_done = true;
+}
+
+}

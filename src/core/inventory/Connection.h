@@ -1,0 +1,65 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace brn {
+
+// One SQLite connection with its own name; closed and removed when it goes.
+// Values are always bound, never spliced into the SQL text.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens an existing database file; a missing file or a file that is not a
+    // database throws brn::Error (SQLite would otherwise create an empty one).
+    void open(const QString &path);
+    void close();
+    bool isOpen() const;
+    const QString &path() const { return m_path; }
+    // Changes on every open, so a recordset can tell that its connection was reopened.
+    quint64 serial() const { return m_serial; }
+    QSqlDatabase database() const;
+
+    // Runs one statement with bound values; throws brn::Error on failure.
+    QSqlQuery exec(const QString &sql, const QVariantList &binds = {}) const;
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
+    // Runs a script of statements separated by ";" at line ends ("--" comment lines skipped).
+    void execScript(const QString &script) const;
+
+    void beginTransaction() const;
+    void commit() const;
+    void rollback() const;
+
+    // Column names of a table in stored order (empty when there is no such table).
+    QStringList columns(const QString &table) const;
+    bool hasTable(const QString &table) const;
+
+private:
+    QString m_name;
+    QString m_path;
+    quint64 m_serial = 0;
+};
+
+// Commits on commit(), rolls back when it goes out of scope without one.
+class Transaction {
+public:
+    explicit Transaction(const Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    const Connection &m_connection;
+    bool m_done = false;
+};
+
+[[noreturn]] void throwSqlError(const QSqlError &error, const QString &context);
+
+}

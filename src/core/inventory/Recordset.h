@@ -1,0 +1,121 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace brn {
+
+class Connection;
+
+// Tells bound views that rows of a recordset (or of any of its clones) changed.
+class RecordsetNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void rowChanged(int dataRow);
+    void rowsReset();
+};
+
+// A client-side recordset over one SELECT: all rows are read at open, so the record
+// count is exact and clones share the rows. "select * from <table> ..." is updatable:
+// each Update writes its row at once, by rowid. Fields are found by name in any case
+// and by ordinal.
+class Recordset {
+public:
+    using Row = QVector<QVariant>;
+    using RowPredicate = std::function<bool(const Row &row, const Recordset &rs)>;
+
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+    Recordset(Recordset &&) noexcept;
+    Recordset &operator=(Recordset &&) noexcept;
+
+    void open(const Connection &connection, const QString &sql, const QVariantList &binds = {});
+    void close();
+    bool isOpen() const;
+    void requery();
+    const QString &sql() const;
+
+    // Navigation over the rows this recordset sees (its filter and sort applied).
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int position() const;            // 0-based, -1 before the first row, recordCount() past the last
+    void setPosition(int position);
+    int recordCount() const;
+
+    int fieldCount() const;
+    QString fieldName(int ordinal) const;
+    int fieldIndex(const QString &name) const;   // -1 when absent; any case
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    const QStringList &fieldNames() const;
+
+    // Current row's value; Null is an invalid QVariant. Throws on no current row or an unknown field.
+    QVariant value(const QString &name) const;
+    QVariant value(int ordinal) const;
+    // Buffers a value for the current (or new) row until update().
+    void setValue(const QString &name, const QVariant &value);
+    void setValue(int ordinal, const QVariant &value);
+
+    void addNew();
+    void update();
+    void cancelUpdate();
+    bool editPending() const;
+    void deleteCurrent();
+
+    // Same rows, own position, no filter or sort.
+    Recordset clone() const;
+
+    void setFilter(RowPredicate predicate);
+    void clearFilter();
+    // Stable sort on one field; empty name restores the query's order.
+    void sortBy(const QString &field, bool ascending = true);
+    // Moves forward from the current row to the first row whose field equals value
+    // (numbers compared as numbers, text without regard to case); EOF when none.
+    bool find(const QString &field, const QVariant &value);
+
+    // Access for models and bulk readers.
+    qint64 currentRowId() const;
+    const Row &rowAt(int position) const;
+    qint64 rowIdAt(int position) const;
+    int dataRowAt(int position) const;
+    int positionOfDataRow(int dataRow) const;
+    RecordsetNotifier *notifier() const;
+    QString tableName() const;
+    bool isUpdatable() const;
+
+    struct Data;
+
+private:
+    void ensureView() const;
+    void requireCurrent() const;
+    void requireUpdatable() const;
+    int requireField(const QString &name) const;
+    void commitPendingOnMove();
+
+    std::shared_ptr<Data> m_data;
+    mutable std::vector<int> m_view;
+    mutable quint64 m_viewGeneration = ~quint64(0);
+    int m_position = -1;
+    mutable int m_currentDataRow = -1;
+    RowPredicate m_filter;
+    QString m_sortField;
+    bool m_sortAscending = true;
+    bool m_adding = false;
+    QVector<QVariant> m_pending;
+    QVector<bool> m_pendingSet;
+};
+
+// True when both values are equal the way Find compares them.
+bool valuesEqual(const QVariant &a, const QVariant &b);
+
+}

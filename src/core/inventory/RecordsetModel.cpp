@@ -1,0 +1,120 @@
+#include "inventory/RecordsetModel.h"
+#include "inventory/Recordset.h"
+#include "support/Error.h"
+
+namespace brn {
+
+RecordsetModel::RecordsetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void RecordsetModel::bind(Recordset *recordset, const QStringList &fields)
+{
+    beginResetModel();
+    disconnect(m_rowChanged);
+    disconnect(m_rowsReset);
+    m_recordset = recordset;
+    m_fields = fields.isEmpty() && recordset ? recordset->fieldNames() : fields;
+    m_ordinals.clear();
+    for (const QString &f : m_fields)
+        m_ordinals << (recordset ? recordset->fieldIndex(f) : -1);
+    if (recordset && recordset->notifier()) {
+        m_rowChanged = connect(recordset->notifier(), &RecordsetNotifier::rowChanged, this, [this](int dataRow) {
+            const int row = m_recordset->positionOfDataRow(dataRow);
+            if (row >= 0)
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        m_rowsReset = connect(recordset->notifier(), &RecordsetNotifier::rowsReset, this, &RecordsetModel::refresh);
+    }
+    endResetModel();
+}
+
+void RecordsetModel::unbind()
+{
+    bind(nullptr, {});
+}
+
+int RecordsetModel::columnOfField(const QString &field) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void RecordsetModel::setHeaders(const QStringList &headers)
+{
+    m_headers = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void RecordsetModel::setReadOnlyFields(const QStringList &fields)
+{
+    m_readOnly = fields;
+}
+
+int RecordsetModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_recordset || !m_recordset->isOpen())
+        return 0;
+    return m_recordset->recordCount();
+}
+
+int RecordsetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+QVariant RecordsetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !m_recordset)
+        return {};
+    const int ordinal = m_ordinals.value(index.column(), -1);
+    if (ordinal < 0 || index.row() >= m_recordset->recordCount())
+        return {};
+    return m_recordset->rowAt(index.row()).at(ordinal);
+}
+
+bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !m_recordset)
+        return false;
+    const int ordinal = m_ordinals.value(index.column(), -1);
+    if (ordinal < 0)
+        return false;
+    try {
+        m_recordset->setPosition(index.row());
+        m_recordset->setValue(ordinal, value);
+        m_recordset->update();
+        m_lastError.clear();
+    } catch (const Error &e) {
+        m_recordset->cancelUpdate();
+        m_lastError = e.errorLine();
+        return false;
+    }
+    return true;
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_recordset && m_recordset->isUpdatable()
+        && !m_readOnly.contains(m_fields.value(index.column()), Qt::CaseInsensitive))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return section < m_headers.size() ? m_headers[section] : m_fields.value(section);
+    return section + 1;
+}
+
+void RecordsetModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+}

@@ -1,0 +1,69 @@
+#include "inventory/WorkingCopy.h"
+#include "inventory/AppState.h"
+#include "inventory/MainWindowServices.h"
+#include "support/Error.h"
+#include "support/FileOps.h"
+#include "support/UserDialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace brn {
+
+const char *const InventoryAreaSql = "select * from InventoryArea;";
+const char *const PlotSql = "select * from Plot ORDER BY PlotNumber asc;";
+
+void DBOpen(AppState &state, bool newInventory)
+{
+    const QString source = newInventory ? state.folder.templatePath() : state.gInventoryFile;
+    if (!QFileInfo(source).isFile())
+        throw Error(ErrorNumber::FileNotFound, QStringLiteral("File not found: %1").arg(source));
+
+    // Copy first, so a failure leaves the open inventory and its working copy alone.
+    const QString staged = state.gWorkDbPath + QStringLiteral(".new");
+    QFile::remove(staged);
+    QString error;
+    if (!replaceFileAtomically(source, staged, &error)) {
+        QFile::remove(staged);
+        throw Error(ErrorNumber::PathFileAccess, error);
+    }
+
+    state.gRsMaterial3Plus.close();
+    state.gRsPlot.close();
+    state.gRsInventoryArea.close();
+    state.gConnInventory.close();
+
+    if (QFileInfo::exists(state.gWorkDbPath) && !QFile::remove(state.gWorkDbPath)) {
+        QFile::remove(staged);
+        throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1").arg(state.gWorkDbPath));
+    }
+    if (!QFile::rename(staged, state.gWorkDbPath)) {
+        QFile::remove(staged);
+        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot create %1").arg(state.gWorkDbPath));
+    }
+    QFile(state.gWorkDbPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    state.gSuppressChange = true;
+    state.gConnInventory.open(state.gWorkDbPath);
+    state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
+    state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
+    if (state.mainWindow)
+        state.mainWindow->bindPlotGrid(&state.gRsPlot);
+}
+
+void CloseInventory(AppState &state)
+{
+    try {
+        if (!state.gConnInventory.isOpen())
+            return;
+        state.gRsMaterial3Plus.close();
+        state.gRsPlot.close();
+        state.gRsInventoryArea.close();
+        state.gConnInventory.close();
+    } catch (const Error &e) {
+        if (state.dialogs)
+            state.dialogs->message(QStringLiteral("Error while closing file(CloseInventory): \r") + e.errorLine());
+    }
+}
+
+}
