@@ -1,0 +1,20 @@
+#pragma once
+
+namespace brn {
+
+struct AppState;
+
+// Starts a new, empty inventory of gInventoryType for gInventoryFile: a fresh working
+// copy of the template, the main window's parameter fields at their new-inventory
+// values and, for photo series, the creation dialog. Nothing is written to
+// gInventoryFile until the first save. A cancelled creation dialog still leaves the
+// inventory created (true).
+// On failure it shows "Error while creating New file:" with the cause, puts the
+// previously loaded inventory (file, type, working copy, fields) back, or leaves none
+// open when there was none, and returns false. gSuppressChange is clear afterwards.
+bool CreateNewInventory(AppState &state);
+
+// Closes the photo-selection window and lets pending window events run.
+void ClosePhotoWindows(AppState &state);
+
+}

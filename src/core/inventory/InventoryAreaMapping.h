@@ -1,0 +1,27 @@
+#pragma once
+
+namespace brn {
+
+struct AppState;
+
+// The two directions between the InventoryArea record and the main window's
+// inventory-parameter controls, from one table of field, control and conversion.
+
+// Runs the structure check on gInventoryFile, makes a fresh working copy of it, opens
+// gConnInventory, gRsInventoryArea and gRsPlot, fills the controls from the area record
+// (every control is cleared first; a Null field shows as empty text or "0"), derives the
+// composition species codes and their tool tips, binds the plot grid, sets the caption
+// and lays the window out. Throws brn::Error on failure; gSuppressChange is left set
+// (its caller clears it).
+void LoadInventory(AppState &state);
+
+// Fills the controls from the current area record (the middle of LoadInventory).
+void LoadAreaControls(AppState &state);
+
+// Writes the controls into the area record of the working copy in one update: empty
+// texts as one blank, numeric boxes as the leading number of their text, the date only
+// when it reads as a date, the class breaks only for planar intercept, the age class,
+// species texts and DBH only when their box is not empty. Throws brn::Error on failure.
+void SaveInventoryArea(AppState &state);
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+namespace brn {
+
+struct AppState;
+
+// Opens gInventoryFile as an inventory of gInventoryType (the file's extension never
+// chooses the type). A version-2 file (".kpi", ".kps") is first copied to its "C_" copy
+// with the version-3 extension, which becomes gInventoryFile; the structure check then
+// brings the file to the template's structure and LoadInventory fills the working copy
+// and the main window. True when the inventory is open.
+// On any failure it shows "Error while openning file(OpenInventory): " with the cause,
+// puts the previously loaded inventory back (or leaves none open) and returns false.
+// gSuppressChange is clear afterwards.
+bool OpenInventory(AppState &state);
+
+// The "C_" copy a version-2 path is opened through ("D:\Data\Site.KPI" ->
+// "D:\Data\C_Site.ki3"); the path itself when it has no version-2 extension.
+QString VersionTwoCopyPath(const QString &path);
+
+}
