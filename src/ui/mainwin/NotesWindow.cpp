@@ -1,0 +1,66 @@
+#include "mainwin/NotesWindow.h"
+#include "inventory/SystemHelpers.h"
+#include "support/ButtonColours.h"
+#include "support/WindowHelpers.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brn {
+
+NotesWindow::NotesWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmnotes"));
+    setWindowTitle(QStringLiteral("Notes"));
+    resize(312, 253);   // the designed 4680 x 3795 twips
+
+    txtNotes = new QPlainTextEdit(this);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    QPalette palette = txtNotes->palette();
+    palette.setColor(QPalette::Base, colourFromNumber(0xFFFFFF));
+    txtNotes->setPalette(palette);
+
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setMinimumSize(80, 24);
+    cmdClose->setAutoDefault(false);
+    UnhighlightButton(cmdClose);
+    cmdClose->installEventFilter(this);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(txtNotes);
+    layout->addLayout(buttons);
+}
+
+bool NotesWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdClose) {
+        if (event->type() == QEvent::Enter)
+            HighlightButton(cmdClose);
+        else if (event->type() == QEvent::Leave)
+            UnhighlightButton(cmdClose);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RunNotesCommand(QWidget *parent)
+{
+    // A new window each time: the text of the last one is gone.
+    NotesWindow window(parent);
+    window.exec();
+}
+
+void RunNotesButtonCommand(AppState &state, QWidget *parent)
+{
+    RunNotesCommand(parent);
+    SetNeedsCalc(state);
+}
+
+}

@@ -1,0 +1,192 @@
+#include "mainwin/PreferencesDialog.h"
+#include "inventory/AppState.h"
+#include "mainwin/Preferences.h"
+#include "mainwin/PreferencesSpeciesModel.h"
+#include "support/Error.h"
+#include "support/UserDialogs.h"
+#include "support/WindowHelpers.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace brn {
+
+namespace {
+// Window and column sizes in pixels (the designed twips at 15 twips a pixel).
+constexpr int WindowWidth = 457;
+constexpr int WindowHeight = 282;
+constexpr int UseColumnWidth = 37;
+constexpr int SpeciesColumnWidth = 267;
+
+QPushButton *flatButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setMinimumSize(80, 24);
+    UnhighlightButton(button);
+    return button;
+}
+}
+
+PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("frmPrefer"));
+    buildWindow();
+    loadSpecies();
+    if (m_state.settings)
+        txtOrg->setText(OrganizationSetting(*m_state.settings));
+}
+
+void PreferencesDialog::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+    resize(WindowWidth, WindowHeight);
+
+    tabPrefer = new QTabWidget(this);
+    tabPrefer->setObjectName(QStringLiteral("tabPrefer"));
+
+    auto *general = new QWidget;
+    auto *generalLayout = new QVBoxLayout(general);
+    txtOrg = new QLineEdit;
+    txtOrg->setObjectName(QStringLiteral("txtOrg"));
+    auto *orgLabel = new QLabel(QStringLiteral("Organization"));
+    orgLabel->setBuddy(txtOrg);
+    generalLayout->addWidget(orgLabel);
+    generalLayout->addWidget(txtOrg);
+    generalLayout->addStretch();
+
+    auto *species = new QWidget;
+    auto *speciesLayout = new QVBoxLayout(species);
+    grdSpeciesUse = new QTableView;
+    grdSpeciesUse->setObjectName(QStringLiteral("grdSpeciesUse"));
+    speciesLayout->addWidget(new QLabel(QStringLiteral("Species to use (Check those present in your area):")));
+    speciesLayout->addWidget(grdSpeciesUse);
+
+    tabPrefer->addTab(general, QStringLiteral("General"));
+    tabPrefer->addTab(species, QStringLiteral("Species"));
+    tabPrefer->setCurrentIndex(SpeciesTab);
+
+    cmdSelectAll = flatButton(QStringLiteral("Select All"), QStringLiteral("cmdSelectAll"), this);
+    cmdSelectNone = flatButton(QStringLiteral("Select None"), QStringLiteral("cmdSelectNone"), this);
+    cmdClose = flatButton(QStringLiteral("Close"), QStringLiteral("cmdClose"), this);
+    cmdClose->installEventFilter(this);   // only Close takes the hover colours
+    // Enter moves on in the boxes; it must not close the window behind the user's back.
+    for (QPushButton *button : {cmdSelectAll, cmdSelectNone, cmdClose})
+        button->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdSelectAll);
+    buttons->addWidget(cmdSelectNone);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabPrefer);
+    layout->addLayout(buttons);
+
+    connect(cmdSelectAll, &QPushButton::clicked, this, [this] { setUseOnAll(true); });
+    connect(cmdSelectNone, &QPushButton::clicked, this, [this] { setUseOnAll(false); });
+    connect(cmdClose, &QPushButton::clicked, this, &PreferencesDialog::closeStoringOrganization);
+}
+
+void PreferencesDialog::loadSpecies()
+{
+    m_model = new PreferencesSpeciesModel(this);
+    connect(m_model, &PreferencesSpeciesModel::writeFailed, this, &PreferencesDialog::reportWriteFailure);
+    try {
+        OpenSpeciesUseList(m_state.gConnLookup, m_species);
+    } catch (const Error &e) {
+        m_loadError = e.errorLine();
+    }
+    m_model->bind(m_species.isOpen() ? &m_species : nullptr);
+
+    grdSpeciesUse->setModel(m_model);
+    grdSpeciesUse->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdSpeciesUse->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdSpeciesUse->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdSpeciesUse->verticalHeader()->hide();
+    grdSpeciesUse->verticalHeader()->setDefaultSectionSize(grdSpeciesUse->fontMetrics().height() + 6);
+    grdSpeciesUse->setColumnWidth(PreferencesSpeciesModel::UseColumn, UseColumnWidth);
+    grdSpeciesUse->setColumnWidth(PreferencesSpeciesModel::SpeciesColumn, SpeciesColumnWidth);
+    grdSpeciesUse->horizontalHeader()->setStretchLastSection(true);
+}
+
+void PreferencesDialog::setUseOnAll(bool use)
+{
+    try {
+        SetUseOnAllSpecies(m_state.gConnLookup, m_species, use);
+    } catch (const Error &e) {
+        reportWriteFailure(e.errorLine());
+    }
+}
+
+void PreferencesDialog::reportWriteFailure(const QString &errorLine)
+{
+    if (m_state.dialogs)
+        m_state.dialogs->message(QStringLiteral("The species in use could not be saved.\n") + errorLine,
+                                 MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void PreferencesDialog::closeStoringOrganization()
+{
+    // Stored before the closing check, which may still keep the window open.
+    if (m_state.settings)
+        StoreOrganization(*m_state.settings, txtOrg->text());
+    accept();
+}
+
+void PreferencesDialog::done(int result)
+{
+    // Without a species list there is nothing to protect.
+    if (m_species.isOpen() && !AnySpeciesInUse(m_species)) {
+        if (m_state.dialogs)
+            m_state.dialogs->message(NoSpeciesInUseMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    QDialog::done(result);
+}
+
+bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cmdClose) {
+        if (event->type() == QEvent::Enter)
+            HighlightButton(cmdClose);
+        else if (event->type() == QEvent::Leave)
+            UnhighlightButton(cmdClose);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool RunPreferencesCommand(AppState &state, QWidget *parent, const std::function<void()> &rebuildSpeciesLists)
+{
+    {
+        PreferencesDialog dialog(state, parent);
+        if (!dialog.loadError().isEmpty()) {
+            if (state.dialogs)
+                state.dialogs->message(QStringLiteral("The species list could not be read.\n") + dialog.loadError(),
+                                       MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
+        dialog.exec();
+    }
+    try {
+        if (state.gRsSpecies.isOpen())
+            state.gRsSpecies.requery();
+    } catch (const Error &e) {
+        if (state.dialogs)
+            state.dialogs->message(QStringLiteral("The species in use could not be read again.\n") + e.errorLine(),
+                                   MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+    if (rebuildSpeciesLists)
+        rebuildSpeciesLists();
+    return true;
+}
+
+}
