@@ -1,13 +1,11 @@
 #include "inventory/StructureCheck.h"
-#include "inventory/AppState.h"
+#include "inventory/StructureConversion.h"
 
 namespace brn {
 
-// Placeholder until the conversion lands: files of the current structure need nothing.
 bool CheckInventoryStructure(AppState &state, const QString &path)
 {
-    Q_UNUSED(state);
-    Q_UNUSED(path);
+    ConvertDatabaseStructure(state, path);
     return true;
 }
 

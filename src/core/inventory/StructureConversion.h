@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+namespace brn {
+
+struct AppState;
+
+// Rebuilds the working copy from the template and, when the structure version of the
+// inventory file at path differs from the template's, converts the file to the
+// template's structure. The conversion (and, for a version-2 file, its repairs) is
+// built in the working copy inside one transaction; only when all of it succeeded is
+// the file replaced, after a copy of it has been kept beside it as
+// "<name>.v<old version>.bak". Any failure throws brn::Error saying why and leaves the
+// file as it was. The inventory connection must not be open on the working copy.
+void ConvertDatabaseStructure(AppState &state, const QString &path);
+
+// A structure version as versions are compared: with one decimal ("3.40" gives "3.4");
+// empty for a missing value.
+QString formatStructureVersion(const QVariant &version);
+
+// The texts the conversion shows.
+QString version2WarningText();
+QString convertedStatusText(const QString &backupPath);
+
+}
