@@ -34,6 +34,10 @@ struct AppState {
     int gLargeClassCount = 4;
     bool gNeedsCalc = false;
     bool gSuppressChange = false;
+    // The inventory the working copy was last loaded from, so a failed create or open
+    // can put it back (set by the file routines).
+    QString loadedInventoryFile;
+    InventoryKind loadedInventoryType = InventoryKind::None;
 
     ProgramFolder folder;
     MainWindowServices *mainWindow = nullptr;

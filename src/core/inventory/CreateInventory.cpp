@@ -1,0 +1,87 @@
+#include "inventory/CreateInventory.h"
+#include "inventory/AppState.h"
+#include "inventory/InventoryCaption.h"
+#include "inventory/LifeCycleSupport.h"
+#include "inventory/MainWindowServices.h"
+#include "inventory/WorkingCopy.h"
+#include "support/SettingsStore.h"
+#include "support/UserDialogs.h"
+
+namespace brn {
+
+namespace {
+
+void writeNewInventoryFields(AppState &state, MainWindowServices &window)
+{
+    using C = AreaControl;
+    const QString zero = QStringLiteral("0");
+    const QString blank = QStringLiteral(" ");
+    if (state.gInventoryType == InventoryKind::PlanarIntercept) {
+        window.setControlText(C::LrgeWdyBp1, QStringLiteral("6"));
+        window.setControlText(C::LrgeWdyBp2, QStringLiteral("9"));
+        window.setControlText(C::LrgeWdyBp3, QStringLiteral("20"));
+    }
+    window.setControlText(C::Org, state.settings ? state.settings->get(QStringLiteral("Org"), blank) : blank);
+    for (C c : {C::SpPercent1, C::SpPercent2, C::SpPercent3})
+        window.setControlText(c, QString());
+    window.setControlText(C::Needles, zero);
+    window.setAgeClassText(QStringLiteral("Natural"));
+    window.setControlText(C::Acres, zero);
+    window.setControlText(C::AreaLocation, blank);
+    window.setControlText(C::Date, QString());
+    for (C c : {C::DBH1, C::DBH2, C::DBH3})
+        window.setControlText(c, zero);
+    window.setControlText(C::InventoryBy, blank);
+    for (C c : {C::Percent1, C::Percent2, C::Percent3})
+        window.setControlText(c, zero);
+    for (C c : {C::TranLen1, C::TranLen2, C::TranLen3, C::TranLen4})
+        window.setControlText(c, zero);
+    window.setControlText(C::ThreePlusLens, zero);
+}
+
+// Runs one step whose failure must not stop the creation.
+template <typename Step>
+void passOver(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+}
+
+void ClosePhotoWindows(AppState &state)
+{
+    if (state.mainWindow)
+        state.mainWindow->closePhotoWindows();
+    processPendingEvents();
+}
+
+bool CreateNewInventory(AppState &state)
+{
+    SuppressChangeGuard suppress(state);
+    try {
+        InventoryRestorePoint previous(state);
+        ClosePhotoWindows(state);
+        DBOpen(state, true);
+        previous.commit();
+    } catch (const std::exception &failure) {
+        if (state.dialogs)
+            state.dialogs->message(QStringLiteral("Error while creating New file:\r") + asError(failure).errorLine());
+        return false;
+    }
+
+    MainWindowServices *window = state.mainWindow;
+    if (!window)
+        return true;
+    passOver([&] { window->setCaption(InventoryCaption(state.gInventoryFile)); });
+    passOver([&] { writeNewInventoryFields(state, *window); });
+    passOver([&] { state.gRsInventoryArea.update(); });
+    if (state.gInventoryType == InventoryKind::PhotoSeries)
+        passOver([&] { window->createPhotoSeriesDialog(); });
+    passOver([&] { window->setUpForInventoryType(); });
+    return true;
+}
+
+}

@@ -1,0 +1,256 @@
+#include "inventory/InventoryAreaMapping.h"
+#include "inventory/AppState.h"
+#include "inventory/CreateInventory.h"
+#include "inventory/InventoryCaption.h"
+#include "inventory/LifeCycleSupport.h"
+#include "inventory/MainWindowServices.h"
+#include "inventory/SpeciesCodes.h"
+#include "inventory/StructureCheck.h"
+#include "inventory/WorkingCopy.h"
+#include "support/Error.h"
+#include "support/VbConversions.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <optional>
+
+namespace brn {
+
+namespace {
+
+enum class Conversion {
+    Check,            // yes/no <-> check value "0"/"1"
+    Text,             // text; an empty box is stored as one blank
+    Date,             // a text that reads as a date, else nothing
+    Number,           // text of the number <-> leading number of the text
+    NumberIfFilled,   // as Number, stored only when the box is not empty
+    Break,            // as Number, stored only for planar intercept
+    AgeClass,         // the age-class list's text, stored only when not empty
+    SpeciesText,      // a composition list's text, stored only when not empty
+};
+
+struct AreaField {
+    const char *field;
+    AreaControl control;
+    Conversion conversion;
+    int slot = 0;     // composition slot of a SpeciesText row
+};
+
+// Field <-> control <-> conversion, in the order the controls are filled.
+const AreaField AreaFields[] = {
+    {"Use3PlusLens", AreaControl::ThreePlusLens, Conversion::Check},
+    {"LocationName", AreaControl::AreaLocation, Conversion::Text},
+    {"Organization", AreaControl::Org, Conversion::Text},
+    {"InventoryDate", AreaControl::Date, Conversion::Date},
+    {"InventoryBy", AreaControl::InventoryBy, Conversion::Text},
+    {"NeedlesRetainedPercent", AreaControl::Needles, Conversion::Number},
+    {"Acres", AreaControl::Acres, Conversion::Text},
+    {"TrnsLen0_25", AreaControl::TranLen1, Conversion::Number},
+    {"TrnsLen25_1", AreaControl::TranLen2, Conversion::Number},
+    {"TrnsLen1_3", AreaControl::TranLen3, Conversion::Number},
+    {"TrnsLen3", AreaControl::TranLen4, Conversion::Number},
+    {"Lrgebrk1", AreaControl::LrgeWdyBp1, Conversion::Break},
+    {"Lrgebrk2", AreaControl::LrgeWdyBp2, Conversion::Break},
+    {"Lrgebrk3", AreaControl::LrgeWdyBp3, Conversion::Break},
+    {"AgeClasstext", AreaControl::AgeClass, Conversion::AgeClass},
+    {"Species1tEXT", AreaControl::SpPercent1, Conversion::SpeciesText, 1},
+    {"Species2tEXT", AreaControl::SpPercent2, Conversion::SpeciesText, 2},
+    {"Species3tEXT", AreaControl::SpPercent3, Conversion::SpeciesText, 3},
+    {"SpeciesPercent1", AreaControl::Percent1, Conversion::Number},
+    {"SpeciesPercent2", AreaControl::Percent2, Conversion::Number},
+    {"SpeciesPercent3", AreaControl::Percent3, Conversion::Number},
+    {"Species1DBH", AreaControl::DBH1, Conversion::NumberIfFilled},
+    {"Species2DBH", AreaControl::DBH2, Conversion::NumberIfFilled},
+    {"Species3DBH", AreaControl::DBH3, Conversion::NumberIfFilled},
+};
+
+std::optional<QDate> readDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const char *format : {"M/d/yyyy", "M/d/yy", "yyyy-MM-dd", "yyyy/M/d", "M-d-yyyy"}) {
+        QDate date = QLocale::c().toDate(t, QString::fromLatin1(format));
+        if (date.isValid()) {
+            if (QLatin1String(format) == QLatin1String("M/d/yy") && date.year() < 1930)
+                date = date.addYears(100);
+            return date;
+        }
+    }
+    const QDateTime stamp = QDateTime::fromString(t, Qt::ISODate);
+    if (stamp.isValid())
+        return stamp.date();
+    const QDate local = QLocale::system().toDate(t, QLocale::ShortFormat);
+    if (local.isValid())
+        return local;
+    return std::nullopt;
+}
+
+// The date box's text for a stored value: a date in month/day/year form, a text that
+// reads as a date as it stands, anything else as nothing.
+QString dateText(const QVariant &value)
+{
+    if (vb::isNull(value))
+        return QString();
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return QLocale::c().toString(value.toDate(), QStringLiteral("M/d/yyyy"));
+    const QString text = value.toString();
+    return readDate(text) ? text : QString();
+}
+
+QString numberText(const QVariant &value)
+{
+    if (vb::isNull(value))
+        return QStringLiteral("0");
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+QString checkText(const QVariant &value)
+{
+    return vb::toDouble(value) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The empty state of every control, so no field of the previous inventory survives a load.
+void clearControls(MainWindowServices &window)
+{
+    for (const AreaField &f : AreaFields) {
+        if (f.conversion == Conversion::AgeClass)
+            window.setAgeClassText(QString());
+        else
+            window.setControlText(f.control, f.conversion == Conversion::Check ? QStringLiteral("0") : QString());
+    }
+}
+
+// Puts the code of the list entry showing the slot's stored text into the slot's code
+// field (buffered: the next update writes it) and shows the code in the tool tip.
+void deriveSpeciesCode(AppState &state, MainWindowServices &window, const AreaField &f, const QString &text)
+{
+    const QString codeField = QStringLiteral("Species%1").arg(f.slot);
+    const int code = window.selectCompositionSpecies(f.slot, text);
+    window.setControlText(f.control, text);
+    if (code >= 0)
+        state.gRsInventoryArea.setValue(codeField, code);
+    const QVariant stored = state.gRsInventoryArea.value(codeField);
+    window.setControlToolTip(f.control, QStringLiteral("Species Code: ") + GetBRNSpeciesCode(state, stored) + u'('
+                                            + vb::toText(stored) + u')');
+}
+
+}
+
+void LoadAreaControls(AppState &state)
+{
+    MainWindowServices *window = state.mainWindow;
+    if (!window)
+        return;
+    Recordset &area = state.gRsInventoryArea;
+    if (!area.isOpen())
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (area.recordCount() == 0)
+        throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("The inventory has no area record."));
+    if (area.eof() || area.bof())
+        area.moveFirst();
+
+    clearControls(*window);
+    for (const AreaField &f : AreaFields) {
+        const QVariant value = area.value(QString::fromLatin1(f.field));
+        switch (f.conversion) {
+        case Conversion::Check:
+            window->setControlText(f.control, checkText(value));
+            break;
+        case Conversion::Text:
+            window->setControlText(f.control, vb::toText(value));
+            break;
+        case Conversion::Date:
+            window->setControlText(f.control, dateText(value));
+            break;
+        case Conversion::Number:
+        case Conversion::NumberIfFilled:
+        case Conversion::Break:
+            window->setControlText(f.control, numberText(value));
+            break;
+        case Conversion::AgeClass:
+            window->setAgeClassText(vb::toText(value));
+            break;
+        case Conversion::SpeciesText:
+            deriveSpeciesCode(state, *window, f, vb::toText(value));
+            break;
+        }
+    }
+}
+
+void LoadInventory(AppState &state)
+{
+    closeInventoryQuietly(state);  // the structure check rebuilds the working copy
+    if (!CheckInventoryStructure(state, state.gInventoryFile))
+        throw Error(ErrorNumber::Database, QStringLiteral("The structure of %1 cannot be used.").arg(state.gInventoryFile));
+    ClosePhotoWindows(state);
+    DBOpen(state, false);
+    LoadAreaControls(state);
+    if (MainWindowServices *window = state.mainWindow) {
+        window->setCaption(InventoryCaption(state.gInventoryFile));
+        window->setUpForInventoryType();
+    }
+    state.gSuppressChange = false;
+    if (state.mainWindow)
+        state.mainWindow->repaintNow();
+    processPendingEvents();
+}
+
+void SaveInventoryArea(AppState &state)
+{
+    MainWindowServices *window = state.mainWindow;
+    if (!window)
+        return;
+    Recordset &area = state.gRsInventoryArea;
+    if (!area.isOpen())
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (area.recordCount() == 0)
+        throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("The inventory has no area record."));
+    if (area.eof() || area.bof())
+        area.moveFirst();
+
+    const bool planarIntercept = state.gInventoryType == InventoryKind::PlanarIntercept;
+    for (const AreaField &f : AreaFields) {
+        const QString field = QString::fromLatin1(f.field);
+        const QString text = window->controlText(f.control);
+        switch (f.conversion) {
+        case Conversion::Check:
+            area.setValue(field, text.trimmed() == QLatin1String("1") ? 1 : 0);
+            break;
+        case Conversion::Text:
+            area.setValue(field, text.isEmpty() ? QStringLiteral(" ") : text);
+            break;
+        case Conversion::Date:
+            if (readDate(text))
+                area.setValue(field, text);
+            break;
+        case Conversion::Number:
+            area.setValue(field, vb::Val(text));
+            break;
+        case Conversion::NumberIfFilled:
+            if (!text.isEmpty())
+                area.setValue(field, vb::Val(text));
+            break;
+        case Conversion::Break:
+            if (planarIntercept)
+                area.setValue(field, vb::Val(text));
+            break;
+        case Conversion::AgeClass:
+        case Conversion::SpeciesText:
+            if (!text.isEmpty())
+                area.setValue(field, text);
+            break;
+        }
+    }
+    area.update();
+    window->bindPlotGrid(&state.gRsPlot);
+}
+
+}

@@ -1,0 +1,126 @@
+#include "inventory/LifeCycleSupport.h"
+#include "inventory/AppState.h"
+#include "inventory/InventoryAreaMapping.h"
+#include "inventory/InventoryCaption.h"
+#include "inventory/MainWindowServices.h"
+#include "inventory/WorkingCopy.h"
+#include "support/FileOps.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brn {
+
+SuppressChangeGuard::SuppressChangeGuard(AppState &state) : m_state(state)
+{
+    m_state.gSuppressChange = true;
+}
+
+SuppressChangeGuard::~SuppressChangeGuard()
+{
+    m_state.gSuppressChange = false;
+}
+
+BusyPointer::BusyPointer(AppState &state) : m_state(state)
+{
+    if (m_state.mainWindow)
+        m_state.mainWindow->setBusy(true);
+}
+
+BusyPointer::~BusyPointer()
+{
+    if (m_state.mainWindow)
+        m_state.mainWindow->setBusy(false);
+}
+
+void closeInventoryQuietly(AppState &state)
+{
+    state.gRsMaterial3Plus.close();
+    state.gRsPlot.close();
+    state.gRsInventoryArea.close();
+    state.gConnInventory.close();
+}
+
+void reopenWorkingCopy(AppState &state)
+{
+    closeInventoryQuietly(state);
+    state.gConnInventory.open(state.gWorkDbPath);
+    state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
+    state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
+    if (state.mainWindow)
+        state.mainWindow->bindPlotGrid(&state.gRsPlot);
+}
+
+Error asError(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&failure))
+        return *error;
+    return Error(51, QString::fromLocal8Bit(failure.what()));
+}
+
+void processPendingEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+InventoryRestorePoint::InventoryRestorePoint(AppState &state) : m_state(state)
+{
+    m_hadInventory = m_state.loadedInventoryType != InventoryKind::None && QFileInfo::exists(m_state.gWorkDbPath);
+    closeInventoryQuietly(m_state);
+    if (!m_hadInventory)
+        return;
+    m_backupPath = m_state.gWorkDbPath + QStringLiteral(".previous");
+    QFile::remove(m_backupPath);
+    if (!QFile::rename(m_state.gWorkDbPath, m_backupPath)) {
+        m_done = true;  // nothing was moved, so there is nothing to put back
+        throw Error(ErrorNumber::PermissionDenied,
+                    QStringLiteral("Permission denied: the working copy %1 cannot be replaced").arg(m_state.gWorkDbPath));
+    }
+}
+
+InventoryRestorePoint::~InventoryRestorePoint()
+{
+    if (!m_done)
+        restore();
+}
+
+void InventoryRestorePoint::commit()
+{
+    if (!m_backupPath.isEmpty())
+        QFile::remove(m_backupPath);
+    m_state.loadedInventoryFile = m_state.gInventoryFile;
+    m_state.loadedInventoryType = m_state.gInventoryType;
+    m_done = true;
+}
+
+void InventoryRestorePoint::restore()
+{
+    m_done = true;
+    closeInventoryQuietly(m_state);
+    if (!m_hadInventory)
+        return;
+    QFile::remove(m_state.gWorkDbPath);
+    bool back = QFile::rename(m_backupPath, m_state.gWorkDbPath);
+    if (!back)  // last resort: the inventory as last saved
+        back = replaceFileAtomically(m_state.loadedInventoryFile, m_state.gWorkDbPath);
+    if (!back)
+        return;
+    m_state.gInventoryFile = m_state.loadedInventoryFile;
+    m_state.gInventoryType = m_state.loadedInventoryType;
+    try {
+        reopenWorkingCopy(m_state);
+        if (m_fieldsTouched)
+            LoadAreaControls(m_state);
+        if (MainWindowServices *window = m_state.mainWindow) {
+            window->setCaption(InventoryCaption(m_state.gInventoryFile));
+            window->setUpForInventoryType();
+            window->syncGrids();
+        }
+    } catch (const std::exception &) {
+        // The failure that led here has been reported; what could be reopened is open.
+    }
+}
+
+}
