@@ -63,7 +63,9 @@ bool AnySpeciesInUse(const Recordset &species)
 
 QString OrganizationSetting(const SettingsStore &settings)
 {
-    return settings.get(OrgKey, QStringLiteral(" "));
+    const QString org = settings.get(OrgKey, QStringLiteral(" "));
+    // A stored empty text reads back as a null string, which would reach the inventory as Null.
+    return org.isNull() ? QStringLiteral("") : org;
 }
 
 void StoreOrganization(SettingsStore &settings, const QString &organization)

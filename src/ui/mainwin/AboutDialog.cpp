@@ -59,7 +59,7 @@ AboutDialog::AboutDialog(const QString &templatePath, QWidget *parent)
     Label1->setFont(sizedFont(font(), 7));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    Label2 = named(new QLabel(QStringLiteral("Surface fuel loadings from field inventories"), this), "Label2");
+    Label2 = named(new QLabel(QStringLiteral("Surface fuel loading calculator"), this), "Label2");
     Label2->setFont(sizedFont(font(), 12));
 
     lblVersion = named(new QLabel(this), "lblVersion");
