@@ -1,0 +1,168 @@
+#include "validate/ValidationRules.h"
+#include "support/VbConversions.h"
+
+namespace brn {
+
+namespace {
+
+bool isChosen(const QString &speciesText)
+{
+    return !trimBlanks(speciesText).isEmpty();
+}
+
+// A number as a plain decimal, the way it reads in a message.
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString plainValue(const QVariant &value)
+{
+    if (vb::isNull(value))
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plainNumber(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+// A stored composition code that holds something but no species number: the calculation
+// could not find the species' parameters with it.
+bool lacksSpeciesNumber(const QVariant &code)
+{
+    if (vb::isNull(code))
+        return false;
+    switch (code.typeId()) {
+    case QMetaType::QString:
+        break;
+    default:
+        return false;   // stored as a number
+    }
+    const QString text = trimBlanks(code.toString());
+    if (text.isEmpty())
+        return false;   // an empty slot
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return true;
+    return false;
+}
+
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString percentYetToAllocate(const QString &percent1, const QString &percent2, const QString &percent3)
+{
+    return plainNumber(100.0 - ((vb::Val(percent2) + vb::Val(percent3)) + vb::Val(percent1)));
+}
+
+QStringList CheckAreaInputs(const AreaInputs &in)
+{
+    using namespace ValidationText;
+    QStringList out;
+    for (int slot = 0; slot < 3; ++slot)
+        if (lacksSpeciesNumber(in.storedSpeciesCode[slot]))
+            out << QStringLiteral("- Missing Species Number for Species %1").arg(slot + 1);
+
+    const bool planar = in.inventoryType == InventoryKind::PlanarIntercept;
+    if (planar) {
+        bool anyZero = false;
+        for (const QString &length : in.tranLen)
+            anyZero = anyZero || vb::Val(length) == 0.0;
+        if (anyZero)
+            out << TransectZero;
+    }
+
+    const double needles = vb::Val(in.needles);
+    const bool foliageSet = needles != 0.0;     // opens the percent checks
+    const bool foliagePositive = needles > 0.0; // opens the species and diameter checks
+    const bool chosen[3] = {isChosen(in.spPercent[0]), isChosen(in.spPercent[1]), isChosen(in.spPercent[2])};
+
+    if (foliageSet && vb::Val(in.percentMixed) != 0.0)
+        out << CompositionNot100;
+    if (foliageSet && trimBlanks(in.spPercent[2] + in.spPercent[1] + in.spPercent[0]).isEmpty())
+        out << NoCompositionSpecies;
+    if (foliagePositive) {
+        if ((chosen[2] || chosen[1]) && (!chosen[1] || !chosen[0]))
+            out << CompositionGap;
+        const double left = 100.0 - ((vb::Val(in.percent[1]) + vb::Val(in.percent[2])) + vb::Val(in.percent[0]));
+        if (left < 0.0)
+            out << CompositionOver100;
+        for (int slot = 0; slot < 3; ++slot)
+            if (chosen[slot] && vb::Val(in.dbh[slot]) == 0.0)
+                out << QStringLiteral("- DBH for Species: ") + in.spPercent[slot] + QStringLiteral(" must be greater than 0");
+    }
+    if (foliageSet) {
+        for (int slot = 0; slot < 3; ++slot)
+            if (chosen[slot] && vb::Val(in.percent[slot]) == 0.0)
+                out << QStringLiteral("- Percent for Species: ") + in.spPercent[slot] + QStringLiteral(" must be greater than 0");
+    }
+
+    if (planar) {
+        const double b1 = vb::Val(in.lrgeWdyBp[0]);
+        const double b2 = vb::Val(in.lrgeWdyBp[1]);
+        const double b3 = vb::Val(in.lrgeWdyBp[2]);
+        if (b2 < b1 || b3 < b2)
+            out << BreaksNotIncreasing;
+    }
+    return out;
+}
+
+QString PieceMessagePrefix(const QVariant &plotNumber, const QVariant &species)
+{
+    return QStringLiteral("Plot: ") + plainValue(plotNumber) + QStringLiteral(", 3.1\" + Material for Species: ")
+         + vb::toText(species);
+}
+
+QStringList CheckPieceRow(const PieceRow &row, const QString &prefix, bool lengthsEntered)
+{
+    QStringList out;
+    if (!vb::toText(row.species).isEmpty()) {
+        double sum = 0.0;
+        for (double d : row.dia)
+            sum += d;
+        if (sum == 0.0)
+            out << prefix + QStringLiteral(" - No Diameters Entered");
+    }
+    for (int k = 0; k < 20; ++k)
+        if (row.dia[k] < 4.0 && row.dia[k] != 0.0)
+            out << prefix + QStringLiteral(" - Diameter less than 4 inches for Diameter %1").arg(k + 1);
+    if (lengthsEntered) {
+        for (int k = 0; k < 20; ++k)
+            if (row.dia[k] > 0.0 && row.len[k] == 0.0)
+                out << prefix + QStringLiteral(" - Missing Length for Diameter %1").arg(k + 1);
+        for (int k = 0; k < 20; ++k)
+            if (row.len[k] > 0.0 && row.dia[k] == 0.0)
+                out << prefix + QStringLiteral(" - Missing Diameter for Length %1").arg(k + 1);
+    }
+    return out;
+}
+
+QString OrphanPieceMessage(const PieceRow &row)
+{
+    const QString plotId = vb::isNull(row.plotId) ? QStringLiteral("none") : plainValue(row.plotId);
+    return QStringLiteral("- 3.1\" + Material for Species: ") + vb::toText(row.species)
+         + QStringLiteral(" - Row belongs to no plot (Plot ID %1)").arg(plotId);
+}
+
+QString JoinMessages(const QStringList &messages)
+{
+    QString list;
+    for (const QString &m : messages)
+        list += m + u'\r';
+    return list;
+}
+
+}
