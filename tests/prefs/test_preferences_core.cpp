@@ -1,9 +1,11 @@
 #include "inventory/Connection.h"
+#include "inventory/CreateInventory.h"
 #include "inventory/Recordset.h"
 #include "mainwin/AboutText.h"
 #include "mainwin/Preferences.h"
 #include "mainwin/PreferencesSpeciesModel.h"
 #include "support/Error.h"
+#include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
 
 #include <QSignalSpy>
@@ -145,6 +147,13 @@ private slots:
         SettingsStore again(f.file(QStringLiteral("settings.ini")));
         QCOMPARE(OrganizationSetting(again), proposed);
         QCOMPARE(OrganizationSetting(again).isNull(), false);
+
+        // A new inventory proposes it in the organization box.
+        f.openLookup();
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = f.file(QStringLiteral("Data/Intercept1.ki3"));
+        QVERIFY(CreateNewInventory(f.state));
+        QCOMPARE(f.window->controlText(AreaControl::Org), proposed);
     }
 
     void modelWritesUseAndKeepsSpeciesTextReadOnly()
