@@ -169,6 +169,29 @@ private slots:
         QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("The species list could not be read.\nError: ")));
     }
 
+    void clickingTheUseBoxWritesTheFlag()
+    {
+        TestProgramFolder f;
+        f.openLookup();
+        PreferencesDialog dialog(f.state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QAbstractItemModel *grid = dialog.grdSpeciesUse->model();
+        const QString text = grid->index(0, 1).data().toString();
+        const QPoint centre = dialog.grdSpeciesUse->visualRect(grid->index(0, 0)).center();
+        auto stored = [&] {
+            return f.state.gConnLookup.scalar(QStringLiteral("SELECT Use FROM Species WHERE SpeciesText = ?"), {text}).toInt();
+        };
+        QTest::mouseClick(dialog.grdSpeciesUse->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(stored(), 0);
+        // A click on the species text leaves the flag alone.
+        QTest::mouseClick(dialog.grdSpeciesUse->viewport(), Qt::LeftButton, {},
+                          dialog.grdSpeciesUse->visualRect(grid->index(0, 1)).center());
+        QCOMPARE(stored(), 0);
+        QTest::mouseClick(dialog.grdSpeciesUse->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(stored(), -1);
+    }
+
     void refusedWriteIsReported()
     {
         TestProgramFolder f;

@@ -6,12 +6,15 @@
 #include "support/UserDialogs.h"
 #include "support/WindowHelpers.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,6 +36,55 @@ QPushButton *flatButton(const QString &text, const QString &name, QWidget *paren
     UnhighlightButton(button);
     return button;
 }
+
+// Draws the Use check box in the middle of its cell and toggles it there.
+class CentredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        QStyleOptionViewItem check = cell;
+        check.rect = checkRect(cell);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        check.state = (check.state & ~QStyle::State_HasFocus)
+                      | (cell.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, cell.widget);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled))
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton || !checkRect(option).contains(mouse->position().toPoint()))
+                return false;
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select)
+                return false;
+        } else {
+            return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        }
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    static QRect checkRect(const QStyleOptionViewItem &option)
+    {
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        QStyleOptionButton button;
+        const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &button, option.widget);
+        return QStyle::alignedRect(option.direction, Qt::AlignCenter, indicator.size(), option.rect);
+    }
+};
 }
 
 PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
@@ -108,6 +160,7 @@ void PreferencesDialog::loadSpecies()
     m_model->bind(m_species.isOpen() ? &m_species : nullptr);
 
     grdSpeciesUse->setModel(m_model);
+    grdSpeciesUse->setItemDelegateForColumn(PreferencesSpeciesModel::UseColumn, new CentredCheckDelegate(grdSpeciesUse));
     grdSpeciesUse->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdSpeciesUse->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSpeciesUse->setEditTriggers(QAbstractItemView::NoEditTriggers);
