@@ -50,6 +50,9 @@ public:
     void rebuildSpeciesLists();
 
     AppState &state() { return m_state; }
+    // What every activation does (the first showing and every return from another
+    // window of the program): change handlers work again, the percent left is recomputed.
+    void activate();
     // True from the first activation on; closing and the save question ask nothing before it.
     bool isActivated() const { return m_activated; }
 
@@ -188,8 +191,9 @@ private:
     QWidget *buildResultsTab();
     void connectInputRules();
 
+    void buildCalendar();
+
     // Life cycle.
-    void activate();
     void unloadWindow();
     void fillSpeciesLists();
     void initializeMainWindow();
@@ -206,6 +210,7 @@ private:
     void onDateEditingFinished();
     void cmdCalendar_Click();
     void calDate_DateClick(const QDate &date);
+    void onTabMainChanged(int to);
 
     QComboBox *speciesBox(int slot) const;
     QLineEdit *percentBox(int slot) const;
@@ -214,8 +219,9 @@ private:
 
     AppState &m_state;
     bool m_activated = false;
-    bool m_closing = false;
+    bool m_busy = false;
     int m_tabMainCurrent = 0;
+    bool m_inTabSwitch = false;
     QHash<QString, QAction *> m_barButtons;
     RecordsetModel *m_plotModel = nullptr;
     RecordsetModel *m_materialModel = nullptr;

@@ -1,0 +1,161 @@
+#include "mainwin/InputRules.h"
+#include "support/VbConversions.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace brn {
+
+const char *const NoSpeciesText = "<No Species>";
+
+namespace {
+
+bool isDigitCode(int code) { return code >= '0' && code <= '9'; }
+
+bool allDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Text with the selection (or nothing, at the caret) replaced by insert.
+KeyOutcome produce(const BoxState &box, const QString &insert, double limit)
+{
+    KeyOutcome out;
+    QString text = box.text;
+    int at = box.cursor;
+    if (box.selectionLength > 0) {
+        text.remove(box.selectionStart, box.selectionLength);
+        at = box.selectionStart;
+    }
+    at = std::clamp(at, 0, int(text.size()));
+    text.insert(at, insert);
+    if (vb::Val(text) > limit) {
+        out.text = box.text;
+        out.cursor = box.cursor;
+        return out;
+    }
+    out.accepted = true;
+    out.text = text;
+    out.cursor = at + int(insert.size());
+    return out;
+}
+
+KeyOutcome refused(const BoxState &box)
+{
+    KeyOutcome out;
+    out.text = box.text;
+    out.cursor = box.cursor;
+    return out;
+}
+
+}
+
+KeyOutcome NumericKeyRule(const BoxState &box, int charCode, double limit)
+{
+    if (charCode == BackspaceCode) {
+        KeyOutcome out;
+        out.accepted = true;
+        out.text = box.text;
+        out.cursor = box.cursor;
+        if (box.selectionLength > 0) {
+            out.text.remove(box.selectionStart, box.selectionLength);
+            out.cursor = box.selectionStart;
+        } else if (box.cursor > 0) {
+            out.text.remove(box.cursor - 1, 1);
+            out.cursor = box.cursor - 1;
+        }
+        return out;
+    }
+    if (!isDigitCode(charCode))
+        return refused(box);
+    const QString digit = QString(QChar(charCode));
+    if (box.selectionLength > 0) {
+        // A digit typed over a selection starts the value afresh.
+        const KeyOutcome fresh = produce(BoxState{}, digit, limit);
+        return fresh.accepted ? fresh : refused(box);
+    }
+    return produce(box, digit, limit);
+}
+
+KeyOutcome NumericPasteRule(const BoxState &box, const QString &pasted, double limit)
+{
+    if (!allDigits(pasted))
+        return refused(box);
+    return produce(box, pasted, limit);
+}
+
+bool SpeciesGateOpen(const QString &speciesBoxText)
+{
+    return !speciesBoxText.trimmed().isEmpty();
+}
+
+QString PercentLeftText(double percent1, double percent2, double percent3)
+{
+    double left = 100.0 - (percent2 + percent3 + percent1);
+    // Decimal percents such as 33.3 + 33.3 + 33.4 are whole hundreds, not 1.4e-14.
+    left = std::round(left * 1e9) / 1e9;
+    if (left == 0)
+        left = 0;   // no "-0"
+    return QString::number(left, 'g', 15);
+}
+
+bool PercentLeftIsRed(const QString &caption)
+{
+    return vb::Val(caption) != 0;
+}
+
+bool PercentOverAllocated(const QString &caption)
+{
+    return vb::Val(caption) < 0;
+}
+
+std::optional<QDate> ParseDateText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const char *form : {"M/d/yyyy", "yyyy-M-d"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(form));
+        if (d.isValid())
+            return d;
+    }
+    const QDate local = QLocale::system().toDate(t, QLocale::ShortFormat);
+    if (local.isValid())
+        return local;
+    return std::nullopt;
+}
+
+QString ShownDateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+QString StoredDateText(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QString ThreeDigitCode(int code)
+{
+    return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
+}
+
+QString SpeciesToolTip(const QString &familyCode, int code)
+{
+    return QStringLiteral("Species Code: ") + familyCode + QLatin1Char('(') + ThreeDigitCode(code) + QLatin1Char(')');
+}
+
+SpeciesSlotValues SpeciesChoiceValues(const QString &entryText, int code)
+{
+    if (entryText == QLatin1String(NoSpeciesText))
+        return {QStringLiteral("     "), QStringLiteral(" ")};
+    return {entryText, ThreeDigitCode(code)};
+}
+
+}

@@ -1,0 +1,90 @@
+#include "mainwin/GridColumnProxy.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace brn {
+
+GridColumnProxy::GridColumnProxy(GridColumns columns, QObject *parent)
+    : QIdentityProxyModel(parent), m_columns(std::move(columns)), m_backgrounds(m_columns.size())
+{
+}
+
+void GridColumnProxy::setColumnLocked(int column, bool locked)
+{
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].locked = locked;
+}
+
+void GridColumnProxy::setColumnBackground(int column, const QColor &colour)
+{
+    if (column < 0 || column >= m_backgrounds.size() || m_backgrounds[column] == colour)
+        return;
+    m_backgrounds[column] = colour;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::BackgroundRole});
+}
+
+QVariant GridColumnProxy::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return QIdentityProxyModel::data(index, role);
+    const GridColumn &column = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return FormatGridValue(QIdentityProxyModel::data(index, Qt::DisplayRole), column.numberFormat);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment((column.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    case Qt::BackgroundRole:
+        if (m_backgrounds[index.column()].isValid())
+            return m_backgrounds[index.column()];
+        return QIdentityProxyModel::data(index, role);
+    default:
+        return QIdentityProxyModel::data(index, role);
+    }
+}
+
+QVariant GridColumnProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()) {
+        if (role == Qt::DisplayRole)
+            return m_columns[section].caption;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(
+                (m_columns[section].headCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+bool GridColumnProxy::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size()
+        || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_columns[section].caption = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags GridColumnProxy::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    if (index.isValid() && index.column() < m_columns.size()
+        && (m_columns[index.column()].locked || m_columns[index.column()].dataField.isEmpty()))
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+void ApplyColumnWidths(QTableView *view, const GridColumns &columns)
+{
+    const double dpi = view->logicalDpiX();
+    for (int i = 0; i < columns.size(); ++i) {
+        view->setColumnHidden(i, !columns[i].visible);
+        if (columns[i].widthTwips > 0)
+            view->setColumnWidth(i, TwipsToPixels(columns[i].widthTwips, dpi));
+    }
+}
+
+}

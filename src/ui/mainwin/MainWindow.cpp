@@ -1,0 +1,612 @@
+#include "mainwin/MainWindow.h"
+#include "mainwin/FlatLook.h"
+#include "mainwin/GridColumnProxy.h"
+#include "mainwin/InputRules.h"
+#include "mainwin/ToolbarIcons.h"
+
+#include "inventory/AppState.h"
+#include "inventory/InventoryFileDialogs.h"
+#include "inventory/RecordsetModel.h"
+#include "inventory/SaveInventory.h"
+#include "inventory/SystemHelpers.h"
+#include "support/Error.h"
+#include "support/SettingsStore.h"
+#include "support/UserDialogs.h"
+#include "support/VbConversions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace brn {
+
+namespace {
+
+const QString NoSpecies = QString::fromLatin1(NoSpeciesText);
+
+// Species texts sort as the lists always have: without regard to letter case.
+bool sortsBefore(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void insertSorted(QComboBox *box, const QString &text, int code)
+{
+    int at = 0;
+    while (at < box->count() && !sortsBefore(text, box->itemText(at)))
+        ++at;
+    box->insertItem(at, text, code);
+}
+
+}
+
+MainWindow::MainWindow(AppState &state, QWidget *parent) : QMainWindow(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Brandolin 3"));
+    ApplyFlatLook(this);
+
+    buildMenus();
+    buildToolBar();
+
+    tabMain = new QTabWidget;
+    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain->addTab(buildDataEntryTab(), QStringLiteral("Data Entry"));
+    tabMain->addTab(buildResultsTab(), QStringLiteral("Results - Quick View"));
+    setCentralWidget(tabMain);
+    buildCalendar();
+
+    const QHash<QString, QIcon> imgIcons = ToolbarIcons(style());
+    for (const char *key : {"Exit", "Save", "Open Intercept", "New Intercept", "Open Photo", "New Photo", "Validate",
+                            "Calc", "Help", "Notes"})
+        if (QAction *button = barButton(QString::fromLatin1(key)))
+            button->setIcon(imgIcons.value(QString::fromLatin1(key)));
+
+    connectInputRules();
+    connect(tabMain, &QTabWidget::currentChanged, this, &MainWindow::onTabMainChanged);
+
+    qApp->installEventFilter(this);   // the window sees every key first
+    resize(1180, 800);
+    setMinimumSize(960, 640);
+    m_state.mainWindow = this;
+}
+
+MainWindow::~MainWindow()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (m_state.mainWindow == this)
+        m_state.mainWindow = nullptr;
+    m_plotModel->unbind();
+    m_materialModel->unbind();
+}
+
+void MainWindow::loadWindow()
+{
+    mSpeciesCodeColumn = 3;
+    m_state.gSuppressChange = true;
+
+    SettingsStore *settings = m_state.settings;
+    const QString marker = m_state.folder.file(QStringLiteral("NewInstall"));
+    if (QFile::exists(marker)) {
+        QFile::remove(marker);
+        if (settings)
+            settings->remove(QStringLiteral("PhotoDir"), QString::fromLatin1(SettingsStore::OlderApplicationName));
+    }
+    const QString defaultPhotoDir = FindCDROMDrive() + QStringLiteral("photoimages/");
+    m_state.gPhotoDir = settings ? settings->get(QStringLiteral("PhotoDir"), defaultPhotoDir) : defaultPhotoDir;
+
+    auto openDatabase = [](Connection &connection, const QString &path, const QString &what) {
+        try {
+            connection.open(path);
+        } catch (const Error &e) {
+            throw Error(e.number(), QStringLiteral("The %1 %2 could not be opened: %3").arg(what, path, e.description()));
+        }
+    };
+    openDatabase(m_state.gConnPhoto, m_state.folder.photoDbPath(), QStringLiteral("photo database"));
+    openDatabase(m_state.gConnLookup, m_state.gLookupDbPath, QStringLiteral("lookup database"));
+
+    m_state.gRsSpecies.open(m_state.gConnLookup,
+                            QStringLiteral("select * from Species where Use = -1 order by SpeciesText;"));
+    m_state.gRsAgeClass.open(m_state.gConnLookup, QStringLiteral("select * from AgeClass;"));
+
+    cboAgeClass->clear();
+    for (m_state.gRsAgeClass.moveFirst(); !m_state.gRsAgeClass.eof(); m_state.gRsAgeClass.moveNext())
+        cboAgeClass->addItem(vb::toText(m_state.gRsAgeClass.value(QStringLiteral("AgeClassText"))),
+                             m_state.gRsAgeClass.value(QStringLiteral("AgeClassCode")));
+    cboAgeClass->setCurrentIndex(-1);
+    cboAgeClass->setEditText(QString());
+
+    fillSpeciesLists();
+    initializeMainWindow();
+    m_materialModel->bind(&m_state.gRsMaterial3Plus, [] {
+        QStringList fields;
+        for (const GridColumn &c : PieceGridColumns())
+            fields << c.dataField;
+        return fields;
+    }());
+    ApplyColumnWidths(grdMaterial, PieceGridColumns());
+}
+
+void MainWindow::fillSpeciesLists()
+{
+    for (QComboBox *box : {cboSpPercent1, cboSpPercent2, cboSpPercent3}) {
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItem(NoSpecies, 0);
+    }
+    lstSpecies->clear();
+    lstSpecies->addTopLevelItem(new QTreeWidgetItem({NoSpecies, QStringLiteral("000")}));
+
+    Recordset &species = m_state.gRsSpecies;
+    if (species.isOpen()) {
+        for (species.moveFirst(); !species.eof(); species.moveNext()) {
+            const QVariant text = species.value(QStringLiteral("SpeciesText"));
+            if (vb::isNull(text))
+                continue;
+            const int code = int(vb::Val(vb::toText(species.value(QStringLiteral("SpeciesCode")))));
+            const QString shown = vb::toText(text);
+            if (shown != QLatin1String("Rotten"))
+                for (QComboBox *box : {cboSpPercent1, cboSpPercent2, cboSpPercent3}) {
+                    const QSignalBlocker block(box);
+                    insertSorted(box, shown, code);
+                }
+            lstSpecies->addTopLevelItem(new QTreeWidgetItem({shown.trimmed(), QString::number(code)}));
+        }
+    }
+    lstSpecies->resizeColumnToContents(0);
+    lstSpecies->resizeColumnToContents(1);
+    lstSpecies->setFixedWidth(lstSpecies->columnWidth(0) + lstSpecies->columnWidth(1) + TwipsToPixels(300));
+
+    // "<No Species>" sorts first; choosing it now only sets the tool tips.
+    for (int slot = 1; slot <= 3; ++slot) {
+        QComboBox *box = speciesBox(slot);
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(0);
+        onSpeciesChosen(slot);
+    }
+}
+
+void MainWindow::rebuildSpeciesLists()
+{
+    const bool suppress = m_state.gSuppressChange;
+    QString shown[3];
+    QString tips[3];
+    for (int slot = 1; slot <= 3; ++slot) {
+        shown[slot - 1] = speciesBox(slot)->currentText();
+        tips[slot - 1] = speciesBox(slot)->toolTip();
+    }
+    m_state.gSuppressChange = true;
+    fillSpeciesLists();
+    // The inventory's choices stay as they were, listed or not.
+    for (int slot = 1; slot <= 3; ++slot) {
+        QComboBox *box = speciesBox(slot);
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(box->findText(shown[slot - 1], Qt::MatchExactly));
+        box->setEditText(shown[slot - 1]);
+        box->setToolTip(tips[slot - 1]);
+    }
+    m_state.gSuppressChange = suppress;
+}
+
+void MainWindow::initializeMainWindow()
+{
+    {
+        const QSignalBlocker block(cboNeedles);
+        cboNeedles->clear();
+        for (int value = 0; value <= 100; value += 10)
+            cboNeedles->addItem(QString::number(value));
+        cboNeedles->setCurrentIndex(-1);
+        cboNeedles->setEditText(QString());
+    }
+    ApplyColumnWidths(grdPlot, PlotGridColumns());
+}
+
+void MainWindow::activate()
+{
+    m_state.gSuppressChange = false;
+    updatePercentLeft();
+    m_activated = true;
+}
+
+void MainWindow::unloadWindow()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (*it != this && (*it)->isVisible())
+            (*it)->close();
+    try {
+        m_state.gConnInventory.close();
+    } catch (...) {
+    }
+    try {
+        m_state.gConnLookup.close();
+    } catch (...) {
+    }
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activate();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_activated) {
+        event->accept();
+        unloadWindow();
+        return;
+    }
+    const MsgAnswer answer = m_state.dialogs->message(QStringLiteral("Save Changes?"), MsgButtons::YesNoCancel,
+                                                      MsgIcon::Question, QString());
+    if (answer == MsgAnswer::Yes) {
+        for (Recordset *rs : {&m_state.gRsInventoryArea, &m_state.gRsPlot, &m_state.gRsMaterial3Plus}) {
+            try {
+                if (rs->isOpen() && rs->editPending())
+                    rs->update();
+            } catch (const Error &) {
+                break;   // the save goes ahead with what is stored
+            }
+        }
+        commitGridEdits();
+        SaveInventory(m_state);
+    }
+    if (m_state.settings)
+        m_state.settings->set(m_state.gInventoryType == InventoryKind::PlanarIntercept
+                                  ? QStringLiteral("LastInterceptFile")
+                                  : QStringLiteral("LastPhotoFile"),
+                              m_state.gInventoryFile);
+    if (answer == MsgAnswer::Cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    unloadWindow();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        // Once per key: the first receiver of a key is the focused control.
+        if (widget && widget == QApplication::focusWidget() && widget->window() == this) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->text().isEmpty())
+                showStatus(StatusMode::StatusClear, QString());
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // Enter moves on as Tab does, once the control has had the key.
+                QTimer::singleShot(0, this, [this] {
+                    QWidget *focus = QApplication::focusWidget();
+                    if (!focus || focus->window() != this)
+                        return;
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                    QApplication::sendEvent(focus, &press);
+                    QApplication::sendEvent(focus, &release);
+                });
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The pick-only combo boxes open their list on a click in their text.
+        for (QComboBox *box : {cboSpPercent1, cboSpPercent2, cboSpPercent3, cboAgeClass})
+            if (box && watched == box->lineEdit() && box->isEnabled()) {
+                box->showPopup();
+                return true;
+            }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && watched == txtDate) {
+        onDateEditingFinished();
+        return false;
+    }
+    return false;
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    QMainWindow::mousePressEvent(event);
+    if (event->button() == Qt::RightButton && !mnuPUHelp->isEmpty())
+        mnuPUHelp->popup(event->globalPosition().toPoint());
+}
+
+void MainWindow::onTabMainChanged(int to)
+{
+    if (m_inTabSwitch) {
+        m_tabMainCurrent = to;
+        return;
+    }
+    const int from = m_tabMainCurrent;
+    m_inTabSwitch = true;
+    bool cancel = false;
+    emit tabMainSwitching(from, to, cancel);
+    if (cancel)
+        tabMain->setCurrentIndex(from);
+    m_inTabSwitch = false;
+    m_tabMainCurrent = tabMain->currentIndex();
+}
+
+// MainWindowServices
+
+void MainWindow::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void MainWindow::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::repaintNow()
+{
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QWidget *MainWindow::control(AreaControl c) const
+{
+    switch (c) {
+    case AreaControl::AreaLocation: return txtAreaLocation;
+    case AreaControl::Org: return txtOrg;
+    case AreaControl::Date: return txtDate;
+    case AreaControl::InventoryBy: return txtInventoryBy;
+    case AreaControl::Acres: return txtAcres[0];
+    case AreaControl::Needles: return cboNeedles;
+    case AreaControl::TranLen1: return txtTranLen1;
+    case AreaControl::TranLen2: return txtTranLen2;
+    case AreaControl::TranLen3: return txtTranLen3;
+    case AreaControl::TranLen4: return txtTranLen4;
+    case AreaControl::LrgeWdyBp1: return txtLrgeWdyBp1;
+    case AreaControl::LrgeWdyBp2: return txtLrgeWdyBp2;
+    case AreaControl::LrgeWdyBp3: return txtLrgeWdyBp3;
+    case AreaControl::AgeClass: return cboAgeClass;
+    case AreaControl::SpPercent1: return cboSpPercent1;
+    case AreaControl::SpPercent2: return cboSpPercent2;
+    case AreaControl::SpPercent3: return cboSpPercent3;
+    case AreaControl::Percent1: return txtPercent1;
+    case AreaControl::Percent2: return txtPercent2;
+    case AreaControl::Percent3: return txtPercent3;
+    case AreaControl::DBH1: return txtDBH1;
+    case AreaControl::DBH2: return txtDBH2;
+    case AreaControl::DBH3: return txtDBH3;
+    case AreaControl::ThreePlusLens: return chk3PlusLens;
+    }
+    return nullptr;
+}
+
+QString MainWindow::controlText(AreaControl c) const
+{
+    QWidget *w = control(c);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    if (auto *check = qobject_cast<QCheckBox *>(w))
+        return QString::number(check->checkState() == Qt::Checked ? 1 : check->checkState() == Qt::PartiallyChecked ? 2 : 0);
+    return QString();
+}
+
+void MainWindow::setControlText(AreaControl c, const QString &text)
+{
+    QWidget *w = control(c);
+    if (c == AreaControl::Date) {
+        // A stored date shows in the one form the box uses.
+        const std::optional<QDate> date = ParseDateText(text);
+        txtDate->setText(date ? ShownDateText(*date) : text);
+        return;
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        edit->setText(text);
+        return;
+    }
+    if (auto *check = qobject_cast<QCheckBox *>(w)) {
+        const int value = int(vb::Val(text));
+        check->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        return;
+    }
+    if (c == AreaControl::AgeClass) {
+        setAgeClassText(text);
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (combo == cboNeedles) {
+            combo->setEditText(text);
+            return;
+        }
+        // A species box shows the text; the entry of that text, if any, becomes current.
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        combo->setEditText(text);
+    }
+}
+
+void MainWindow::setControlToolTip(AreaControl c, const QString &tip)
+{
+    if (QWidget *w = control(c))
+        w->setToolTip(tip);
+}
+
+int MainWindow::selectCompositionSpecies(int slot, const QString &speciesText)
+{
+    QComboBox *box = speciesBox(slot);
+    if (!box)
+        return -1;
+    const int index = box->findText(speciesText, Qt::MatchExactly);
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(index);
+    box->setEditText(speciesText);
+    return index < 0 ? -1 : box->itemData(index).toInt();
+}
+
+void MainWindow::setAgeClassText(const QString &text)
+{
+    const int index = cboAgeClass->findText(text, Qt::MatchExactly);
+    {
+        const QSignalBlocker block(cboAgeClass);
+        cboAgeClass->setCurrentIndex(index);
+        cboAgeClass->setEditText(text);
+    }
+    onAgeClassChanged();
+}
+
+int MainWindow::ageClassPosition() const
+{
+    const int index = cboAgeClass->currentIndex();
+    if (index < 0 || cboAgeClass->itemText(index) != cboAgeClass->currentText())
+        return 0;
+    return index + 1;
+}
+
+bool MainWindow::useChinkapin() const
+{
+    return opt431->isChecked();
+}
+
+void MainWindow::bindPlotGrid(Recordset *plots)
+{
+    QStringList fields;
+    for (const GridColumn &c : PlotGridColumns())
+        fields << c.dataField;
+    m_plotModel->bind(plots, fields);
+}
+
+void MainWindow::commitGridEdits()
+{
+    for (QTableView *view : {grdPlot, grdMaterial}) {
+        // An open editor is a child of the view's viewport that has the focus.
+        QWidget *editor = QApplication::focusWidget();
+        if (!editor || editor == view || !view->viewport()->isAncestorOf(editor))
+            continue;
+        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+void MainWindow::showStatus(StatusMode mode, const QString &text)
+{
+    switch (mode) {
+    case StatusMode::StatusInfo:
+        lblStatus->setVisible(true);
+        lblStatus->setStyleSheet(QStringLiteral("color: #0000ff;"));
+        lblStatus->setText(text);
+        break;
+    case StatusMode::StatusError:
+        lblStatus->setStyleSheet(QStringLiteral("color: #ff0000;"));
+        lblStatus->setText(text);
+        break;
+    case StatusMode::StatusClear:
+        lblStatus->clear();
+        break;
+    }
+    lblStatus->repaint();
+}
+
+void MainWindow::setCalcEnabled(bool enabled)
+{
+    mnuCalc->setEnabled(enabled);
+    if (QAction *calc = barButton(QStringLiteral("Calc")))
+        calc->setEnabled(enabled);
+}
+
+bool MainWindow::calcEnabled() const
+{
+    QAction *calc = barButton(QStringLiteral("Calc"));
+    return calc && calc->isEnabled();
+}
+
+void MainWindow::syncGrids()
+{
+    if (m_state.gInventoryType == InventoryKind::PhotoSeries || !m_state.gRsPlot.isOpen())
+        return;
+    Recordset &plots = m_state.gRsPlot;
+    Recordset &pieces = m_state.gRsMaterial3Plus;
+    QStringList fields;
+    for (const GridColumn &c : PieceGridColumns())
+        fields << c.dataField;
+    const bool hasCurrentPlot = !plots.bof() && !plots.eof() && plots.recordCount() > 0;
+    m_materialModel->unbind();
+    if (hasCurrentPlot)
+        pieces.open(m_state.gConnInventory, QStringLiteral("SELECT * FROM Material3plus WHERE PlotID = ?;"),
+                    {plots.value(QStringLiteral("ID"))});
+    else if (!pieces.isOpen())
+        pieces.open(m_state.gConnInventory, QStringLiteral("SELECT * FROM Material3plus;"));
+    m_materialModel->bind(&pieces, fields);
+}
+
+void MainWindow::calcLoading()
+{
+}
+
+void MainWindow::closePhotoWindows()
+{
+    if (closePhotoWindowsHandler)
+        closePhotoWindowsHandler();
+}
+
+bool MainWindow::createPhotoSeriesDialog()
+{
+    return createPhotoSeriesHandler ? createPhotoSeriesHandler() : false;
+}
+
+void MainWindow::vldSpPercent()
+{
+    const bool later = !cboSpPercent2->currentText().isEmpty() || !cboSpPercent3->currentText().isEmpty();
+    const bool earlierEmpty = cboSpPercent1->currentText().isEmpty() || cboSpPercent2->currentText().isEmpty();
+    if (later && earlierEmpty)
+        m_state.dialogs->message(QStringLiteral("Err"), MsgButtons::Ok);
+}
+
+void MainWindow::vldLrgeWdyBp()
+{
+    const double b1 = vb::Val(txtLrgeWdyBp1->text());
+    const double b2 = vb::Val(txtLrgeWdyBp2->text());
+    const double b3 = vb::Val(txtLrgeWdyBp3->text());
+    if (!(b2 >= b1 && b3 >= b2))
+        m_state.dialogs->message(QStringLiteral("Error - Large BP"), MsgButtons::Ok);
+}
+
+QComboBox *MainWindow::speciesBox(int slot) const
+{
+    return slot == 1 ? cboSpPercent1 : slot == 2 ? cboSpPercent2 : slot == 3 ? cboSpPercent3 : nullptr;
+}
+
+QLineEdit *MainWindow::percentBox(int slot) const
+{
+    return slot == 1 ? txtPercent1 : slot == 2 ? txtPercent2 : slot == 3 ? txtPercent3 : nullptr;
+}
+
+QLineEdit *MainWindow::dbhBox(int slot) const
+{
+    return slot == 1 ? txtDBH1 : slot == 2 ? txtDBH2 : slot == 3 ? txtDBH3 : nullptr;
+}
+
+}

@@ -1,0 +1,136 @@
+#include "mainwin/NumericKeyFilter.h"
+#include "mainwin/InputRules.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+namespace brn {
+
+NumericKeyFilter::NumericKeyFilter(QLineEdit *box, double limit, QObject *parent)
+    : QObject(parent ? parent : box), m_box(box), m_limit(limit)
+{
+    box->installEventFilter(this);
+    box->setAcceptDrops(false);   // a drop would bypass the rule
+}
+
+static BoxState stateOf(const QLineEdit *box)
+{
+    BoxState s;
+    s.text = box->text();
+    s.cursor = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        s.selectionStart = box->selectionStart();
+        s.selectionLength = int(box->selectedText().size());
+    }
+    return s;
+}
+
+static void show(QLineEdit *box, const KeyOutcome &outcome)
+{
+    if (box->text() != outcome.text)
+        box->setText(outcome.text);
+    box->setCursorPosition(outcome.cursor);
+}
+
+bool NumericKeyFilter::typeCharacter(int charCode)
+{
+    if (m_gate && !m_gate())
+        return false;
+    const KeyOutcome outcome = NumericKeyRule(stateOf(m_box), charCode, m_limit);
+    if (outcome.accepted)
+        show(m_box, outcome);
+    return outcome.accepted;
+}
+
+bool NumericKeyFilter::pasteText(const QString &text)
+{
+    if (m_gate && !m_gate())
+        return false;
+    const KeyOutcome outcome = NumericPasteRule(stateOf(m_box), text, m_limit);
+    if (outcome.accepted)
+        show(m_box, outcome);
+    return outcome.accepted;
+}
+
+void NumericKeyFilter::showContextMenu(const QPoint &globalPos)
+{
+    QMenu *menu = m_box->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto actions = menu->actions();
+    for (QAction *action : actions) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        } else if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-delete")
+                   || name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
+            // Deleting through the menu is a Backspace, which the rule never refuses,
+            // unless the gate is closed.
+            if (m_gate && !m_gate())
+                action->setEnabled(false);
+        }
+    }
+    menu->popup(globalPos);
+}
+
+bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            pasteText(QGuiApplication::clipboard()->text());
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace) {
+            typeCharacter(BackspaceCode);
+            return true;
+        }
+        if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->key() == Qt::Key_Delete)
+            return m_gate && !m_gate();
+        const QString text = key->text();
+        if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;   // navigation keys keep working
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            return !key->matches(QKeySequence::Copy) && !key->matches(QKeySequence::SelectAll);
+        typeCharacter(text.at(0).unicode());
+        return true;
+    }
+    case QEvent::ContextMenu:
+        showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    default:
+        return false;
+    }
+}
+
+FocusSelection::FocusSelection(QLineEdit *box, int count, QObject *parent)
+    : QObject(parent ? parent : box), m_box(box), m_count(count)
+{
+    box->installEventFilter(this);
+}
+
+bool FocusSelection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::FocusIn) {
+        // After the box's own focus handling, which would move the caret.
+        QTimer::singleShot(0, m_box, [box = m_box, count = m_count] {
+            if (!box->hasFocus())
+                return;
+            const int length = count < 0 ? int(box->text().size()) : std::min(count, int(box->text().size()));
+            box->setSelection(0, length);
+        });
+    }
+    return false;
+}
+
+}

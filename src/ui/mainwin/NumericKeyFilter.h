@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+#include <functional>
+
+class QLineEdit;
+
+namespace brn {
+
+// The key rule of a numeric box: digits only, up to a limit, Backspace always; a paste
+// passes only when it is all digits and the text it gives stays within the limit. An
+// optional gate refuses every key (Backspace too) while it answers false.
+class NumericKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    NumericKeyFilter(QLineEdit *box, double limit, QObject *parent = nullptr);
+
+    void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
+    double limit() const { return m_limit; }
+
+    // Applies one typed character (its code) as the rule says; true when it was entered.
+    bool typeCharacter(int charCode);
+    // Applies a paste of text; true when it was entered.
+    bool pasteText(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showContextMenu(const QPoint &globalPos);
+
+    QLineEdit *m_box;
+    double m_limit;
+    std::function<bool()> m_gate;
+};
+
+// Selects the first count characters of a box (all of them when count < 0) whenever it
+// takes the focus.
+class FocusSelection : public QObject {
+    Q_OBJECT
+public:
+    FocusSelection(QLineEdit *box, int count, QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_box;
+    int m_count;
+};
+
+}
