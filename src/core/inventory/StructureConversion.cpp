@@ -131,11 +131,23 @@ QVariant copiedValue(const QVariant &value)
     return first == last ? value : QVariant(text.mid(first, last - first));
 }
 
-void copyInto(QVariantList &row, const QSqlQuery &source, const FieldMap &map)
+// A number that goes into a text field reads as it did in the older file ("40", not "40.0").
+QVariant asText(const QVariant &value)
 {
-    for (size_t i = 0; i < map.targetOf.size(); ++i)
-        if (map.targetOf[i] > 0)
-            row[map.targetOf[i]] = copiedValue(source.value(int(i)));
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.isNull() ? value : QVariant(value.toString());
+}
+
+void copyInto(QVariantList &row, const QSqlQuery &source, const FieldMap &map, const TargetTable &table)
+{
+    for (size_t i = 0; i < map.targetOf.size(); ++i) {
+        const int at = map.targetOf[i];
+        if (at <= 0)
+            continue;
+        const QVariant value = copiedValue(source.value(int(i)));
+        row[at] = table.isText[at] ? asText(value) : value;
+    }
 }
 
 QVariant insertRow(const Connection &target, const TargetTable &table, const QVariantList &row)
@@ -169,7 +181,7 @@ void copyAreaRow(const Connection &source, const Connection &target)
                     QStringLiteral("the InventoryArea field %1 has no place in the current structure.")
                         .arg(map.unknown.first()));
     QVariantList row = table.defaultRow();
-    copyInto(row, from, map);
+    copyInto(row, from, map, table);
 
     QVariant rowId = target.scalar(QStringLiteral("SELECT rowid FROM InventoryArea ORDER BY rowid LIMIT 1"));
     if (!rowId.isValid())
@@ -199,7 +211,7 @@ void copyPieces(const Connection &source, const Connection &target, const Target
         if (species.isNull() || species.toString().isEmpty())
             continue;
         QVariantList row = pieces.defaultRow();
-        copyInto(row, from, map);
+        copyInto(row, from, map, pieces);
         row[plotIdColumn] = newPlotId;
         insertRow(target, pieces, row);
     }
@@ -232,7 +244,7 @@ void copyPlotsAndPieces(const Connection &source, const Connection &target)
     std::vector<PlotIds> copied;
     while (from.next()) {
         QVariantList row = plots.defaultRow();
-        copyInto(row, from, map);
+        copyInto(row, from, map, plots);
         copied.push_back({from.value(idField), insertRow(target, plots, row)});
     }
     if (!hasPieces)
@@ -275,13 +287,13 @@ Error notAnInventory(const QString &path, const Error &cause)
                  QStringLiteral("%1 is not an inventory file that can be opened: %2").arg(path, cause.description()));
 }
 
-void rebuildWorkingCopy(AppState &state)
+void rebuildWorkingCopy(AppState &state, const QString &path)
 {
     const QString work = state.gWorkDbPath;
     if (state.gConnInventory.isOpen()
         && QFileInfo(state.gConnInventory.path()).absoluteFilePath() == QFileInfo(work).absoluteFilePath())
         throw Error(ErrorNumber::PermissionDenied,
-                    QStringLiteral("The working copy %1 is still open and cannot be rebuilt.").arg(work));
+                    QStringLiteral("%1 cannot be opened while the working copy %2 is still open.").arg(path, work));
     const QString templatePath = state.folder.templatePath();
     if (!QFileInfo(templatePath).isFile())
         throw Error(ErrorNumber::FileNotFound, QStringLiteral("The template %1 was not found.").arg(templatePath));
@@ -342,7 +354,7 @@ QString convertedStatusText(const QString &backupPath)
 void ConvertDatabaseStructure(AppState &state, const QString &path)
 {
     BusyPointer busy(state);
-    rebuildWorkingCopy(state);
+    rebuildWorkingCopy(state, path);
 
     QString oldVersion;
     int movedLogs = 0;
