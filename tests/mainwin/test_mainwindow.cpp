@@ -1,14 +1,556 @@
 #include "MainWindowFixture.h"
 
+#include "inventory/AppState.h"
+#include "inventory/SystemHelpers.h"
+#include "mainwin/GridColumns.h"
+#include "support/SettingsStore.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
+
+using namespace brn;
+
+Q_DECLARE_METATYPE(brn::MsgAnswer)
+
+namespace {
+
+QStringList entries(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+QStringList pickListEntries(const QTreeWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(0);
+    return texts;
+}
+
+// Chooses an entry of a composition list as a click in its list does.
+void choose(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text, Qt::MatchExactly);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+bool isRed(const QLabel *label) { return label->styleSheet().contains(QLatin1String("#ff0000")); }
+
+QLineEdit *boxNamed(MainWindow &w, const QString &name)
+{
+    if (name == QLatin1String("cboNeedles"))
+        return w.cboNeedles->lineEdit();
+    return w.findChild<QLineEdit *>(name);
+}
+
+int plotColumn(const char *field) { return ColumnOfField(PlotGridColumns(), QString::fromLatin1(field)); }
+
+}
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void loads()
+    void loadFillsListsAndLeavesChangesSuppressed()
+    {
+        MainWindowFixture f({
+            "INSERT INTO Species (SpeciesCode, SpeciesText, Use) VALUES ('998', 'ROTTEN', -1);",
+            "INSERT INTO Species (SpeciesCode, SpeciesText, Use) VALUES ('997', NULL, -1);",
+            "INSERT INTO Species (SpeciesCode, SpeciesText, Use) VALUES ('996', 'Unused pine', 0);",
+        });
+        MainWindow &w = f.window();
+        QVERIFY(f.state().gConnPhoto.isOpen());
+        QVERIFY(f.state().gSuppressChange);
+        QVERIFY(!w.isActivated());
+
+        const QStringList composition = entries(w.cboSpPercent1);
+        QCOMPARE(composition.first(), QStringLiteral("<No Species>"));
+        QVERIFY(!composition.contains(QStringLiteral("Rotten")));
+        QVERIFY(composition.contains(QStringLiteral("ROTTEN")));
+        QVERIFY(!composition.contains(QStringLiteral("Unused pine")));
+        QCOMPARE(entries(w.cboSpPercent2), composition);
+        QCOMPARE(entries(w.cboSpPercent3), composition);
+        QStringList sorted = composition.mid(1);
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(composition.mid(1), sorted);
+        for (QComboBox *box : {w.cboSpPercent1, w.cboSpPercent2, w.cboSpPercent3})
+            QCOMPARE(box->currentIndex(), 0);
+
+        const QStringList picks = pickListEntries(w.lstSpecies);
+        QCOMPARE(picks.first(), QStringLiteral("<No Species>"));
+        QCOMPARE(w.lstSpecies->topLevelItem(0)->text(1), QStringLiteral("000"));
+        QVERIFY(picks.contains(QStringLiteral("Rotten")));
+        QVERIFY(picks.contains(QStringLiteral("ROTTEN")));
+        QCOMPARE(picks.size(), composition.size() + 1);   // "Rotten" only in the pick list
+        const int whiteFir = picks.indexOf(QStringLiteral("White fir"));
+        QCOMPARE(w.lstSpecies->topLevelItem(whiteFir)->text(1), QStringLiteral("15"));
+
+        QCOMPARE(entries(w.cboNeedles), QStringList({"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}));
+        QCOMPARE(entries(w.cboAgeClass).first(), QStringLiteral("Natural"));
+        QCOMPARE(w.cboAgeClass->count(), f.state().gRsAgeClass.recordCount());
+        QCOMPARE(w.grdPlot->model()->columnCount(), 25);
+        QCOMPARE(w.grdMaterial->model()->columnCount(), 54);
+    }
+
+    void newInstallMarkerAndPhotoFolder()
+    {
+        MainWindowFixture plain;
+        QVERIFY(plain.state().gPhotoDir.endsWith(QStringLiteral("photoimages/")));
+
+        // With the marker present, the older program's photo folder setting goes with it.
+        TestProgramFolder folder;
+        folder.settings->set(QStringLiteral("PhotoDir"), QStringLiteral("D:/old/"),
+                             QString::fromLatin1(SettingsStore::OlderApplicationName));
+        folder.settings->set(QStringLiteral("PhotoDir"), QStringLiteral("E:/pictures/"));
+        QFile marker(folder.file(QStringLiteral("NewInstall")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        {
+            MainWindow w(folder.state);
+            w.loadWindow();
+            QCOMPARE(folder.state.gPhotoDir, QStringLiteral("E:/pictures/"));
+        }
+        folder.state.mainWindow = nullptr;
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("NewInstall"))));
+        QVERIFY(!folder.settings->contains(QStringLiteral("PhotoDir"),
+                                           QString::fromLatin1(SettingsStore::OlderApplicationName)));
+    }
+
+    void numericBoxKeys_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("transect 9 then 9") << "txtTranLen1" << "9" << "9" << "99";
+        QTest::newRow("transect refuses a third digit") << "txtTranLen2" << "" << "991" << "99";
+        QTest::newRow("transect leading zeros") << "txtTranLen4" << "" << "009" << "009";
+        QTest::newRow("transect letters refused") << "txtTranLen3" << "" << "a1.5" << "15";
+        QTest::newRow("foliage takes 100") << "cboNeedles" << "" << "1000" << "100";
+        QTest::newRow("acres five digits") << "txtAcres" << "" << "999999" << "99999";
+        QTest::newRow("break limit 99") << "txtLrgeWdyBp1" << "" << "123" << "12";
+    }
+
+    void numericBoxKeys()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, start);
+        QFETCH(QString, keys);
+        QFETCH(QString, result);
+        MainWindowFixture f;
+        QLineEdit *edit = boxNamed(f.window(), box);
+        QVERIFY(edit);
+        edit->setText(start);
+        edit->setCursorPosition(int(start.size()));
+        QTest::keyClicks(edit, keys);
+        QCOMPARE(edit->text(), result);
+    }
+
+    void caretAtStartJudgesTheTextItProduces()
     {
         MainWindowFixture f;
-        QVERIFY(f.state().gConnLookup.isOpen());
+        QLineEdit *acres = f.window().txtAcres[0];
+        acres->setText(QStringLiteral("00000"));
+        acres->setCursorPosition(0);
+        QTest::keyClick(acres, Qt::Key_9);
+        QCOMPARE(acres->text(), QStringLiteral("00000"));
+        QTest::keyClick(acres, Qt::Key_Backspace);   // never refused, even with nothing before the caret
+        QCOMPARE(acres->text(), QStringLiteral("00000"));
+    }
+
+    void pasteObeysTheLimit()
+    {
+        MainWindowFixture f;
+        QLineEdit *transect = f.window().txtTranLen1;
+        transect->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("123"));
+        QTest::keySequence(transect, QKeySequence::Paste);
+        QCOMPARE(transect->text(), QString());
+        QGuiApplication::clipboard()->setText(QStringLiteral("42"));
+        QTest::keySequence(transect, QKeySequence::Paste);
+        QCOMPARE(transect->text(), QStringLiteral("42"));
+    }
+
+    void focusSelectsTheLeadingCharacters()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        w.txtTranLen1->setText(QStringLiteral("12.5"));
+        w.txtTranLen1->setFocus();
+        QTRY_COMPARE(w.txtTranLen1->selectedText(), QStringLiteral("12"));
+        QTest::keyClick(w.txtTranLen1, Qt::Key_7);
+        QCOMPARE(w.txtTranLen1->text(), QStringLiteral("7"));
+        w.txtAreaLocation->setText(QStringLiteral("North Ridge"));
+        w.txtAreaLocation->setFocus();
+        QTRY_COMPARE(w.txtAreaLocation->selectedText(), QStringLiteral("North Ridge"));
+    }
+
+    void keyPreviewClearsStatusAndEnterMovesOn()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        w.txtOrg->setFocus();
+        QTRY_VERIFY(w.txtOrg->hasFocus());
+        w.showStatus(StatusMode::StatusError, QStringLiteral("Not a valid date"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QCOMPARE(w.lblStatus->text(), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!w.txtOrg->hasFocus());
+    }
+
+    void composition_data()
+    {
+        QTest::addColumn<QStringList>("percents");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("60+40") << QStringList{"60", "40", "0"} << "0" << false << "";
+        QTest::newRow("60+50") << QStringList{"60", "50", "0"} << "-10" << true
+                               << "Can't allocate more than 100 percent";
+        QTest::newRow("lone 30") << QStringList{"30", "0", "0"} << "70" << true << "";
+        QTest::newRow("back under 100 clears the message") << QStringList{"60", "50", "0", "60", "30", "0"} << "10"
+                                                            << true << "";
+    }
+
+    void composition()
+    {
+        QFETCH(QStringList, percents);
+        QFETCH(QString, left);
+        QFETCH(bool, red);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        choose(w.cboSpPercent2, QStringLiteral("Grand fir"));
+        choose(w.cboSpPercent3, QStringLiteral("Subalpine fir"));
+        for (int i = 0; i < percents.size(); ++i)
+            (i % 3 == 0 ? w.txtPercent1 : i % 3 == 1 ? w.txtPercent2 : w.txtPercent3)->setText(percents[i]);
+        QCOMPARE(w.lblPercentMixed->text(), left);
+        QCOMPARE(isRed(w.lblPercentMixed), red);
+        QCOMPARE(w.lblStatus->text(), status);
+        QVERIFY(f.state().gNeedsCalc);
+    }
+
+    void speciesChoiceIsWrittenAtOnce()
+    {
+        MainWindowFixture f({
+            "INSERT INTO Species (SpeciesCode, SpeciesText, BRNSpecies, Use) VALUES ('005', 'Test pine', 'TSTP', -1);",
+            "INSERT INTO BRNSpecies (BRNSpecies, KVLSpeciesCode) VALUES ('TSTP', '5');",
+        });
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        choose(w.cboSpPercent2, QStringLiteral("Test pine"));
+        Recordset &area = f.state().gRsInventoryArea;
+        QCOMPARE(area.value(QStringLiteral("Species2")).toString(), QStringLiteral("005"));
+        QCOMPARE(area.value(QStringLiteral("Species2Text")).toString(), QStringLiteral("Test pine"));
+        QCOMPARE(w.cboSpPercent2->toolTip(), QStringLiteral("Species Code: TSTP(005)"));
+        // The working copy holds it, not only the recordset.
+        QCOMPARE(f.state().gConnInventory.scalar(QStringLiteral("select Species2 from InventoryArea")).toString(),
+                 QStringLiteral("005"));
+
+        w.txtPercent2->setText(QStringLiteral("40"));
+        w.cboNeedles->setEditText(QStringLiteral("10"));
+        w.txtDBH2->setText(QStringLiteral("12"));
+        QCOMPARE(w.lblPercentMixed->text(), QStringLiteral("60"));
+        choose(w.cboSpPercent2, QStringLiteral("<No Species>"));
+        QCOMPARE(w.txtPercent2->text(), QStringLiteral("0"));
+        QCOMPARE(w.txtDBH2->text(), QStringLiteral("0"));
+        QCOMPARE(w.lblPercentMixed->text(), QStringLiteral("100"));
+        QCOMPARE(w.cboSpPercent2->currentText(), QStringLiteral(" "));
+        QCOMPARE(area.value(QStringLiteral("Species2Text")).toString(), QStringLiteral("     "));
+        QCOMPARE(area.value(QStringLiteral("Species2")).toString(), QStringLiteral(" "));
+        QVERIFY(w.cboSpPercent2->toolTip().startsWith(QStringLiteral("Species Code: ")));
+        QVERIFY(w.cboSpPercent2->toolTip().endsWith(QStringLiteral("(000)")));
+        choose(w.cboSpPercent1, QStringLiteral("<No Species>"));
+        QCOMPARE(w.cboSpPercent1->toolTip(), QString());
+    }
+
+    void suppressedChoicesWriteNothing()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        f.state().gSuppressChange = true;
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        w.setAgeClassText(QStringLiteral("Aged slash"));
+        QVERIFY(!w.cboSpPercent1->toolTip().isEmpty());
+        Recordset &area = f.state().gRsInventoryArea;
+        QVERIFY(area.value(QStringLiteral("Species1Text")).toString() != QStringLiteral("White fir"));
+        QVERIFY(area.value(QStringLiteral("AgeClassText")).toString() != QStringLiteral("Aged slash"));
+
+        f.state().gSuppressChange = false;
+        w.setAgeClassText(QStringLiteral("Aged slash"));
+        QCOMPARE(f.state().gConnInventory.scalar(QStringLiteral("select AgeClassText from InventoryArea")).toString(),
+                 QStringLiteral("Aged slash"));
+        QCOMPARE(w.ageClassPosition(), 3);
+    }
+
+    void speciesGateRefusesEveryKey()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        w.cboSpPercent1->setEditText(QString());
+        w.txtPercent1->setText(QStringLiteral("0"));
+        w.txtPercent1->setCursorPosition(1);
+        QTest::keyClicks(w.txtPercent1, QStringLiteral("5"));
+        QTest::keyClick(w.txtPercent1, Qt::Key_Backspace);
+        QCOMPARE(w.txtPercent1->text(), QStringLiteral("0"));
+
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        w.txtPercent1->clear();
+        QTest::keyClicks(w.txtPercent1, QStringLiteral("1000"));
+        QCOMPARE(w.txtPercent1->text(), QStringLiteral("100"));
+
+        // A percent arriving without a species is put back to 0 with a message.
+        w.cboSpPercent3->setEditText(QStringLiteral(" "));
+        w.txtPercent3->setText(QStringLiteral("20"));
+        QCOMPARE(w.txtPercent3->text(), QStringLiteral("0"));
+        QCOMPARE(w.lblStatus->text(), QStringLiteral("You must enter a species first"));
+    }
+
+    void foliageEnablesTheDbhBoxes_data()
+    {
+        QTest::addColumn<QString>("foliage");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("ten") << "10" << true;
+    }
+
+    void foliageEnablesTheDbhBoxes()
+    {
+        QFETCH(QString, foliage);
+        QFETCH(bool, enabled);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        w.cboNeedles->setEditText(QStringLiteral("50"));
+        w.cboNeedles->setEditText(foliage);
+        for (QLineEdit *dbh : {w.txtDBH1, w.txtDBH2, w.txtDBH3})
+            QCOMPARE(dbh->isEnabled(), enabled);
+    }
+
+    void dateRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("letters") << "abc" << "abc" << "Not a valid date";
+        QTest::newRow("one-digit parts") << "3/5/2004" << "03/05/2004" << "";
+        QTest::newRow("stored form") << "2004-03-05" << "03/05/2004" << "";
+        QTest::newRow("emptied box means no date") << "" << "" << "";
+    }
+
+    void dateRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        w.txtDate->setFocus();
+        QTRY_VERIFY(w.txtDate->hasFocus());
+        w.txtDate->setText(typed);
+        w.txtOrg->setFocus();
+        QTRY_VERIFY(!w.txtDate->hasFocus());
+        QCOMPARE(w.txtDate->text(), shown);
+        QCOMPARE(w.lblStatus->text(), status);
+    }
+
+    void calendar()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        w.txtDate->setText(QStringLiteral("xyz"));
+        w.cmdCalendar->click();
+        QVERIFY(w.calDate->isVisible());
+        QCOMPARE(w.cmdCalendar->text(), QStringLiteral("Close Calendar"));
+        QCOMPARE(w.calDate->selectedDate(), QDate::currentDate());
+        w.cmdCalendar->click();
+        QVERIFY(!w.calDate->isVisible());
+        QCOMPARE(w.cmdCalendar->text(), QStringLiteral("Calendar..."));
+        QCOMPARE(w.txtDate->text(), QStringLiteral("xyz"));
+
+        w.cmdCalendar->click();
+        emit w.calDate->clicked(QDate(2004, 3, 5));
+        QCOMPARE(w.txtDate->text(), QStringLiteral("03/05/2004"));
+        QVERIFY(!w.calDate->isVisible());
+        QCOMPARE(w.cmdCalendar->text(), QStringLiteral("Calendar..."));
+    }
+
+    void layoutPerInventoryType_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<double>>("breaks");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("classes");
+        QTest::newRow("planar intercept") << 1 << "" << QList<double>{0, 0, 0} << "Planar Intercept Inventory" << 4;
+        QTest::newRow("single book") << 2 << "SB" << QList<double>{6, 9, 0} << "Photo Series Inventory - Single Book" << 3;
+        QTest::newRow("several books") << 2 << "MB" << QList<double>{0, 0, 0} << "Photo Series Inventory - Multiple Book"
+                                       << 1;
+    }
+
+    void layoutPerInventoryType()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, mode);
+        QFETCH(QList<double>, breaks);
+        QFETCH(QString, label);
+        QFETCH(int, classes);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        w.tabMain->setCurrentIndex(1);
+        f.openNewInventory(InventoryKind(kind), mode, breaks[0], breaks[1], breaks[2]);
+        const bool planar = kind == 1;
+        QCOMPARE(w.lblFileType->text(), label);
+        QCOMPARE(f.state().gLargeClassCount, classes);
+        QCOMPARE(w.tabMain->currentIndex(), 0);
+        QCOMPARE(w.tabResults->currentIndex(), 0);
+        QVERIFY(f.state().gNeedsCalc);
+        QVERIFY(w.mnuCalc->isEnabled() && w.barButton(QStringLiteral("Calc"))->isEnabled());
+        QCOMPARE(w.eleBot->isHidden(), !planar);
+        QCOMPARE(w.cmdAddMaterial->isHidden(), !planar);
+        QCOMPARE(w.freBreaks->isHidden(), !planar);
+        QCOMPARE(w.freTransects->isHidden(), !planar);
+        QCOMPARE(w.cboAgeClass->isHidden(), !planar);
+        QCOMPARE(w.chk3PlusLens->isHidden(), !planar);
+        QVERIFY(!w.cboNeedles->isHidden() && !w.txtAcres[0]->isHidden() && w.txtAcres[1]->isHidden());
+        QCOMPARE(w.mnuImport->isVisible(), planar);
+        QCOMPARE(w.mnuInputs->isEnabled(), planar);
+        QCOMPARE(w.mnuLoadingText->isEnabled(), planar);
+        QCOMPARE(w.mnuPhoto->isEnabled(), !planar);
+        QCOMPARE(w.grdPlot->isColumnHidden(plotColumn("TrnsSlope")), !planar);
+        QCOMPARE(w.grdPlot->isColumnHidden(plotColumn("PhotoLabel")), planar);
+        QCOMPARE(w.grdPlot->isColumnHidden(plotColumn("TPABrk1")), planar);
+        QVERIFY(!w.grdPlot->isColumnHidden(plotColumn("WoodyTonsPerAcre")));
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(w.grdPlot->isColumnHidden(plotColumn("TPABrk4") + k), planar || k >= classes);
+        if (planar) {
+            QCOMPARE(w.grdPlot->model()->headerData(plotColumn("WoodyTonsPerAcre"), Qt::Horizontal).toString(),
+                     QStringLiteral("Shrub\n(t/ac)"));
+            QVERIFY(!w.tabResults->isTabEnabled(3));
+        } else if (classes == 3) {
+            QCOMPARE(w.grdPlot->model()->headerData(plotColumn("TPABrk6"), Qt::Horizontal).toString(),
+                     QStringLiteral("\n9.1\"+\n(t/ac)"));
+            QVERIFY(!w.mnuPCGraphs->isEnabled());
+        }
+    }
+
+    void activationRecomputesPercentLeft_data()
+    {
+        QTest::addColumn<QStringList>("percents");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("40 35 25") << QStringList{"40", "35", "25"} << "0" << false;
+        QTest::newRow("40 alone") << QStringList{"40", "", ""} << "60" << true;
+    }
+
+    void activationRecomputesPercentLeft()
+    {
+        QFETCH(QStringList, percents);
+        QFETCH(QString, left);
+        QFETCH(bool, red);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        // Set while changes are suppressed, as loading an inventory does.
+        w.txtPercent1->setText(percents[0]);
+        w.txtPercent2->setText(percents[1]);
+        w.txtPercent3->setText(percents[2]);
+        w.activate();
+        QVERIFY(!f.state().gSuppressChange);
+        QVERIFY(w.isActivated());
+        QCOMPARE(w.lblPercentMixed->text(), left);
+        QCOMPARE(isRed(w.lblPercentMixed), red);
+    }
+
+    void logLengthsSwitch()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QAbstractItemModel *model = w.grdMaterial->model();
+        auto lengthsShown = [&] {
+            int shown = 0;
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->headerData(c, Qt::Horizontal).toString().startsWith(QLatin1Char('L')) && !w.grdMaterial->isColumnHidden(c))
+                    ++shown;
+            return shown;
+        };
+        w.chk3PlusLens->setChecked(true);
+        QCOMPARE(lengthsShown(), 20);
+        QVERIFY(w.mnuPCGraphs->isEnabled());
+        w.chk3PlusLens->setChecked(false);
+        QCOMPARE(lengthsShown(), 0);
+        QVERIFY(!w.mnuPCGraphs->isEnabled());
+        QCOMPARE(w.controlText(AreaControl::ThreePlusLens), QStringLiteral("0"));
+        w.setControlText(AreaControl::ThreePlusLens, QStringLiteral("1"));
+        QCOMPARE(lengthsShown(), 20);
+    }
+
+    void closeSequence_data()
+    {
+        QTest::addColumn<bool>("activated");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("never activated") << false << MsgAnswer::Yes << true << false;
+        QTest::newRow("yes") << true << MsgAnswer::Yes << true << true;
+        QTest::newRow("no") << true << MsgAnswer::No << true << false;
+        QTest::newRow("cancel") << true << MsgAnswer::Cancel << false << false;
+    }
+
+    void closeSequence()
+    {
+        QFETCH(bool, activated);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        if (activated)
+            w.activate();
+        f.folder.dialogs.queueAnswer(answer);
+        SetNeedsCalc(f.state());   // a pending calculation is never offered here
+
+        const bool closed = w.close();
+        QCOMPARE(closed, closes);
+        const QStringList asked = f.folder.dialogs.messages();
+        QCOMPARE(asked.contains(QStringLiteral("Save Changes?")), activated);
+        QVERIFY(!asked.join(QLatin1Char('\n')).contains(QStringLiteral("Calculate")));
+        QCOMPARE(QFile::exists(f.state().gInventoryFile), saved);
+        QCOMPARE(f.folder.settings->contains(QStringLiteral("LastInterceptFile")), activated);
+        if (activated)
+            QCOMPARE(f.folder.settings->get(QStringLiteral("LastInterceptFile")), f.state().gInventoryFile);
+        QCOMPARE(f.state().gConnLookup.isOpen(), !closes);
     }
 };
 

@@ -137,12 +137,7 @@ void MainWindow::loadWindow()
 
     fillSpeciesLists();
     initializeMainWindow();
-    m_materialModel->bind(&m_state.gRsMaterial3Plus, [] {
-        QStringList fields;
-        for (const GridColumn &c : PieceGridColumns())
-            fields << c.dataField;
-        return fields;
-    }());
+    m_materialModel->bind(&m_state.gRsMaterial3Plus, m_materialModel->fields());
     ApplyColumnWidths(grdMaterial, PieceGridColumns());
 }
 
@@ -492,10 +487,7 @@ bool MainWindow::useChinkapin() const
 
 void MainWindow::bindPlotGrid(Recordset *plots)
 {
-    QStringList fields;
-    for (const GridColumn &c : PlotGridColumns())
-        fields << c.dataField;
-    m_plotModel->bind(plots, fields);
+    m_plotModel->bind(plots, m_plotModel->fields());
 }
 
 void MainWindow::commitGridEdits()
@@ -549,11 +541,9 @@ void MainWindow::syncGrids()
         return;
     Recordset &plots = m_state.gRsPlot;
     Recordset &pieces = m_state.gRsMaterial3Plus;
-    QStringList fields;
-    for (const GridColumn &c : PieceGridColumns())
-        fields << c.dataField;
+    const QStringList fields = m_materialModel->fields();
     const bool hasCurrentPlot = !plots.bof() && !plots.eof() && plots.recordCount() > 0;
-    m_materialModel->unbind();
+    m_materialModel->bind(nullptr, fields);   // keeps the columns while the rows are read again
     if (hasCurrentPlot)
         pieces.open(m_state.gConnInventory, QStringLiteral("SELECT * FROM Material3plus WHERE PlotID = ?;"),
                     {plots.value(QStringLiteral("ID"))});

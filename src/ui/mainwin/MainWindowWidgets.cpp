@@ -103,6 +103,14 @@ QLabel *gridCaption(const QString &text)
     return l;
 }
 
+QStringList fieldsOf(const GridColumns &columns)
+{
+    QStringList fields;
+    for (const GridColumn &c : columns)
+        fields << c.dataField;
+    return fields;
+}
+
 QFrame *chartHost(const char *name)
 {
     auto *f = new QFrame;
@@ -442,12 +450,16 @@ QWidget *MainWindow::buildGrids()
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
 
+    // Both models carry their columns before any recordset is bound, so the views keep
+    // their column widths and hidden columns across every later binding.
     auto *plotProxy = new GridColumnProxy(PlotGridColumns(), this);
     m_plotModel = new RecordsetModel(this);
+    m_plotModel->bind(nullptr, fieldsOf(PlotGridColumns()));
     plotProxy->setSourceModel(m_plotModel);
     grdPlot->setModel(plotProxy);
     auto *pieceProxy = new GridColumnProxy(PieceGridColumns(), this);
     m_materialModel = new RecordsetModel(this);
+    m_materialModel->bind(nullptr, fieldsOf(PieceGridColumns()));
     pieceProxy->setSourceModel(m_materialModel);
     grdMaterial->setModel(pieceProxy);
 
