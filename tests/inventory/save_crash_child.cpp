@@ -1,0 +1,98 @@
+// Opens an inventory, edits its site and saves it, killing itself at a chosen moment of
+// the save: "before" (the edit is in the working copy, the copy not begun), "during"
+// (the first bytes of the copy are written) or "after" (the copy has replaced the file).
+#include "inventory/AppState.h"
+#include "inventory/InventoryAreaMapping.h"
+#include "inventory/OpenInventory.h"
+#include "inventory/SaveInventory.h"
+#include "support/FakeMainWindow.h"
+#include "support/PathParts.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <csignal>
+#include <cstdio>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace brn;
+
+// Reads inotify events and kills the process at the first event that stop() accepts.
+template <typename Stop>
+static void killWhen(int fd, Stop stop)
+{
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (stop(event->mask, event->len ? QByteArray(event->name) : QByteArray()))
+                raise(SIGKILL);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: save_crash_child <program folder> <inventory> before|during|after\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString inventory = QString::fromLocal8Bit(argv[2]);
+    const QByteArray mode = argv[3];
+
+    AppState state;
+    ScriptedDialogs dialogs;
+    SettingsStore settings(folder + QStringLiteral("/settings.ini"));
+    FakeMainWindow window(state);
+    state.useProgramFolder(folder);
+    state.dialogs = &dialogs;
+    state.settings = &settings;
+    state.mainWindow = &window;
+    state.gInventoryType = InventoryKind::PlanarIntercept;
+    state.gInventoryFile = inventory;
+    if (!OpenInventory(state)) {
+        std::fprintf(stderr, "open failed: %s\n", qPrintable(dialogs.lastMessage()));
+        return 3;
+    }
+    window.texts[AreaControl::AreaLocation] = QStringLiteral("new content");
+
+    if (mode == "before") {
+        SaveInventoryArea(state);
+        raise(SIGKILL);
+    }
+    const int fd = inotify_init();
+    if (mode == "during") {
+        // The copy reads the closed working copy in large blocks: its first read is
+        // inside the copy, while the file itself is not yet touched.
+        const QByteArray work = QByteArray(ProgramFolder::WorkDbName);
+        inotify_add_watch(fd, folder.toLocal8Bit().constData(), IN_CLOSE | IN_ACCESS);
+        std::thread([fd, work] {
+            bool closed = false;
+            killWhen(fd, [&](uint32_t mask, const QByteArray &name) {
+                if (name != work)
+                    return false;
+                if (mask & IN_CLOSE)
+                    closed = true;
+                return closed && (mask & IN_ACCESS);
+            });
+        }).detach();
+    } else {
+        const QByteArray target = GetFileName(inventory).toLocal8Bit();
+        inotify_add_watch(fd, QFileInfo(inventory).absolutePath().toLocal8Bit().constData(), IN_MOVED_TO);
+        std::thread([fd, target] {
+            killWhen(fd, [&](uint32_t, const QByteArray &name) { return name == target; });
+        }).detach();
+    }
+    const bool saved = SaveInventory(state);
+    std::fprintf(stderr, "the save ran to its end (%d): %s\n", int(saved), qPrintable(dialogs.lastMessage()));
+    return 4;
+}

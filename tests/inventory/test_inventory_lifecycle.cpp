@@ -1,0 +1,452 @@
+#include "InventoryFixtures.h"
+#include "inventory/Connection.h"
+#include "inventory/CreateInventory.h"
+#include "inventory/InventoryAreaMapping.h"
+#include "inventory/OpenInventory.h"
+#include "inventory/SaveInventory.h"
+#include "inventory/WorkingCopy.h"
+#include "support/Error.h"
+#include "support/FakeMainWindow.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace brn;
+using namespace fixtures;
+
+Q_DECLARE_METATYPE(brn::AreaControl)
+
+class TestInventoryLifecycle : public QObject {
+    Q_OBJECT
+
+    static QString dataFile(TestProgramFolder &f, const QString &name)
+    {
+        return QDir(f.state.folder.dataFolder()).filePath(name);
+    }
+
+private slots:
+    void newInventoryShowsItsDefaults()
+    {
+        TestProgramFolder f;
+        f.settings->set(QStringLiteral("Org"), QStringLiteral("Ridge District"));
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("left from before");
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = dataFile(f, QStringLiteral("n.ki3"));
+        QVERIFY(CreateNewInventory(f.state));
+        const auto &t = f.window->texts;
+        QCOMPARE(t[AreaControl::LrgeWdyBp1] + t[AreaControl::LrgeWdyBp2] + t[AreaControl::LrgeWdyBp3], QStringLiteral("6920"));
+        QCOMPARE(t[AreaControl::Org], QStringLiteral("Ridge District"));
+        QCOMPARE(t[AreaControl::AgeClass], QStringLiteral("Natural"));
+        QCOMPARE(t[AreaControl::AreaLocation], QStringLiteral(" "));
+        QCOMPARE(t[AreaControl::TranLen4], QStringLiteral("0"));
+        QCOMPARE(f.window->caption_, QStringLiteral("Kavelry- PC (") + f.state.gInventoryFile + u')');
+        QVERIFY(f.state.gNeedsCalc);
+        QVERIFY(!f.state.gSuppressChange);
+        QVERIFY(!QFile::exists(f.state.gInventoryFile));   // written by the first save
+    }
+
+    // Create, enter a value, save, open again: what the box shows and what the file holds.
+    void roundTrip_data()
+    {
+        QTest::addColumn<AreaControl>("control");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("stored");
+        using C = AreaControl;
+        QTest::newRow("site") << C::AreaLocation << "North Ridge" << "North Ridge" << "LocationName" << QVariant("North Ridge");
+        QTest::newRow("empty site is one blank") << C::AreaLocation << "" << " " << "LocationName" << QVariant(" ");
+        QTest::newRow("organization") << C::Org << "Forest Svc" << "Forest Svc" << "Organization" << QVariant("Forest Svc");
+        QTest::newRow("date") << C::Date << "03/14/2021" << "03/14/2021" << "InventoryDate" << QVariant("03/14/2021");
+        QTest::newRow("not a date is not stored") << C::Date << "soon" << "" << "InventoryDate" << QVariant();
+        QTest::newRow("empty crew is one blank") << C::InventoryBy << "" << " " << "InventoryBy" << QVariant(" ");
+        QTest::newRow("acres are text") << C::Acres << "12.5 ac" << "12.5 ac" << "Acres" << QVariant("12.5 ac");
+        QTest::newRow("foliage") << C::Needles << "40" << "40" << "NeedlesRetainedPercent" << QVariant(40.0);
+        QTest::newRow("empty foliage is 0") << C::Needles << "" << "0" << "NeedlesRetainedPercent" << QVariant(0.0);
+        QTest::newRow("trailing blanks") << C::TranLen1 << " 6 " << "6" << "TrnsLen0_25" << QVariant(6.0);
+        QTest::newRow("leading number") << C::TranLen4 << "50ft" << "50" << "TrnsLen3" << QVariant(50.0);
+        QTest::newRow("class break") << C::LrgeWdyBp3 << "22.5" << "22.5" << "Lrgebrk3" << QVariant(22.5);
+        QTest::newRow("age class") << C::AgeClass << "Young" << "Young" << "AgeClassText" << QVariant("Young");
+        QTest::newRow("empty age class keeps it") << C::AgeClass << "" << "Natural" << "AgeClassText" << QVariant("Natural");
+        QTest::newRow("species no-species blank") << C::SpPercent2 << " " << " " << "Species2Text" << QVariant(" ");
+        QTest::newRow("empty species keeps it") << C::SpPercent3 << "" << " " << "Species3Text" << QVariant(" ");
+        QTest::newRow("percent") << C::Percent1 << "60" << "60" << "SpeciesPercent1" << QVariant(60.0);
+        QTest::newRow("empty percent is 0") << C::Percent2 << "" << "0" << "SpeciesPercent2" << QVariant(0.0);
+        QTest::newRow("DBH") << C::DBH1 << "8.5" << "8.5" << "Species1DBH" << QVariant(8.5);
+        QTest::newRow("empty DBH keeps it") << C::DBH2 << "" << "0" << "Species2DBH" << QVariant(0.0);
+        QTest::newRow("log lengths on") << C::ThreePlusLens << "1" << "1" << "Use3PlusLens" << QVariant(1);
+        QTest::newRow("greyed is off") << C::ThreePlusLens << "2" << "0" << "Use3PlusLens" << QVariant(0);
+    }
+    void roundTrip()
+    {
+        QFETCH(AreaControl, control);
+        QFETCH(QString, entered);
+        QFETCH(QString, shown);
+        QFETCH(QString, field);
+        QFETCH(QVariant, stored);
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("round.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        if (control == AreaControl::DBH2)
+            f.window->texts[AreaControl::DBH2] = QStringLiteral("0");
+        f.window->texts[control] = entered;
+        QVERIFY(SaveInventory(f.state));
+        const QVariant actual = storedAreaField(file, field);
+        if (stored.isValid())
+            QCOMPARE(actual, stored);
+        else
+            QVERIFY2(actual.isNull(), qPrintable(actual.toString()));
+
+        f.window->texts.clear();
+        QVERIFY(OpenInventory(f.state));
+        QCOMPARE(f.window->texts.value(control), shown);
+        QVERIFY(!f.state.gSuppressChange);
+        QCOMPARE(f.state.gInventoryFile, file);
+    }
+
+    void photoSeriesKeepsTheBookBreaks()
+    {
+        TestProgramFolder f;
+        f.window->photoSeriesChoice = QStringLiteral("Book A");
+        f.window->photoSeriesBreaks[0] = 4;
+        f.window->photoSeriesBreaks[1] = 8;
+        f.window->photoSeriesBreaks[2] = 12;
+        f.window->texts[AreaControl::LrgeWdyBp1] = QStringLiteral("99");
+        const QString file = dataFile(f, QStringLiteral("p.ks3"));
+        QVERIFY(createSaved(f, InventoryKind::PhotoSeries, file));
+        QCOMPARE(f.window->texts[AreaControl::LrgeWdyBp1], QStringLiteral("99"));   // not set for photo series
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(file, QStringLiteral("Lrgebrk1")), QVariant(4.0));
+        QCOMPARE(storedAreaField(file, QStringLiteral("InventoryType")), QVariant("SB"));
+        QVERIFY(OpenInventory(f.state));
+        QCOMPARE(f.window->texts[AreaControl::LrgeWdyBp3], QStringLiteral("12"));
+    }
+
+    void nullFieldsNeverShowThePreviousInventory()
+    {
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("null.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        CloseInventory(f.state);
+        {
+            Connection c;
+            c.open(file);
+            c.exec(QStringLiteral("UPDATE InventoryArea SET LocationName = NULL, Organization = NULL, InventoryBy = NULL, "
+                                  "InventoryDate = NULL, Acres = NULL, NeedlesRetainedPercent = NULL, Use3PlusLens = NULL, "
+                                  "TrnsLen3 = NULL, AgeClassText = NULL, Species1Text = NULL, Species1DBH = NULL"));
+        }
+        using C = AreaControl;
+        for (C c : {C::AreaLocation, C::Org, C::InventoryBy, C::Date, C::Acres, C::SpPercent1})
+            f.window->texts[c] = QStringLiteral("previous inventory");
+        for (C c : {C::Needles, C::TranLen4, C::DBH1, C::ThreePlusLens})
+            f.window->texts[c] = QStringLiteral("1");
+        f.window->texts[C::AgeClass] = QStringLiteral("Old");
+
+        QVERIFY(OpenInventory(f.state));
+        QVERIFY(f.dialogs.messages().isEmpty());
+        for (C c : {C::AreaLocation, C::Org, C::InventoryBy, C::Date, C::Acres, C::SpPercent1, C::AgeClass})
+            QCOMPARE(f.window->texts[c], QString());
+        for (C c : {C::Needles, C::TranLen4, C::DBH1, C::ThreePlusLens})
+            QCOMPARE(f.window->texts[c], QStringLiteral("0"));
+        QVERIFY(!f.state.gSuppressChange);
+    }
+
+    void speciesCodesFromTheLists_data()
+    {
+        QTest::addColumn<QVariant>("storedText");
+        QTest::addColumn<QVariant>("storedCode");
+        QTest::addColumn<QVariant>("code");       // code field after the load
+        QTest::addColumn<QString>("tipEnd");
+        QTest::newRow("listed species") << QVariant("Grand fir") << QVariant("017") << QVariant(17) << "(17)";
+        QTest::newRow("no species entry") << QVariant("<No Species>") << QVariant(" ") << QVariant(0) << "(0)";
+        QTest::newRow("species not listed") << QVariant("Gone") << QVariant("042") << QVariant("042") << "(042)";
+        QTest::newRow("nothing at all") << QVariant() << QVariant() << QVariant() << "()";
+    }
+    void speciesCodesFromTheLists()
+    {
+        QFETCH(QVariant, storedText);
+        QFETCH(QVariant, storedCode);
+        QFETCH(QVariant, code);
+        QFETCH(QString, tipEnd);
+        TestProgramFolder f;
+        f.openLookup();
+        f.window->compositionCodes.insert(QStringLiteral("Grand fir"), 17);
+        const QString file = dataFile(f, QStringLiteral("sp.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        CloseInventory(f.state);
+        {
+            Connection c;
+            c.open(file);
+            c.exec(QStringLiteral("UPDATE InventoryArea SET Species1Text = ?, Species1 = ?"), {storedText, storedCode});
+        }
+        QVERIFY(OpenInventory(f.state));
+        QCOMPARE(f.state.gRsInventoryArea.value(QStringLiteral("Species1")), code);
+        QCOMPARE(f.window->texts[AreaControl::SpPercent1], storedText.toString());
+        const QString tip = f.window->tips[AreaControl::SpPercent1];
+        QVERIFY2(tip.startsWith(QStringLiteral("Species Code: ")) && tip.endsWith(tipEnd), qPrintable(tip));
+    }
+
+    void pendingEditsAreSaved()
+    {
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("pending.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        addPlots(f.state, 2);
+        f.state.gRsPlot.moveFirst();
+        f.state.gRsPlot.setValue(QStringLiteral("TrnsSlope"), 35);   // still in the row buffer
+        const int commits = f.window->gridCommits;
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(f.window->gridCommits, commits + 1);
+        Connection c;
+        c.open(file);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT TrnsSlope FROM Plot WHERE PlotNumber = 1")).toDouble(), 35.0);
+    }
+
+    // A save that cannot write leaves the file as it was, keeps every edit and can be retried.
+    void failedSaveKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("disk full") << "disk full";
+    }
+    void failedSaveKeepsEverything()
+    {
+        QFETCH(QString, fault);
+        TestProgramFolder f;
+        const QString folder = f.file(QStringLiteral("site"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("keep.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        addPlots(f.state, 2000);
+        QVERIFY(SaveInventory(f.state));
+        const QByteArray before = fileBytes(file);
+
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Edited site");
+        addPlots(f.state, 1, 5000);
+        QByteArray failedBytes;
+        bool saved = true;
+        if (fault == QLatin1String("missing folder")) {
+            QVERIFY(QDir(folder).removeRecursively());
+            saved = SaveInventory(f.state);
+            QVERIFY(QDir().mkpath(folder));
+        } else if (fault == QLatin1String("read-only folder")) {
+            ReadOnlyFolder readOnly(folder);
+            if (!readOnly.active())
+                QSKIP("this system cannot make a folder read-only");
+            saved = SaveInventory(f.state);
+            failedBytes = fileBytes(file);
+        } else {
+            // Writes beyond the limit fail as on a full disk.
+            struct rlimit old;
+            getrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small = old;
+            small.rlim_cur = before.size() / 2;
+            setrlimit(RLIMIT_FSIZE, &small);
+            saved = SaveInventory(f.state);
+            setrlimit(RLIMIT_FSIZE, &old);
+            failedBytes = fileBytes(file);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while saving file: \rError: ")),
+                 qPrintable(f.dialogs.lastMessage()));
+        if (fault != QLatin1String("missing folder")) {
+            QCOMPARE(failedBytes, before);
+            QCOMPARE(otherFiles(folder, {QStringLiteral("keep.ki3")}), QStringList());
+        }
+        QVERIFY(!f.state.gSuppressChange);
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QCOMPARE(f.state.gRsPlot.recordCount(), 2001);
+        QCOMPARE(f.state.gRsInventoryArea.value(QStringLiteral("LocationName")).toString(), QStringLiteral("Edited site"));
+
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(file, QStringLiteral("LocationName")).toString(), QStringLiteral("Edited site"));
+        QCOMPARE(storedPlotCount(file), 2001);
+    }
+
+    void saveAsWritesANewFileAndMakesItCurrent()
+    {
+        TestProgramFolder f;
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        const QString second = dataFile(f, QStringLiteral("second.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        QVERIFY(SaveInventory(f.state));
+        const QByteArray firstBytes = fileBytes(first);
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Second site");
+        QVERIFY(SaveInventoryAs(f.state, second));
+        QCOMPARE(f.state.gInventoryFile, second);
+        QCOMPARE(f.window->caption_, QStringLiteral("Kavelry- PC (") + second + u')');
+        QCOMPARE(fileBytes(first), firstBytes);
+        QCOMPARE(storedAreaField(second, QStringLiteral("LocationName")).toString(), QStringLiteral("Second site"));
+
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Later");
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(second, QStringLiteral("LocationName")).toString(), QStringLiteral("Later"));
+        QCOMPARE(fileBytes(first), firstBytes);
+        const QByteArray list = fileBytes(f.state.folder.fileListPath());
+        QCOMPARE(list.count(first.toUtf8()), 1);
+        QCOMPARE(list.count(second.toUtf8()), 1);
+    }
+
+    void failedSaveAsKeepsTheTargetAndThePreviousFile()
+    {
+        TestProgramFolder f;
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        const QString folder = f.file(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = QDir(folder).filePath(QStringLiteral("taken.ki3"));
+        {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("the user's other inventory");
+        }
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Not lost");
+        {
+            ReadOnlyFolder readOnly(folder);
+            if (!readOnly.active())
+                QSKIP("this system cannot make a folder read-only");
+            QVERIFY(!SaveInventoryAs(f.state, target));
+        }
+        QCOMPARE(fileBytes(target), QByteArray("the user's other inventory"));
+        QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while saving file: \r")));
+        QCOMPARE(f.state.gInventoryFile, first);
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QVERIFY(!f.state.gSuppressChange);
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(first, QStringLiteral("LocationName")).toString(), QStringLiteral("Not lost"));
+    }
+
+    void versionTwoNameIsSavedUnderVersionThree_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("no version-3 file yet") << false << int(MsgAnswer::Yes) << true;
+        QTest::newRow("replace agreed") << true << int(MsgAnswer::Yes) << true;
+        QTest::newRow("replace refused") << true << int(MsgAnswer::No) << false;
+    }
+    void versionTwoNameIsSavedUnderVersionThree()
+    {
+        QFETCH(bool, existing);
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        TestProgramFolder f;
+        const QString oldName = dataFile(f, QStringLiteral("old.KPI"));
+        const QString newName = dataFile(f, QStringLiteral("old.ki3"));
+        if (existing) {
+            QFile t(newName);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("kept unless agreed");
+        }
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = oldName;
+        QVERIFY(CreateNewInventory(f.state));
+        f.dialogs.queueAnswer(MsgAnswer(answer));
+        QCOMPARE(SaveInventory(f.state), written);
+        QCOMPARE(f.dialogs.messages().size(), existing ? 1 : 0);
+        QCOMPARE(f.state.gInventoryFile, written ? newName : oldName);
+        QCOMPARE(fileBytes(newName) == "kept unless agreed", !written);
+        QVERIFY(!QFile::exists(oldName));
+        QVERIFY(!f.state.gSuppressChange);
+    }
+
+    void versionTwoFileOpensThroughItsCopy()
+    {
+        TestProgramFolder f;
+        const QString saved = dataFile(f, QStringLiteral("Site.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, saved));
+        const QString old = dataFile(f, QStringLiteral("Site.KPI"));
+        const QString copy = dataFile(f, QStringLiteral("C_Site.ki3"));
+        QVERIFY(QFile::rename(saved, old));
+        {
+            QFile stale(copy);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("an older copy, replaced without a question");
+        }
+        const QByteArray oldBytes = fileBytes(old);
+        f.state.gInventoryFile = old;
+        QVERIFY(OpenInventory(f.state));
+        QCOMPARE(f.state.gInventoryFile, copy);
+        QCOMPARE(f.window->caption_, QStringLiteral("Kavelry- PC (") + copy + u')');
+        QCOMPARE(fileBytes(old), oldBytes);
+        QCOMPARE(fileBytes(copy), oldBytes);
+        QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    // A failed open reports itself and leaves the inventory that was open before usable.
+    void failedOpenKeepsThePreviousInventory_data()
+    {
+        QTest::addColumn<QByteArray>("content");   // empty = no file at all
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("not a database") << QByteArray("just some text, not an inventory");
+    }
+    void failedOpenKeepsThePreviousInventory()
+    {
+        QFETCH(QByteArray, content);
+        TestProgramFolder f;
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("First site");
+        QVERIFY(SaveInventory(f.state));
+        addPlots(f.state, 3);   // in the working copy only
+
+        const QString bad = dataFile(f, QStringLiteral("bad.ks3"));
+        if (!content.isEmpty()) {
+            QFile b(bad);
+            QVERIFY(b.open(QIODevice::WriteOnly));
+            b.write(content);
+        }
+        CloseInventory(f.state);   // as the Open command does
+        f.state.gInventoryType = InventoryKind::PhotoSeries;
+        f.state.gInventoryFile = bad;
+        QVERIFY(!OpenInventory(f.state));
+        QVERIFY2(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while openning file(OpenInventory): \rError: ")),
+                 qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(f.state.gInventoryFile, first);
+        QCOMPARE(f.state.gInventoryType, InventoryKind::PlanarIntercept);
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QCOMPARE(f.state.gRsPlot.recordCount(), 3);
+        QCOMPARE(f.window->texts[AreaControl::AreaLocation], QStringLiteral("First site"));
+        QCOMPARE(f.window->caption_, QStringLiteral("Kavelry- PC (") + first + u')');
+        QVERIFY(!f.state.gSuppressChange);
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedPlotCount(first), 3);
+    }
+
+    void failedCreateKeepsThePreviousInventory()
+    {
+        TestProgramFolder f;
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("typed, not yet saved");
+        QVERIFY(QFile::remove(f.state.folder.templatePath()));
+        CloseInventory(f.state);
+        f.state.gInventoryFile = dataFile(f, QStringLiteral("second.ki3"));
+        QVERIFY(!CreateNewInventory(f.state));
+        QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while creating New file:\rError: ")));
+        QCOMPARE(f.state.gInventoryFile, first);
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QCOMPARE(f.window->texts[AreaControl::AreaLocation], QStringLiteral("typed, not yet saved"));
+        QVERIFY(!f.state.gSuppressChange);
+    }
+
+    void failedOpenWithNothingBeforeLeavesNothingOpen()
+    {
+        TestProgramFolder f;
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = dataFile(f, QStringLiteral("absent.ki3"));
+        QVERIFY(!OpenInventory(f.state));
+        QVERIFY(!f.state.gConnInventory.isOpen());
+        QVERIFY(!f.state.gSuppressChange);
+        QCOMPARE(f.dialogs.messages().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInventoryLifecycle)
+#include "test_inventory_lifecycle.moc"
