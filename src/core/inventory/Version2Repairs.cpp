@@ -5,7 +5,6 @@
 #include "support/VbConversions.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariantList>
 #include <vector>
 
