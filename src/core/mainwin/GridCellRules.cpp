@@ -1,0 +1,93 @@
+#include "mainwin/GridCellRules.h"
+#include "inventory/Connection.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace brn {
+
+KeyRule KeyRuleForDeclaredType(const QString &declaredType)
+{
+    // SQLite's affinity rules, in their order.
+    const QString t = declaredType.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return KeyRule::Digits;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return KeyRule::AnyKey;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return KeyRule::AnyKey;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return KeyRule::DigitsAndPoint;
+    return KeyRule::AnyKey;
+}
+
+QHash<QString, KeyRule> KeyRulesOfTable(const Connection &connection, const QString &table)
+{
+    QHash<QString, KeyRule> rules;
+    QSqlQuery query = connection.exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    while (query.next())
+        rules.insert(query.value(0).toString().toLower(), KeyRuleForDeclaredType(query.value(1).toString()));
+    return rules;
+}
+
+bool KeyPasses(KeyRule rule, QChar key)
+{
+    if (key.unicode() < 32)
+        return true;
+    const bool digit = key >= u'0' && key <= u'9';
+    switch (rule) {
+    case KeyRule::AnyKey:
+        return true;
+    case KeyRule::Digits:
+        return digit;
+    case KeyRule::DigitsAndPoint:
+        return digit || key == u'.';
+    }
+    return true;
+}
+
+bool TypedTextFits(const QString &current, int replacedLength, const QString &typed,
+                   const QString &editMask, int dataWidth)
+{
+    const int length = int(current.size()) - replacedLength + int(typed.size());
+    if (dataWidth > 0 && length > dataWidth)
+        return false;
+    if (!editMask.isEmpty()) {
+        if (length > editMask.size())
+            return false;
+        for (QChar c : typed)
+            if (!(c >= u'0' && c <= u'9'))
+                return false;
+    }
+    return true;
+}
+
+static const QRegularExpression &numberPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    return pattern;
+}
+
+bool IsNumber(const QString &text)
+{
+    return numberPattern().match(text).hasMatch();
+}
+
+double NumberOf(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    const int e = t.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    if (e > 0 && t.at(e - 1) == u'.')
+        t.remove(e - 1, 1);
+    return t.toDouble();   // C locale
+}
+
+QString NotANumberMessage(const QString &text)
+{
+    return QStringLiteral("Not a valid number: ") + text.trimmed();
+}
+
+}

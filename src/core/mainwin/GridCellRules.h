@@ -1,0 +1,50 @@
+#pragma once
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace brn {
+
+class Connection;
+
+// Which typed characters a grid cell takes, decided by the stored type of its field.
+enum class KeyRule {
+    AnyKey,           // text and every other type
+    Digits,           // whole-number fields
+    DigitsAndPoint,   // floating-point fields (any number of points)
+};
+
+// The rule for a column declared with this SQLite type (its type affinity decides).
+KeyRule KeyRuleForDeclaredType(const QString &declaredType);
+// Rules of every column of a table, keyed by the field name in lower case.
+QHash<QString, KeyRule> KeyRulesOfTable(const Connection &connection, const QString &table);
+// Whether a typed character passes; control characters (Backspace) always do.
+bool KeyPasses(KeyRule rule, QChar key);
+
+// Whether text typed over `replacedLength` characters of `current` still fits the cell:
+// an edit mask admits one digit per '#', a data width caps the length (0: no cap).
+bool TypedTextFits(const QString &current, int replacedLength, const QString &typed,
+                   const QString &editMask, int dataWidth);
+
+// A number as the grids read one: blanks around it, an optional sign, digits with at most
+// one point, an optional exponent. The empty text is not a number.
+bool IsNumber(const QString &text);
+// The value of a text that IsNumber accepts.
+double NumberOf(const QString &text);
+
+// What a grid does with a value typed into a cell: store a value, or keep the old one and
+// say why on the status line.
+struct CellVerdict {
+    bool accepted = true;
+    QVariant value;     // stored when accepted; an invalid QVariant stores Null
+    QString message;    // the red status text when refused
+
+    static CellVerdict store(const QVariant &value) { return {true, value, {}}; }
+    static CellVerdict refuse(const QString &message) { return {false, {}, message}; }
+};
+
+// Refusal text for a value that is not a number.
+QString NotANumberMessage(const QString &text);
+
+}

@@ -1,0 +1,144 @@
+#include "mainwin/PlotRows.h"
+#include "inventory/AppState.h"
+#include "inventory/Connection.h"
+#include "inventory/SystemHelpers.h"
+#include "support/Error.h"
+#include "support/UserDialogs.h"
+#include "support/VbConversions.h"
+
+namespace brn {
+
+int NextPlotNumber(const Connection &inventory)
+{
+    const QVariant maxId = inventory.scalar(QStringLiteral("Select max(PlotNumber) as maxID from Plot;"));
+    const double largest = vb::isNull(maxId) ? 0 : vb::roundHalfEven(vb::toDouble(maxId));
+    if (largest >= MaxPlotNumber)
+        throw Error(ErrorNumber::Overflow,
+                    QStringLiteral("Plot number %1 is the largest a plot can have; no further plot can be numbered.")
+                        .arg(MaxPlotNumber));
+    return int(vb::CInt(largest)) + 1;
+}
+
+qint64 AppendPlot(AppState &state)
+{
+    SetNeedsCalc(state);
+    const int number = NextPlotNumber(state.gConnInventory);
+    Recordset &plots = state.gRsPlot;
+    plots.addNew();
+    plots.setValue(QStringLiteral("BookLabel"), QStringLiteral(" "));
+    plots.setValue(QStringLiteral("PhotoLabel"), QStringLiteral(" "));
+    plots.setValue(QStringLiteral("PlotNumber"), number);
+    static const char *const zeroFields[] = {
+        "TrnsSlope", "FuelBedDepth1", "FuelBedDepth2", "FuelBedDepth3", "DuffDepth1", "DuffDepth2",
+        "ParticleCount0_25", "ParticleCount25_1", "ParticleCount1_3",
+        "TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7",
+        "DuffDepthAvg", "FuelBedDepthAvg", "HerbTonsPerAcre", "woodyTonsPerAcre", "TotLive",
+        "pcBrk4", "pcBrk5", "pcBrk6", "pcBrk7", "Totpc"};
+    for (const char *field : zeroFields)
+        plots.setValue(QString::fromLatin1(field), 0);
+    for (const char *field : {"herbphotolabel", "woodyphotolabel", "woodybooklabel", "HerbBookLabel"})
+        plots.setValue(QString::fromLatin1(field), QStringLiteral(" "));
+    plots.update();
+    const qint64 id = plots.value(QStringLiteral("ID")).toLongLong();
+    plots.requery();
+    // The new plot has the largest number and so stands last; find it by its key all the same.
+    plots.moveFirst();
+    if (!plots.find(QStringLiteral("ID"), id))
+        plots.moveLast();
+    return id;
+}
+
+Recordset::Row CurrentPlotValues(const Recordset &plots)
+{
+    if (!plots.isOpen() || plots.bof() || plots.eof())
+        throw Error(ErrorNumber::NoCurrentRecord,
+                    QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    Recordset::Row row(plots.fieldCount());
+    for (int i = 0; i < plots.fieldCount(); ++i)
+        row[i] = plots.value(i);
+    return row;
+}
+
+void CopyPlotValues(Recordset &plots, const Recordset::Row &source)
+{
+    // The first field is the key; the copy keeps its own plot number.
+    for (int i = 1; i < plots.fieldCount() && i < source.size(); ++i) {
+        if (plots.fieldName(i).compare(QLatin1String("PlotNumber"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (vb::isNull(source[i]))
+            continue;
+        plots.setValue(i, source[i]);
+    }
+    plots.update();
+}
+
+void SortPlots(AppState &state)
+{
+    state.gRsPlot.requery();
+    if (state.gRsPlot.recordCount() > 0)
+        state.gRsPlot.moveFirst();
+}
+
+bool DeleteCurrentPlot(AppState &state)
+{
+    const MsgAnswer answer = state.dialogs->message(QStringLiteral("Do you wish to delete these plot records?"),
+                                                    MsgButtons::YesNo, MsgIcon::Exclamation, QString());
+    if (answer != MsgAnswer::Yes) {
+        ShowStatus(state, StatusMode::StatusInfo, QStringLiteral("Plot record not deleted"));
+        return false;
+    }
+    Recordset &plots = state.gRsPlot;
+    if (plots.recordCount() == 0 || plots.bof() || plots.eof())
+        return false;
+    const QVariant plotId = plots.value(QStringLiteral("ID"));
+    {
+        // The pieces go by their plot's key, whatever the piece grid happens to show.
+        Transaction transaction(state.gConnInventory);
+        state.gConnInventory.exec(QStringLiteral("DELETE FROM Material3Plus WHERE PlotID = ?"), {plotId});
+        const int position = plots.position();
+        plots.deleteCurrent();
+        try {
+            transaction.commit();
+        } catch (const Error &) {
+            plots.requery();   // the rows in memory follow the table again
+            throw;
+        }
+        if (plots.recordCount() > 0)
+            plots.setPosition(std::min(position, plots.recordCount() - 1));
+    }
+    state.gRsMaterial3Plus.close();
+    ShowStatus(state, StatusMode::StatusInfo, QStringLiteral("Plot record deleted"));
+    SetNeedsCalc(state);
+    return true;
+}
+
+CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, bool numericField, const QString &text)
+{
+    if (!numericField)
+        return CellVerdict::store(text);
+    if (text.trimmed().isEmpty()) {
+        // An emptied entry cell of a planar-intercept plot means 0; a photo-series cell stays empty.
+        if (kind == InventoryKind::PhotoSeries)
+            return CellVerdict::store(QVariant());
+        return CellVerdict::store(0);
+    }
+    if (!IsNumber(text))
+        return CellVerdict::refuse(NotANumberMessage(text));
+    const double value = NumberOf(text);
+    if (field.compare(QLatin1String("PlotNumber"), Qt::CaseInsensitive) == 0 && value > MaxPlotNumber)
+        return CellVerdict::refuse(QStringLiteral("A plot number cannot be larger than %1").arg(MaxPlotNumber));
+    return CellVerdict::store(value);
+}
+
+bool MarkPlotHandEdited(Recordset &plots)
+{
+    const QString label = vb::toText(plots.value(QStringLiteral("PhotoLabel")));
+    const bool marked = label.endsWith(u'*');
+    plots.setValue(QStringLiteral("bookused"), vb::NoValue);
+    if (!marked)
+        plots.setValue(QStringLiteral("PhotoLabel"), label + u'*');
+    plots.update();
+    return !marked;
+}
+
+}

@@ -1,0 +1,214 @@
+#include "mainwin/GridDelegate.h"
+#include "support/VbConversions.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace brn {
+
+namespace {
+const char *const OriginalText = "brnOriginalText";
+const char *const EditorRow = "brnRow";
+const char *const EditorColumn = "brnColumn";
+}
+
+QString EditText(const QVariant &value)
+{
+    if (vb::isNull(value))
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+GridDelegate::GridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void GridDelegate::setColumns(const GridColumns &columns)
+{
+    m_columns = columns;
+}
+
+void GridDelegate::setNumberFormat(int column, const QString &format)
+{
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].numberFormat = format;
+}
+
+const GridColumn *GridDelegate::column(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return nullptr;
+    return &m_columns[index.column()];
+}
+
+bool GridDelegate::acceptsKey(const QModelIndex &index, const QString &current, int replacedLength,
+                              const QString &typed) const
+{
+    const KeyRule rule = m_hooks.keyRule ? m_hooks.keyRule(index) : KeyRule::AnyKey;
+    for (QChar c : typed)
+        if (!KeyPasses(rule, c))
+            return false;
+    const GridColumn *c = column(index);
+    return !c || TypedTextFits(current, replacedLength, typed, c->editMask, c->dataWidth);
+}
+
+QString GridDelegate::cellText(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initStyleOption(&option, index);
+    return option.text;
+}
+
+QRect GridDelegate::buttonRect(const QRect &cell)
+{
+    const int side = std::min(cell.height(), 18);
+    return QRect(cell.right() - side + 1, cell.top() + (cell.height() - side) / 2, side, side);
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    if (m_hooks.beforeEdit && !m_hooks.beforeEdit(index))
+        return nullptr;
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    const GridColumn *c = column(index);
+    editor->setAlignment((c && c->alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    editor->setProperty(EditorRow, index.row());
+    editor->setProperty(EditorColumn, index.column());
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        return;
+    const QString text = EditText(index.data(Qt::EditRole));
+    line->setText(text);
+    line->setProperty(OriginalText, text);
+    line->selectAll();
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        return;
+    const QString text = line->text();
+    if (text == line->property(OriginalText).toString())
+        return;   // nothing typed: nothing stored
+    line->setProperty(OriginalText, text);
+    if (m_hooks.commitText)
+        m_hooks.commitText(index, text);
+    else
+        model->setData(index, text);
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const GridColumn *c = column(index);
+    if (!c)
+        return;
+    // The stored value in this grid's current format (a new piece row turns some to "##0").
+    option->text = FormatGridValue(index.data(Qt::EditRole), c->numberFormat);
+    option->displayAlignment = (c->alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const GridColumn *c = column(index);
+    if (!c || !c->cellButton) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem textOption = option;
+    textOption.rect.setRight(buttonRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(painter, textOption, index);
+
+    QStyleOptionButton button;
+    button.rect = buttonRect(option.rect);
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+    QStyleOption arrow;
+    arrow.rect = button.rect.adjusted(4, 4, -4, -4);
+    arrow.state = QStyle::State_Enabled;
+    arrow.palette = option.palette;
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, option.widget);
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    const GridColumn *c = column(index);
+    if (c && c->cellButton
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseButtonDblClick)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && buttonRect(option.rect).contains(mouse->position().toPoint())) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                emit buttonClicked(index);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && m_hooks.tip && index.isValid()) {
+        const QString tip = m_hooks.tip(index);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+QModelIndex GridDelegate::editorIndex(QWidget *editor) const
+{
+    // An editor lives on the view's viewport.
+    QWidget *viewport = editor->parentWidget();
+    auto *view = qobject_cast<QAbstractItemView *>(viewport ? viewport->parentWidget() : nullptr);
+    if (!view || !view->model())
+        return {};
+    return view->model()->index(editor->property(EditorRow).toInt(), editor->property(EditorColumn).toInt());
+}
+
+bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *line = qobject_cast<QLineEdit *>(watched);
+    if (line && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && m_hooks.leavesOnTab) {
+            const QModelIndex index = editorIndex(line);
+            if (m_hooks.leavesOnTab(index)) {
+                emit commitData(line);
+                emit closeEditor(line, QAbstractItemDelegate::NoHint);
+                emit tabbedOut(index);
+                return true;
+            }
+        }
+        const QString typed = key->text();
+        const bool character = !typed.isEmpty() && typed.at(0).unicode() >= 32
+                               && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (character && !acceptsKey(editorIndex(line), line->text(), int(line->selectedText().size()), typed))
+            return true;   // a refused key is dropped
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "mainwin/GridColumns.h"
+
+#include <QStringList>
+
+class QAbstractItemView;
+class QLineEdit;
+class QObject;
+class QTableView;
+
+namespace brn {
+
+class GridColumnProxy;
+class GridDelegate;
+class RecordsetModel;
+
+// The bound field of every column, in order (a placeholder binds the empty name).
+QStringList GridFields(const GridColumns &columns);
+
+// The models a grid shows its recordset through: the rows and, over them, the columns'
+// headers, formats, colours and locks.
+struct GridModels {
+    RecordsetModel *records = nullptr;
+    GridColumnProxy *columns = nullptr;
+};
+// The grid's own models when the window gave it a column proxy over a recordset model;
+// otherwise new ones (owned by owner), set on the view with the columns' widths.
+GridModels AdoptGridModels(QTableView *view, const GridColumns &columns, QObject *owner);
+
+// The grid's editing behaviour: the delegate, one current cell at a time (no row sets),
+// typing or F2 or a double click to edit, Tab from cell to cell, fixed row heights.
+void SetUpGridBehaviour(QTableView *view, GridDelegate *delegate);
+
+// The cell editor open in a grid, or nullptr.
+QLineEdit *OpenEditor(const QAbstractItemView *view);
+// Stores and closes the cell editor that is open in a grid, if any.
+void CommitOpenEditor(QAbstractItemView *view);
+
+}

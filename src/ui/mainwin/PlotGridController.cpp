@@ -1,0 +1,317 @@
+#include "mainwin/PlotGridController.h"
+#include "inventory/AppState.h"
+#include "inventory/MainWindowServices.h"
+#include "inventory/RecordsetModel.h"
+#include "inventory/SystemHelpers.h"
+#include "mainwin/GridColumnProxy.h"
+#include "mainwin/GridDelegate.h"
+#include "mainwin/GridSetup.h"
+#include "mainwin/PieceGridController.h"
+#include "mainwin/PieceRows.h"
+#include "mainwin/PlotRows.h"
+#include "support/Error.h"
+#include "support/UserDialogs.h"
+#include "support/WindowHelpers.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+namespace brn {
+
+namespace {
+const QString PlotNumberField = QStringLiteral("PlotNumber");
+const QString ShrubField = QStringLiteral("WoodyTonsPerAcre");
+}
+
+PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QObject *parent)
+    : QObject(parent), m_state(state), m_view(grdPlot), m_delegate(new GridDelegate(this)),
+      m_columns(PlotGridColumns())
+{
+    const GridModels models = AdoptGridModels(m_view, m_columns, this);
+    m_model = models.records;
+    m_proxy = models.columns;
+    m_delegate->setColumns(m_columns);
+    m_delegate->setHooks({
+        [this](const QModelIndex &index) { return beforeEdit(index); },
+        [this](const QModelIndex &index, const QString &text) { commitText(index, text); },
+        [this](const QModelIndex &index) { return keyRule(index); },
+        [this](const QModelIndex &index) { return leavesOnTab(index); },
+        {},
+    });
+    SetUpGridBehaviour(m_view, m_delegate);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlotGridController::onCurrentChanged);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &PlotGridController::onModelReset);
+    connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &) {
+        if (m_state.gInventoryType == InventoryKind::PhotoSeries)
+            emit photoDialogRequested();
+    });
+    connect(m_delegate, &GridDelegate::tabbedOut, this, &PlotGridController::moveToPieceGrid);
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+    onModelReset();
+}
+
+PlotGridController::~PlotGridController() = default;
+
+void PlotGridController::bind(Recordset *plots)
+{
+    m_model->bind(plots, GridFields(m_columns));
+}
+
+void PlotGridController::onModelReset()
+{
+    // The key rules follow the stored types of the open inventory's Plot table.
+    const Connection &inventory = m_state.gConnInventory;
+    if (m_model->recordset() && inventory.isOpen() && m_keyRulesSerial != inventory.serial()) {
+        try {
+            m_keyRules = KeyRulesOfTable(inventory, QStringLiteral("Plot"));
+            m_keyRulesSerial = inventory.serial();
+        } catch (const Error &) {
+            m_keyRules.clear();   // every key passes; the commit rules still check the value
+        }
+    }
+    showCurrentPlot();
+}
+
+void PlotGridController::setPieceGrid(PieceGridController *pieces)
+{
+    m_pieces = pieces;
+}
+
+void PlotGridController::commitEdits()
+{
+    CommitOpenEditor(m_view);
+}
+
+void PlotGridController::showCurrentPlot()
+{
+    const Recordset *plots = m_model->recordset();
+    int row = -1;
+    if (plots && plots->isOpen() && !plots->bof() && !plots->eof())
+        row = plots->position();
+    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column()
+                                                        : columnOfField(PlotNumberField);
+    m_following = true;
+    m_view->setCurrentIndex(row < 0 ? QModelIndex() : m_proxy->index(row, column));
+    m_following = false;
+}
+
+void PlotGridController::setColumnCaption(const QString &field, const QString &caption)
+{
+    const int column = columnOfField(field);
+    if (column >= 0)
+        m_proxy->setHeaderData(column, Qt::Horizontal, QString(caption).replace(u'\r', u'\n'));
+}
+
+void PlotGridController::setColumnVisible(const QString &field, bool visible)
+{
+    const int column = columnOfField(field);
+    if (column >= 0)
+        m_view->setColumnHidden(column, !visible);
+}
+
+int PlotGridController::columnOfField(const QString &field) const
+{
+    return ColumnOfField(m_columns, field);
+}
+
+bool PlotGridController::planarIntercept() const
+{
+    return m_state.gInventoryType == InventoryKind::PlanarIntercept;
+}
+
+QString PlotGridController::fieldOf(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].dataField : QString();
+}
+
+void PlotGridController::appendPlotWithPieces()
+{
+    commitEdits();
+    AppendPlot(m_state);
+    emit deletePlotEnabled(true);
+    showCurrentPlot();
+    if (planarIntercept()) {
+        for (int i = 0; i < 4; ++i) {
+            if (m_pieces)
+                m_pieces->addRow();
+            else
+                AddPieceRow(m_state);
+        }
+    }
+    syncPieces();
+    m_view->setFocus();
+    m_following = true;
+    m_view->setCurrentIndex(m_proxy->index(m_state.gRsPlot.position(), columnOfField(PlotNumberField)));
+    m_following = false;
+}
+
+void PlotGridController::addPlot()
+{
+    try {
+        appendPlotWithPieces();
+    } catch (const Error &e) {
+        reportFailure(QStringLiteral("Error while adding a plot:"), e);
+    }
+}
+
+void PlotGridController::duplicatePlot()
+{
+    try {
+        commitEdits();
+        const Recordset::Row source = CurrentPlotValues(m_state.gRsPlot);
+        appendPlotWithPieces();
+        CopyPlotValues(m_state.gRsPlot, source);
+        showCurrentPlot();
+    } catch (const Error &e) {
+        ShowStatus(m_state, StatusMode::StatusError,
+                   QStringLiteral("Can't duplicate. Select a plot first. ") + e.description());
+    }
+}
+
+void PlotGridController::sortPlots()
+{
+    try {
+        commitEdits();
+        SortPlots(m_state);
+        showCurrentPlot();
+        syncPieces();
+    } catch (const Error &e) {
+        reportFailure(QStringLiteral("Error while sorting the plots:"), e);
+    }
+}
+
+void PlotGridController::deletePlot()
+{
+    FlashButton(qobject_cast<QAbstractButton *>(sender()), false);
+    try {
+        commitEdits();
+        if (m_pieces)
+            m_pieces->commitEdits();
+        if (DeleteCurrentPlot(m_state)) {
+            showCurrentPlot();
+            syncPieces();
+        }
+    } catch (const Error &e) {
+        reportFailure(QStringLiteral("Error while deleting the plot:"), e);
+    }
+    if (!m_state.gRsPlot.isOpen() || m_state.gRsPlot.recordCount() < 1)
+        emit deletePlotEnabled(false);
+}
+
+void PlotGridController::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_following || !current.isValid() || (previous.isValid() && current.row() == previous.row()))
+        return;
+    Recordset *plots = m_model->recordset();
+    if (!plots || !plots->isOpen())
+        return;
+    // The cell left was stored by the view before the cursor moved; the piece grid's edit
+    // goes in before its rows are replaced.
+    if (m_pieces)
+        m_pieces->commitEdits();
+    try {
+        plots->setPosition(current.row());
+    } catch (const Error &e) {
+        ShowStatus(m_state, StatusMode::StatusError, e.errorLine());
+    }
+    syncPieces();
+}
+
+void PlotGridController::syncPieces()
+{
+    if (m_pieces)
+        m_pieces->sync();
+    else if (m_state.mainWindow)
+        m_state.mainWindow->syncGrids();
+}
+
+bool PlotGridController::beforeEdit(const QModelIndex &)
+{
+    SetNeedsCalc(m_state);
+    return true;
+}
+
+void PlotGridController::commitText(const QModelIndex &index, const QString &text)
+{
+    const QString field = fieldOf(index.column());
+    if (field.isEmpty())
+        return;
+    const bool numeric = keyRule(index) != KeyRule::AnyKey;
+    const CellVerdict verdict = CheckPlotCell(m_state.gInventoryType, field, numeric, text);
+    if (!verdict.accepted) {
+        ShowStatus(m_state, StatusMode::StatusError, verdict.message);
+        return;
+    }
+    if (!m_proxy->setData(index, verdict.value)) {
+        ShowStatus(m_state, StatusMode::StatusError, m_model->lastError());
+        return;
+    }
+    if (m_state.gInventoryType == InventoryKind::PhotoSeries && index.column() != 1) {
+        try {
+            m_state.gRsPlot.setPosition(index.row());
+            MarkPlotHandEdited(m_state.gRsPlot);
+        } catch (const Error &e) {
+            ShowStatus(m_state, StatusMode::StatusError, e.errorLine());
+        }
+    }
+}
+
+KeyRule PlotGridController::keyRule(const QModelIndex &index) const
+{
+    const QString field = fieldOf(index.column());
+    return field.isEmpty() ? KeyRule::AnyKey : m_keyRules.value(field.toLower(), KeyRule::AnyKey);
+}
+
+bool PlotGridController::leavesOnTab(const QModelIndex &index) const
+{
+    return planarIntercept() && fieldOf(index.column()).compare(ShrubField, Qt::CaseInsensitive) == 0;
+}
+
+void PlotGridController::moveToPieceGrid()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid()) {
+        m_following = true;
+        m_view->setCurrentIndex(m_proxy->index(current.row(), columnOfField(PlotNumberField)));
+        m_following = false;
+    }
+    if (m_pieces)
+        m_pieces->view()->setFocus(Qt::TabFocusReason);
+}
+
+bool PlotGridController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress
+        && !OpenEditor(m_view)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = m_view->currentIndex();
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && leavesOnTab(current)) {
+            moveToPieceGrid();
+            return true;
+        }
+        const QString typed = key->text();
+        if (current.isValid() && !typed.isEmpty() && typed.at(0).unicode() >= 32
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && (m_proxy->flags(current) & Qt::ItemIsEditable)
+            && !m_delegate->acceptsKey(current, QString(), 0, typed))
+            return true;   // a refused key opens no cell
+    }
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && m_state.gInventoryType == InventoryKind::PhotoSeries) {
+        emit photoDialogRequested();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlotGridController::reportFailure(const QString &head, const Error &error)
+{
+    if (m_state.dialogs)
+        m_state.dialogs->message(head + u'\r' + error.errorLine(), MsgButtons::Ok, MsgIcon::Critical, QString());
+}
+
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include "mainwin/GridCellRules.h"
+#include "mainwin/GridColumns.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QModelIndex;
+class QTableView;
+
+namespace brn {
+
+struct AppState;
+class Error;
+class GridColumnProxy;
+class GridDelegate;
+class PieceGridController;
+class Recordset;
+class RecordsetModel;
+
+// The plot grid grdPlot: binds it to the plot rows (gRsPlot), runs Add, Duplicate, Sort and
+// Delete Plot, and applies the grid's rules: what a typed key or value may be, the move of
+// the piece grid to the current plot, the hand-edit mark of photo-series plots, the photo
+// dialog from the book and photo cells, and Tab from the shrub column to the piece grid.
+class PlotGridController : public QObject {
+    Q_OBJECT
+public:
+    PlotGridController(AppState &state, QTableView *grdPlot, QObject *parent = nullptr);
+    ~PlotGridController() override;
+
+    // Binds the grid to the plot rows (what MainWindowServices::bindPlotGrid asks for).
+    void bind(Recordset *plots);
+    // The piece grid that Add Plot fills and that follows the current plot; without one the
+    // controller asks the main window to SyncGrids.
+    void setPieceGrid(PieceGridController *pieces);
+    // Stores the cell being edited.
+    void commitEdits();
+    // Puts the grid's cursor on gRsPlot's current row (after code moved the recordset).
+    void showCurrentPlot();
+
+    // For the layout per inventory type: a column's header ('\r' or '\n' between lines) and
+    // whether it shows, by bound field (any case).
+    void setColumnCaption(const QString &field, const QString &caption);
+    void setColumnVisible(const QString &field, bool visible);
+    int columnOfField(const QString &field) const;
+
+    RecordsetModel *model() const { return m_model; }
+    GridColumnProxy *columnModel() const { return m_proxy; }
+    QTableView *view() const { return m_view; }
+    GridDelegate *delegate() const { return m_delegate; }
+
+public slots:
+    void addPlot();
+    void duplicatePlot();
+    void sortPlots();
+    void deletePlot();
+
+signals:
+    // Delete Plot is enabled by every Add Plot and disabled when no plot is left.
+    void deletePlotEnabled(bool enabled);
+    // Photo series: a book or photo cell button or a double click asks for the photo dialog
+    // on the current plot.
+    void photoDialogRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void appendPlotWithPieces();
+    void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    bool beforeEdit(const QModelIndex &index);
+    void commitText(const QModelIndex &index, const QString &text);
+    KeyRule keyRule(const QModelIndex &index) const;
+    bool leavesOnTab(const QModelIndex &index) const;
+    void moveToPieceGrid();
+    void syncPieces();
+    void reportFailure(const QString &head, const Error &error);
+    void onModelReset();
+    bool planarIntercept() const;
+    QString fieldOf(int column) const;
+
+    AppState &m_state;
+    QTableView *m_view;
+    RecordsetModel *m_model = nullptr;
+    GridColumnProxy *m_proxy = nullptr;
+    GridDelegate *m_delegate;
+    QPointer<PieceGridController> m_pieces;
+    GridColumns m_columns;
+    QHash<QString, KeyRule> m_keyRules;
+    quint64 m_keyRulesSerial = 0;
+    bool m_following = false;
+};
+
+}

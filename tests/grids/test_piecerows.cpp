@@ -1,0 +1,196 @@
+#include "GridFixture.h"
+#include "inventory/AppState.h"
+#include "mainwin/PieceRows.h"
+#include "support/FakeMainWindow.h"
+
+#include <QtTest>
+
+using namespace brn;
+
+class TestPieceRows : public QObject {
+    Q_OBJECT
+private slots:
+    void diameterRule_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("logLengths");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("3.9 refused") << "Dia1" << "3.9" << false << false << QVariant();
+        QTest::newRow("0 marks an empty slot") << "Dia2" << "0" << false << true << QVariant(0.0);
+        QTest::newRow("4 accepted") << "Dia4" << "4" << false << true << QVariant(4.0);
+        QTest::newRow("emptied diameter is 0") << "Dia20" << "" << false << true << QVariant(0);
+        QTest::newRow("emptied length with log lengths is 0") << "Len3" << "" << true << true << QVariant(0);
+        QTest::newRow("emptied length without them stays empty") << "Len3" << "" << false << true << QVariant();
+        QTest::newRow("length below 4 is fine") << "Len1" << "2" << true << true << QVariant(2.0);
+        QTest::newRow("not a number refused, never 0") << "Dia1" << "4.5.1" << false << false << QVariant();
+    }
+    void diameterRule()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, logLengths);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, stored);
+        const CellVerdict v = CheckPieceCell(field, true, text, logLengths);
+        QCOMPARE(v.accepted, accepted);
+        if (!accepted)
+            return;
+        QCOMPARE(v.value.isValid(), stored.isValid());
+        if (stored.isValid())
+            QCOMPARE(v.value.toDouble(), stored.toDouble());
+    }
+
+    void diameterBelowFourHasItsMessage()
+    {
+        QCOMPARE(CheckPieceCell(QStringLiteral("Dia1"), true, QStringLiteral("3.9"), false).message,
+                 QStringLiteral("You have entered a diameter less than 4 inches"));
+    }
+
+    void reloadShowsOnlyTheCurrentPlotsPieces()
+    {
+        GridFixture f;
+        const qint64 one = f.addPlot(1);
+        const qint64 two = f.addPlot(2);
+        // A piece whose own key equals plot two's key, but which belongs to plot one.
+        f.state.gConnInventory.exec(QStringLiteral("INSERT INTO Material3Plus (ID, PlotID, Dia1) VALUES (?, ?, 9)"),
+                                    {two, one});
+        f.addPiece(one, 5);
+        f.addPiece(two, 6);
+        f.addPiece(two, 7);
+        f.selectPlot(two);
+        QVERIFY(ReloadPieces(f.state));
+        QCOMPARE(f.state.gRsMaterial3Plus.recordCount(), 2);
+        for (f.state.gRsMaterial3Plus.moveFirst(); !f.state.gRsMaterial3Plus.eof(); f.state.gRsMaterial3Plus.moveNext())
+            QCOMPARE(f.state.gRsMaterial3Plus.value(QStringLiteral("PlotID")).toLongLong(), two);
+        // Every call reads the rows again, also for the same plot.
+        f.state.gConnInventory.exec(QStringLiteral("INSERT INTO Material3Plus (PlotID, Dia1) VALUES (?, 8)"), {two});
+        QVERIFY(ReloadPieces(f.state));
+        QCOMPARE(f.state.gRsMaterial3Plus.recordCount(), 3);
+    }
+
+    void reloadWithoutPlotsKeepsAnOpenRecordset()
+    {
+        GridFixture f;
+        QVERIFY(ReloadPieces(f.state));   // closed: opened on every piece
+        QVERIFY(f.state.gRsMaterial3Plus.isOpen());
+        QVERIFY(!ReloadPieces(f.state));  // open: left as it is
+        GridFixture photo(InventoryKind::PhotoSeries);
+        photo.addPlot(1);
+        QVERIFY(!ReloadPieces(photo.state));
+        QVERIFY(!photo.state.gRsMaterial3Plus.isOpen());
+    }
+
+    void addRowWithoutPlotsOnlyTells()
+    {
+        GridFixture f;
+        QVERIFY(!AddPieceRow(f.state));
+        QCOMPARE(f.window->statusText, QStringLiteral("Must add at least one plot."));
+        QCOMPARE(f.window->statusMode, StatusMode::StatusInfo);
+        QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Material3Plus")).toInt(), 0);
+    }
+
+    void addRowInPhotoSeriesWritesNothing()
+    {
+        GridFixture f(InventoryKind::PhotoSeries);
+        f.addPlot(1);
+        QVERIFY(!AddPieceRow(f.state));
+        QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Material3Plus")).toInt(), 0);
+    }
+
+    void addRowBelongsToCurrentPlotWithZerosAndNoSpecies()
+    {
+        GridFixture f;
+        f.addPlot(1);
+        const qint64 two = f.addPlot(2);
+        f.selectPlot(two);
+        QVERIFY(AddPieceRow(f.state));
+        QVERIFY(f.state.gNeedsCalc);
+        const qint64 piece = f.state.gRsMaterial3Plus.value(QStringLiteral("ID")).toLongLong();
+        QCOMPARE(f.pieceField(piece, QStringLiteral("PlotID")).toLongLong(), two);
+        for (const char *field : {"Dia1", "Dia20", "Len1", "Len20", "TPABkr4", "pcBrk7", "Totpc"})
+            QCOMPARE(f.pieceField(piece, QString::fromLatin1(field)).toDouble(), 0.0);
+        QVERIFY(f.pieceField(piece, QStringLiteral("species")).isNull());
+        QVERIFY(f.pieceField(piece, QStringLiteral("SpeciesCode")).isNull());
+        QVERIFY(SpeciesMissing(f.state.gRsMaterial3Plus));
+    }
+
+    void deleteRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("left");
+        QTest::newRow("no rows: no question") << 0 << int(MsgAnswer::Yes) << 0 << 0;
+        QTest::newRow("answered No") << 2 << int(MsgAnswer::No) << 1 << 2;
+        QTest::newRow("answered Yes") << 2 << int(MsgAnswer::Yes) << 1 << 1;
+        QTest::newRow("the last row") << 1 << int(MsgAnswer::Yes) << 1 << 0;
+    }
+    void deleteRow()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(int, left);
+        GridFixture f;
+        const qint64 plot = f.addPlot(1);
+        for (int i = 0; i < rows; ++i)
+            f.addPiece(plot, 5 + i);
+        ReloadPieces(f.state);
+        f.dialogs.queueAnswer(MsgAnswer(answer));
+        DeleteCurrentPieceRow(f.state);
+        QCOMPARE(f.dialogs.shown().size(), questions);
+        if (questions)
+            QCOMPARE(f.dialogs.lastMessage(), QStringLiteral("Do you wish to delete this 3\"+ record?"));
+        QCOMPARE(f.pieceCount(plot), left);
+        QCOMPARE(f.state.gRsMaterial3Plus.recordCount(), left);
+    }
+
+    void pickListEntries()
+    {
+        GridFixture f;
+        f.openLookup();
+        f.state.gRsSpecies.moveLast();
+        f.state.gRsSpecies.moveNext();   // where the window's load leaves it
+        const QVector<SpeciesPickEntry> entries = SpeciesPickEntries(f.state.gRsSpecies);
+        QCOMPARE(entries.first().text, QStringLiteral("<No Species>"));
+        QCOMPARE(entries.first().code, QStringLiteral("000"));
+        QCOMPARE(entries.size(), f.state.gRsSpecies.recordCount() + 1);
+        bool rotten = false;
+        for (const SpeciesPickEntry &e : entries.mid(1)) {
+            QVERIFY2(!e.code.startsWith(u'0'), qPrintable(e.code));
+            QCOMPARE(e.text, e.text.trimmed());
+            rotten = rotten || e.text == QLatin1String("Rotten");
+        }
+        QVERIFY(rotten);
+        QVERIFY(f.state.gRsSpecies.eof());   // the caller's position is left alone
+    }
+
+    void chosenSpecies_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("species");
+        QTest::addColumn<int>("storedCode");
+        QTest::newRow("no species") << "<No Species>" << "000" << "  " << 0;
+        QTest::newRow("code 012 stores 12") << "Douglas-fir" << "12" << "Douglas-fir  " << 12;
+    }
+    void chosenSpecies()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QFETCH(QString, species);
+        QFETCH(int, storedCode);
+        GridFixture f;
+        const qint64 piece = f.addPiece(f.addPlot(1), 5, QVariant());
+        ReloadPieces(f.state);
+        SetPieceSpecies(f.state.gRsMaterial3Plus, {text, code});
+        QCOMPARE(f.pieceField(piece, QStringLiteral("species")).toString(), species);
+        QCOMPARE(f.pieceField(piece, QStringLiteral("SpeciesCode")).toInt(), storedCode);
+        QVERIFY(!SpeciesMissing(f.state.gRsMaterial3Plus));   // two blanks count as entered
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPieceRows)
+#include "test_piecerows.moc"

@@ -1,0 +1,298 @@
+#include "GridFixture.h"
+#include "inventory/AppState.h"
+#include "mainwin/GridCellRules.h"
+#include "mainwin/PlotRows.h"
+#include "support/Error.h"
+#include "support/FakeMainWindow.h"
+
+#include <QtTest>
+
+using namespace brn;
+
+class TestPlotRows : public QObject {
+    Q_OBJECT
+private slots:
+    void nextPlotNumber_data()
+    {
+        QTest::addColumn<QVariantList>("numbers");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("empty table") << QVariantList{} << 1;
+        QTest::newRow("gaps are not filled") << QVariantList{1, 2, 7} << 8;
+        QTest::newRow("only unnumbered plots") << QVariantList{QVariant()} << 1;
+        QTest::newRow("one below the limit") << QVariantList{32766} << 32767;
+    }
+    void nextPlotNumber()
+    {
+        QFETCH(QVariantList, numbers);
+        QFETCH(int, expected);
+        GridFixture f;
+        for (const QVariant &n : numbers)
+            f.addPlot(n);
+        QCOMPARE(NextPlotNumber(f.state.gConnInventory), expected);
+    }
+
+    void plotNumberBeyondSixteenBitsIsRefused_data()
+    {
+        QTest::addColumn<int>("largest");
+        QTest::newRow("at the limit") << 32767;
+        QTest::newRow("typed beyond it") << 40000;
+    }
+    void plotNumberBeyondSixteenBitsIsRefused()
+    {
+        QFETCH(int, largest);
+        GridFixture f;
+        f.addPlot(largest);
+        try {
+            AppendPlot(f.state);
+            QFAIL("a plot was numbered beyond 32767");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), ErrorNumber::Overflow);
+            QVERIFY(e.description().contains(QStringLiteral("32767")));
+        }
+        QCOMPARE(f.plotCount(), 1);
+    }
+
+    void appendPlotWritesEntryFieldsAndBecomesCurrent()
+    {
+        GridFixture f;
+        f.addPlot(4);
+        f.addPlot(2);
+        const qint64 id = AppendPlot(f.state);
+        QVERIFY(f.state.gNeedsCalc);
+        QCOMPARE(f.state.gRsPlot.value(QStringLiteral("ID")).toLongLong(), id);
+        QCOMPARE(f.state.gRsPlot.position(), 2);
+        QCOMPARE(f.plotField(id, QStringLiteral("PlotNumber")).toInt(), 5);
+        for (const char *field : {"TrnsSlope", "DuffDepth2", "ParticleCount1_3", "TPABrk7", "woodyTonsPerAcre", "Totpc"})
+            QCOMPARE(f.plotField(id, QString::fromLatin1(field)), QVariant(0.0));
+        for (const char *field : {"BookLabel", "PhotoLabel", "herbphotolabel", "HerbBookLabel"})
+            QCOMPARE(f.plotField(id, QString::fromLatin1(field)).toString(), QStringLiteral(" "));
+        // Fields Add Plot does not name keep the table's defaults.
+        QCOMPARE(f.plotField(id, QStringLiteral("bookused")).toInt(), -1);
+        QVERIFY(f.plotField(id, QStringLiteral("tpa1booklabel")).isNull());
+    }
+
+    void duplicateCopiesEveryFieldButKeyAndNumber()
+    {
+        GridFixture f;
+        const qint64 source = f.addPlot(3);
+        f.state.gConnInventory.exec(
+            QStringLiteral("UPDATE Plot SET TrnsSlope = NULL, DuffDepth1 = 2.5, TPABrk4 = 1.25, PhotoLabel = 'B1/P1*', "
+                           "bookused = 0, tpa4booklabel = 'B9' WHERE ID = ?"),
+            {source});
+        f.addPiece(source, 6);
+        f.state.gRsPlot.requery();
+        f.selectPlot(source);
+
+        const Recordset::Row values = CurrentPlotValues(f.state.gRsPlot);
+        const qint64 copy = AppendPlot(f.state);
+        CopyPlotValues(f.state.gRsPlot, values);
+
+        QVERIFY(copy != source);
+        QCOMPARE(f.plotField(copy, QStringLiteral("PlotNumber")).toInt(), 4);
+        QCOMPARE(f.plotField(copy, QStringLiteral("TrnsSlope")), QVariant(0.0));   // Null source: Add Plot's 0 stays
+        QCOMPARE(f.plotField(copy, QStringLiteral("DuffDepth1")).toDouble(), 2.5);
+        QCOMPARE(f.plotField(copy, QStringLiteral("TPABrk4")).toDouble(), 1.25);
+        QCOMPARE(f.plotField(copy, QStringLiteral("PhotoLabel")).toString(), QStringLiteral("B1/P1*"));
+        QCOMPARE(f.plotField(copy, QStringLiteral("bookused")).toInt(), 0);
+        QCOMPARE(f.plotField(copy, QStringLiteral("tpa4booklabel")).toString(), QStringLiteral("B9"));
+        QCOMPARE(f.pieceCount(copy), 0);
+        QCOMPARE(f.pieceCount(source), 1);
+        QCOMPARE(f.state.gRsPlot.value(QStringLiteral("ID")).toLongLong(), copy);
+    }
+
+    void duplicateWithoutCurrentPlotFailsBeforeAdding()
+    {
+        GridFixture f;
+        try {
+            CurrentPlotValues(f.state.gRsPlot);
+            QFAIL("values of a missing plot");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), ErrorNumber::NoCurrentRecord);
+        }
+        QCOMPARE(f.plotCount(), 0);
+    }
+
+    void sortPutsHandNumberedPlotInPlace()
+    {
+        GridFixture f;
+        const qint64 first = f.addPlot(1);
+        f.addPlot(2);
+        f.addPlot(3);
+        f.selectPlot(first);
+        f.state.gRsPlot.setValue(QStringLiteral("PlotNumber"), 9);
+        f.state.gRsPlot.update();
+        SortPlots(f.state);
+        QStringList order;
+        for (f.state.gRsPlot.moveFirst(); !f.state.gRsPlot.eof(); f.state.gRsPlot.moveNext())
+            order << f.state.gRsPlot.value(QStringLiteral("PlotNumber")).toString();
+        QCOMPARE(order, QStringList({"2", "3", "9"}));
+    }
+
+    void deleteRemovesExactlyItsOwnPieces()
+    {
+        GridFixture f;
+        const qint64 one = f.addPlot(1);
+        const qint64 two = f.addPlot(2);
+        f.addPiece(one, 5);
+        f.addPiece(one, 7);
+        f.addPiece(two, 8);
+        // The piece grid may show every piece of the inventory; the delete must not follow it.
+        f.state.gRsMaterial3Plus.open(f.state.gConnInventory, QStringLiteral("SELECT * FROM Material3plus;"));
+        f.selectPlot(one);
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        QVERIFY(DeleteCurrentPlot(f.state));
+        QCOMPARE(f.plotCount(), 1);
+        QCOMPARE(f.pieceCount(one), 0);
+        QCOMPARE(f.pieceCount(two), 1);
+        QCOMPARE(f.state.gRsPlot.recordCount(), 1);
+        QCOMPARE(f.state.gRsPlot.value(QStringLiteral("ID")).toLongLong(), two);
+        QCOMPARE(f.window->statusText, QStringLiteral("Plot record deleted"));
+        QCOMPARE(f.dialogs.shown().first().text, QStringLiteral("Do you wish to delete these plot records?"));
+        QCOMPARE(f.dialogs.shown().first().buttons, MsgButtons::YesNo);
+    }
+
+    void deleteAnsweredNoChangesNothing()
+    {
+        GridFixture f;
+        const qint64 one = f.addPlot(1);
+        f.addPiece(one, 5);
+        f.dialogs.queueAnswer(MsgAnswer::No);
+        QVERIFY(!DeleteCurrentPlot(f.state));
+        QCOMPARE(f.plotCount(), 1);
+        QCOMPARE(f.pieceCount(one), 1);
+        QCOMPARE(f.window->statusText, QStringLiteral("Plot record not deleted"));
+        QVERIFY(!f.state.gNeedsCalc);
+    }
+
+    void failedPlotDeleteKeepsItsPieces()
+    {
+        GridFixture f;
+        const qint64 one = f.addPlot(1);
+        f.addPiece(one, 5);
+        f.state.gConnInventory.exec(QStringLiteral(
+            "CREATE TRIGGER KeepPlots BEFORE DELETE ON Plot BEGIN SELECT RAISE(ABORT, 'plot is kept'); END"));
+        f.selectPlot(one);
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        QVERIFY_THROWS_EXCEPTION(Error, DeleteCurrentPlot(f.state));
+        QCOMPARE(f.plotCount(), 1);
+        QCOMPARE(f.pieceCount(one), 1);
+        QCOMPARE(f.state.gRsPlot.recordCount(), 1);
+    }
+
+    void plotCell_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("stored");
+        const int pi = int(InventoryKind::PlanarIntercept);
+        const int ps = int(InventoryKind::PhotoSeries);
+        QTest::newRow("decimal") << pi << "DuffDepth1" << "12.5" << true << QVariant(12.5);
+        QTest::newRow("emptied slope is 0") << pi << "TrnsSlope" << "" << true << QVariant(0);
+        QTest::newRow("emptied plot number is 0") << pi << "PlotNumber" << " " << true << QVariant(0);
+        QTest::newRow("photo series keeps it empty") << ps << "TPABrk3" << "" << true << QVariant();
+        QTest::newRow("two points refused") << pi << "DuffDepth1" << "1.2.3" << false << QVariant();
+        QTest::newRow("letters refused, never 0") << ps << "TPABrk1" << "abc" << false << QVariant();
+        QTest::newRow("largest plot number") << pi << "PlotNumber" << "32767" << true << QVariant(32767.0);
+        QTest::newRow("plot number beyond 16 bits") << pi << "plotnumber" << "32768" << false << QVariant();
+    }
+    void plotCell()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, stored);
+        const CellVerdict v = CheckPlotCell(InventoryKind(kind), field, true, text);
+        QCOMPARE(v.accepted, accepted);
+        if (accepted) {
+            QCOMPARE(v.value.isValid(), stored.isValid());
+            if (stored.isValid())
+                QCOMPARE(v.value.toDouble(), stored.toDouble());
+        } else {
+            QVERIFY(!v.message.isEmpty());
+        }
+    }
+
+    void handEditMarkIsAddedOnce()
+    {
+        GridFixture f(InventoryKind::PhotoSeries);
+        const qint64 id = f.addPlot(1);
+        f.state.gConnInventory.exec(QStringLiteral("UPDATE Plot SET PhotoLabel = 'B1/P1', bookused = -1"));
+        f.state.gRsPlot.requery();
+        QVERIFY(MarkPlotHandEdited(f.state.gRsPlot));
+        QVERIFY(!MarkPlotHandEdited(f.state.gRsPlot));
+        QCOMPARE(f.plotField(id, QStringLiteral("PhotoLabel")).toString(), QStringLiteral("B1/P1*"));
+        QCOMPARE(f.plotField(id, QStringLiteral("bookused")).toInt(), 0);
+    }
+
+    void keyRuleOfDeclaredType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("rule");
+        QTest::newRow("REAL") << "REAL" << int(KeyRule::DigitsAndPoint);
+        QTest::newRow("DOUBLE") << "double precision" << int(KeyRule::DigitsAndPoint);
+        QTest::newRow("INTEGER") << "INTEGER" << int(KeyRule::Digits);
+        QTest::newRow("BIGINT") << "BIGINT" << int(KeyRule::Digits);
+        QTest::newRow("TEXT") << "TEXT" << int(KeyRule::AnyKey);
+        QTest::newRow("no type") << "" << int(KeyRule::AnyKey);
+        QTest::newRow("INT anywhere in the name") << "POINTINT" << int(KeyRule::Digits);
+    }
+    void keyRuleOfDeclaredType()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, rule);
+        QCOMPARE(int(KeyRuleForDeclaredType(type)), rule);
+    }
+
+    void keysThatPass_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("passing");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("whole numbers") << int(KeyRule::Digits) << "0123456789\b" << ".-, a";
+        QTest::newRow("floating point") << int(KeyRule::DigitsAndPoint) << "0123456789.\b" << "-, aE";
+        QTest::newRow("text") << int(KeyRule::AnyKey) << "a-., 9" << "";
+    }
+    void keysThatPass()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, passing);
+        QFETCH(QString, refused);
+        for (QChar c : passing)
+            QVERIFY2(KeyPasses(KeyRule(rule), c), qPrintable(QString(c)));
+        for (QChar c : refused)
+            QVERIFY2(!KeyPasses(KeyRule(rule), c), qPrintable(QString(c)));
+    }
+
+    void typedTextFits_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("replaced");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("five-digit plot number") << "1234" << 0 << "5" << "#####" << 5 << true;
+        QTest::newRow("no sixth digit") << "12345" << 0 << "6" << "#####" << 5 << false;
+        QTest::newRow("sixth digit over a selection") << "12345" << 5 << "6" << "#####" << 5 << true;
+        QTest::newRow("mask takes digits only") << "1" << 0 << "." << "##" << 2 << false;
+        QTest::newRow("no mask, width 2") << "4" << 0 << "." << "" << 2 << true;
+        QTest::newRow("no mask, width reached") << "4." << 0 << "5" << "" << 2 << false;
+        QTest::newRow("no limit") << "123456789" << 0 << "0" << "" << 0 << true;
+    }
+    void typedTextFits()
+    {
+        QFETCH(QString, current);
+        QFETCH(int, replaced);
+        QFETCH(QString, typed);
+        QFETCH(QString, mask);
+        QFETCH(int, width);
+        QFETCH(bool, fits);
+        QCOMPARE(TypedTextFits(current, replaced, typed, mask, width), fits);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlotRows)
+#include "test_plotrows.moc"
