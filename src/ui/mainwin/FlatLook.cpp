@@ -50,19 +50,20 @@ QLineEdit:hover, QComboBox:hover { border-color: #808080; }
 QLineEdit:focus, QComboBox:focus, QComboBox:on { border-color: #3a6ea5; }
 QLineEdit:disabled, QComboBox:disabled { background: #f0f0f0; color: #8a8a8a; border-color: #dcdcdc; }
 QLineEdit[readOnly="true"] { border: none; background: transparent; }
-QComboBox::drop-down {
-    subcontrol-origin: padding;
-    subcontrol-position: top right;
-    width: 16px;
-    border-left: 1px solid #dcdcdc;
+QGroupBox {
+    font-weight: bold;
+    border: 1px solid #c9ced6;
+    border-radius: 4px;
+    margin-top: 0.9em;
+    padding-top: 4px;
 }
-QComboBox::down-arrow {
-    width: 0; height: 0;
-    border-left: 4px solid transparent;
-    border-right: 4px solid transparent;
-    border-top: 5px solid #505050;
+QGroupBox::title {
+    subcontrol-origin: margin;
+    subcontrol-position: top left;
+    left: 8px;
+    padding: 0 4px;
+    color: #1f3f66;
 }
-QComboBox::down-arrow:disabled { border-top-color: #b0b0b0; }
 QPushButton[flatButton="true"] {
     background-color: #c0c0ff;
     border: 1px solid #7a7a9a;

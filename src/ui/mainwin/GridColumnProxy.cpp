@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace brn {
 
@@ -79,11 +80,14 @@ Qt::ItemFlags GridColumnProxy::flags(const QModelIndex &index) const
 
 void ApplyColumnWidths(QTableView *view, const GridColumns &columns)
 {
+    // The widths were chosen for a font about 5 pixels a character wide; wider fonts
+    // widen the columns alike, so headers and numbers still fit.
     const double dpi = view->logicalDpiX();
+    const double scale = std::max(1.0, view->horizontalHeader()->fontMetrics().averageCharWidth() / 5.0);
     for (int i = 0; i < columns.size(); ++i) {
         view->setColumnHidden(i, !columns[i].visible);
         if (columns[i].widthTwips > 0)
-            view->setColumnWidth(i, TwipsToPixels(columns[i].widthTwips, dpi));
+            view->setColumnWidth(i, int(TwipsToPixels(columns[i].widthTwips, dpi) * scale));
     }
 }
 

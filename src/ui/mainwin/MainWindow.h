@@ -175,6 +175,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -220,6 +221,7 @@ private:
     AppState &m_state;
     bool m_activated = false;
     bool m_busy = false;
+    bool m_centred = false;
     int m_tabMainCurrent = 0;
     bool m_inTabSwitch = false;
     QHash<QString, QAction *> m_barButtons;

@@ -87,6 +87,9 @@ QTableView *gridView(const char *name)
     v->verticalHeader()->setDefaultSectionSize(22);
     v->verticalHeader()->setMinimumWidth(24);
     v->horizontalHeader()->setHighlightSections(false);
+    QFont headerFont = v->horizontalHeader()->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() - 1);
+    v->horizontalHeader()->setFont(headerFont);
     v->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     v->setTabKeyNavigation(true);
     v->setWordWrap(false);
