@@ -2,6 +2,8 @@
 #include "mainwin/FlatLook.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/InputRules.h"
+#include "mainwin/PieceGridController.h"
+#include "mainwin/PlotGridController.h"
 #include "mainwin/ToolbarIcons.h"
 
 #include "inventory/AppState.h"
@@ -81,6 +83,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent) : QMainWindow(parent), 
             button->setIcon(imgIcons.value(QString::fromLatin1(key)));
 
     connectInputRules();
+    connectGrids();
     connect(tabMain, &QTabWidget::currentChanged, this, &MainWindow::onTabMainChanged);
 
     qApp->installEventFilter(this);   // the window sees every key first
@@ -97,6 +100,26 @@ MainWindow::~MainWindow()
         m_state.mainWindow = nullptr;
     m_plotModel->unbind();
     m_materialModel->unbind();
+}
+
+void MainWindow::connectGrids()
+{
+    // The controllers adopt the models the grids were built with.
+    m_plotGrid = new PlotGridController(m_state, grdPlot, this);
+    m_pieceGrid = new PieceGridController(m_state, grdMaterial, this);
+    m_plotGrid->setPieceGrid(m_pieceGrid);
+    m_pieceGrid->setSpeciesList(lstSpecies);
+    connect(cmdAddPlot, &QPushButton::clicked, m_plotGrid, &PlotGridController::addPlot);
+    connect(cmdDeletePlot, &QPushButton::clicked, m_plotGrid, &PlotGridController::deletePlot);
+    connect(cmdSort, &QPushButton::clicked, m_plotGrid, &PlotGridController::sortPlots);
+    connect(cmdCopy, &QPushButton::clicked, m_plotGrid, &PlotGridController::duplicatePlot);
+    connect(cmdAddMaterial, &QPushButton::clicked, m_pieceGrid, &PieceGridController::addRow);
+    connect(cmdDeleteMaterial, &QPushButton::clicked, m_pieceGrid, &PieceGridController::deleteRow);
+    connect(m_plotGrid, &PlotGridController::deletePlotEnabled, cmdDeletePlot, &QPushButton::setEnabled);
+    connect(m_plotGrid, &PlotGridController::photoDialogRequested, this, [this] {
+        if (showPhotoDialogHandler)
+            showPhotoDialogHandler();
+    });
 }
 
 void MainWindow::loadWindow()
@@ -500,20 +523,13 @@ bool MainWindow::useChinkapin() const
 
 void MainWindow::bindPlotGrid(Recordset *plots)
 {
-    m_plotModel->bind(plots, m_plotModel->fields());
+    m_plotGrid->bind(plots);
 }
 
 void MainWindow::commitGridEdits()
 {
-    for (QTableView *view : {grdPlot, grdMaterial}) {
-        // An open editor is a child of the view's viewport that has the focus.
-        QWidget *editor = QApplication::focusWidget();
-        if (!editor || editor == view || !view->viewport()->isAncestorOf(editor))
-            continue;
-        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
-        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget *, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
+    m_plotGrid->commitEdits();
+    m_pieceGrid->commitEdits();
 }
 
 void MainWindow::showStatus(StatusMode mode, const QString &text)
@@ -550,19 +566,7 @@ bool MainWindow::calcEnabled() const
 
 void MainWindow::syncGrids()
 {
-    if (m_state.gInventoryType == InventoryKind::PhotoSeries || !m_state.gRsPlot.isOpen())
-        return;
-    Recordset &plots = m_state.gRsPlot;
-    Recordset &pieces = m_state.gRsMaterial3Plus;
-    const QStringList fields = m_materialModel->fields();
-    const bool hasCurrentPlot = !plots.bof() && !plots.eof() && plots.recordCount() > 0;
-    m_materialModel->bind(nullptr, fields);   // keeps the columns while the rows are read again
-    if (hasCurrentPlot)
-        pieces.open(m_state.gConnInventory, QStringLiteral("SELECT * FROM Material3plus WHERE PlotID = ?;"),
-                    {plots.value(QStringLiteral("ID"))});
-    else if (!pieces.isOpen())
-        pieces.open(m_state.gConnInventory, QStringLiteral("SELECT * FROM Material3plus;"));
-    m_materialModel->bind(&pieces, fields);
+    m_pieceGrid->sync();
 }
 
 void MainWindow::calcLoading()

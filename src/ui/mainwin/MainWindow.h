@@ -87,6 +87,8 @@ public:
     // The photo-series dialogs live elsewhere; they register here.
     std::function<void()> closePhotoWindowsHandler;
     std::function<bool()> createPhotoSeriesHandler;
+    // The plot grid asks for the photo dialog on the current plot (photo series).
+    std::function<void()> showPhotoDialogHandler;
 
     // The toolbar action with this key ("Calc", "Save", ...), or nullptr.
     QAction *barButton(const QString &key) const { return m_barButtons.value(key); }
@@ -165,9 +167,9 @@ public:
     std::array<QPushButton *, 4> cmdPrevPlot{};
     std::array<QPushButton *, 4> cmdNextPlot{};
 
-    // The default models the grids are bound with until their controllers take over.
-    RecordsetModel *plotModel() const { return m_plotModel; }
-    RecordsetModel *materialModel() const { return m_materialModel; }
+    // The grids' controllers: rows, cell rules, species pick list.
+    PlotGridController *plotGrid() const { return m_plotGrid; }
+    PieceGridController *pieceGrid() const { return m_pieceGrid; }
 
 signals:
     // Raised before tabMain changes tab; set cancel to keep the tab shown so far.
@@ -191,6 +193,7 @@ private:
     QWidget *buildButtonBar();
     QWidget *buildResultsTab();
     void connectInputRules();
+    void connectGrids();
 
     void buildCalendar();
 
@@ -228,8 +231,8 @@ private:
     RecordsetModel *m_plotModel = nullptr;
     RecordsetModel *m_materialModel = nullptr;
     std::shared_ptr<MainCommands> m_commands;   // shared_ptr: no complete type needed here
-    QPointer<PlotGridController> m_plotGrid;
-    QPointer<PieceGridController> m_pieceGrid;
+    PlotGridController *m_plotGrid = nullptr;     // children of the window
+    PieceGridController *m_pieceGrid = nullptr;
 };
 
 }

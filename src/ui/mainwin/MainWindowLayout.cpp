@@ -2,6 +2,7 @@
 #include "mainwin/MainWindow.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/LayoutForInventoryType.h"
+#include "mainwin/PieceGridController.h"
 
 #include "inventory/AppState.h"
 #include "inventory/SystemHelpers.h"
@@ -102,30 +103,7 @@ void MainWindow::chk3PlusLens_Click()
     const bool checked = chk3PlusLens->checkState() == Qt::Checked;
     mnuPCGraphs->setEnabled(checked);
 
-    QAbstractItemModel *model = grdMaterial->model();
-    auto *proxy = qobject_cast<GridColumnProxy *>(model);
-    const QColor lightYellow(255, 255, 128);
-    const QColor white(255, 255, 255);
-    const int count = model ? model->columnCount() : 0;
-    for (int column = 1; column < count; ++column) {
-        const QString caption = model->headerData(column, Qt::Horizontal).toString();
-        const bool length = caption.startsWith(QLatin1Char('L'));
-        const bool diameter = caption.startsWith(QLatin1Char('D'));
-        if (checked) {
-            if (length) {
-                grdMaterial->setColumnHidden(column, false);
-                if (proxy)
-                    proxy->setColumnBackground(column, lightYellow);
-            } else if (diameter && proxy) {
-                proxy->setColumnBackground(column, white);
-            }
-        } else {
-            if (length)
-                grdMaterial->setColumnHidden(column, true);
-            else if (proxy)
-                proxy->setColumnBackground(column, white);
-        }
-    }
+    m_pieceGrid->setLogLengths(checked);
     grdMaterial->viewport()->update();
     if (current.isValid() && current.row() < grdMaterial->model()->rowCount())
         grdMaterial->setCurrentIndex(current);
