@@ -99,6 +99,9 @@ void InventoryRestorePoint::restore()
 {
     m_done = true;
     closeInventoryQuietly(m_state);
+    // The globals describe what is loaded again: the previous inventory, or none.
+    m_state.gInventoryFile = m_state.loadedInventoryFile;
+    m_state.gInventoryType = m_state.loadedInventoryType;
     if (!m_hadInventory)
         return;
     QFile::remove(m_state.gWorkDbPath);
@@ -107,8 +110,6 @@ void InventoryRestorePoint::restore()
         back = replaceFileAtomically(m_state.loadedInventoryFile, m_state.gWorkDbPath);
     if (!back)
         return;
-    m_state.gInventoryFile = m_state.loadedInventoryFile;
-    m_state.gInventoryType = m_state.loadedInventoryType;
     try {
         reopenWorkingCopy(m_state);
         if (m_fieldsTouched)

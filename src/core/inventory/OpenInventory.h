@@ -11,7 +11,8 @@ struct AppState;
 // brings the file to the template's structure and LoadInventory fills the working copy
 // and the main window. True when the inventory is open.
 // On any failure it shows "Error while openning file(OpenInventory): " with the cause,
-// puts the previously loaded inventory back (or leaves none open) and returns false.
+// puts the previously loaded inventory back (file, type, working copy, fields; with none
+// loaded before, gInventoryFile is emptied and gInventoryType is None) and returns false.
 // gSuppressChange is clear afterwards.
 bool OpenInventory(AppState &state);
 

@@ -81,6 +81,10 @@ bool SaveInventory(AppState &state)
     BusyPointer busy(state);
     SuppressChangeGuard suppress(state);
 
+    if (!state.gConnInventory.isOpen()) {
+        reportSaveFailure(state, Error(ErrorNumber::ObjectClosed, QStringLiteral("No inventory is open.")));
+        return false;
+    }
     const bool photoSeries = state.gInventoryType == InventoryKind::PhotoSeries;
     const QString target = VersionThreeName(state.gInventoryFile, photoSeries);
     if (target != state.gInventoryFile && state.dialogs && ConfirmReplace(*state.dialogs, target) == MsgAnswer::No)
