@@ -382,6 +382,19 @@ private slots:
         QCOMPARE(w.lblStatus->text(), status);
     }
 
+    void dateIsReadInOneForm()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        // Typed but not yet left, the box still reads as the shown form.
+        w.txtDate->setText(QStringLiteral("2004-3-5"));
+        QCOMPARE(w.controlText(AreaControl::Date), QStringLiteral("03/05/2004"));
+        w.setControlText(AreaControl::Date, QStringLiteral("2004-03-05"));
+        QCOMPARE(w.txtDate->text(), QStringLiteral("03/05/2004"));
+        w.txtDate->setText(QStringLiteral("soon"));
+        QCOMPARE(w.controlText(AreaControl::Date), QStringLiteral("soon"));
+    }
+
     void calendar()
     {
         MainWindowFixture f;

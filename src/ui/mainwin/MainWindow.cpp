@@ -436,6 +436,11 @@ QWidget *MainWindow::control(AreaControl c) const
 QString MainWindow::controlText(AreaControl c) const
 {
     QWidget *w = control(c);
+    if (c == AreaControl::Date) {
+        // Whatever form was typed, a date is read in the one form the box shows.
+        const std::optional<QDate> date = ParseDateText(txtDate->text());
+        return date ? ShownDateText(*date) : txtDate->text();
+    }
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(w))
