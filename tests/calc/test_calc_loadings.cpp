@@ -223,6 +223,10 @@ private slots:
                                                       << QVariantList{30, 30, 40} << 2 << true
                                                       << QVariantList{30, 7, 30, 7, 40, 5} << false
                                                       << QVariantList{1.4, 1.13, 1.1};
+        QTest::newRow("a tie keeps the earlier slot") << QStringList{"7=122"} << QStringList{code5, "122", " "}
+                                                     << QVariantList{60, 60, 0} << 2 << true
+                                                     << QVariantList{60, 5, 60, 7, -20, 20} << false
+                                                     << QVariantList{1.4, 1.13, 1.1};
         QTest::newRow("remainder 0") << QStringList() << QStringList{code5, code8, CalcFixture::speciesCode(9)}
                                      << QVariantList{50, 30, 20} << 1 << true << QVariantList{50, 5, 30, 8, 20, 9}
                                      << true << natural;
