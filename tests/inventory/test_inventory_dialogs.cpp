@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace brn;
 
@@ -97,6 +100,32 @@ private slots:
             QCOMPARE(f.state.gInventoryFile, path);
         }
         QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    void openRefusesAReadOnlyFile()
+    {
+        TestProgramFolder f;
+        const QString file = QDir(f.state.folder.dataFolder()).filePath(QStringLiteral("locked.ki3"));
+        {
+            QFile locked(file);
+            QVERIFY(locked.open(QIODevice::WriteOnly));
+        }
+        bool immutable = false;
+        if (geteuid() == 0)
+            immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0;
+        else
+            QFile::setPermissions(file, QFile::ReadOwner);
+        if (QFileInfo(file).isWritable())
+            QSKIP("this system cannot make a file read-only");
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = QStringLiteral("/d/current.ki3");
+        f.dialogs.queueFile(file);
+        const int result = ShowOpenDialog(f.state);
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+        QCOMPARE(result, ErrorNumber::DialogCancelled);
+        QCOMPARE(f.state.gInventoryFile, QStringLiteral("/d/current.ki3"));
+        QCOMPARE(f.dialogs.messages().size(), 1);
     }
 
     void filtersFollowTheType_data()

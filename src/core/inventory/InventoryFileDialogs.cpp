@@ -100,6 +100,14 @@ int ShowOpenDialog(AppState &state)
                                MsgButtons::Ok, MsgIcon::Exclamation);
         return ErrorNumber::DialogCancelled;
     }
+    const QFileInfo chosen(request.fileName);
+    if (chosen.exists() && !chosen.isWritable()) {
+        // Edits could never be saved back into a read-only file.
+        state.dialogs->message(request.fileName + QStringLiteral("\rThis file is read-only.\r"
+                                                                 "Choose a file that can be changed."),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
+        return ErrorNumber::DialogCancelled;
+    }
     state.gInventoryFile = request.fileName;
     return 0;
 }

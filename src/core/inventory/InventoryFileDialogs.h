@@ -12,7 +12,8 @@ struct AppState;
 // choice or ErrorNumber::DialogCancelled (32755) after a cancel.
 
 // "Open Existing File": an existing version-3 or version-2 file. A choice sets
-// gInventoryFile; a cancel, or a file on a CD-ROM (refused with a message), leaves it.
+// gInventoryFile; a cancel, or a read-only file or one on a CD-ROM (each refused with a
+// message), leaves it.
 int ShowOpenDialog(AppState &state);
 
 // "Create New File, Save as ...": proposes Intercept<n>.ki3 or Photo<n>.ks3 (the first
