@@ -53,10 +53,18 @@ void choose(QComboBox *box, const QString &text)
 
 bool isRed(const QLabel *label) { return label->styleSheet().contains(QLatin1String("#ff0000")); }
 
+// The text of a numeric box and the widget its keys arrive at (a combo box's own).
 QLineEdit *boxNamed(MainWindow &w, const QString &name)
 {
     if (name == QLatin1String("cboNeedles"))
         return w.cboNeedles->lineEdit();
+    return w.findChild<QLineEdit *>(name);
+}
+
+QWidget *keyTarget(MainWindow &w, const QString &name)
+{
+    if (name == QLatin1String("cboNeedles"))
+        return w.cboNeedles;
     return w.findChild<QLineEdit *>(name);
 }
 
@@ -145,6 +153,7 @@ private slots:
         QTest::newRow("transect leading zeros") << "txtTranLen4" << "" << "009" << "009";
         QTest::newRow("transect letters refused") << "txtTranLen3" << "" << "a1.5" << "15";
         QTest::newRow("foliage takes 100") << "cboNeedles" << "" << "1000" << "100";
+        QTest::newRow("foliage refuses letters") << "cboNeedles" << "" << "5x0" << "50";
         QTest::newRow("acres five digits") << "txtAcres" << "" << "999999" << "99999";
         QTest::newRow("break limit 99") << "txtLrgeWdyBp1" << "" << "123" << "12";
     }
@@ -160,7 +169,7 @@ private slots:
         QVERIFY(edit);
         edit->setText(start);
         edit->setCursorPosition(int(start.size()));
-        QTest::keyClicks(edit, keys);
+        QTest::keyClicks(keyTarget(f.window(), box), keys);
         QCOMPARE(edit->text(), result);
     }
 

@@ -50,8 +50,8 @@ void MainWindow::connectInputRules()
         new NumericKeyFilter(n.box, n.limit, this);
         new FocusSelection(n.box, n.select, this);
     }
-    new NumericKeyFilter(cboNeedles->lineEdit(), 100, this);
-    new FocusSelection(cboNeedles->lineEdit(), 3, this);
+    new NumericKeyFilter(cboNeedles->lineEdit(), 100, this, cboNeedles);
+    new FocusSelection(cboNeedles->lineEdit(), 3, this, cboNeedles);
     for (QLineEdit *box : {txtAreaLocation, txtOrg, txtDate, txtInventoryBy})
         new FocusSelection(box, -1, this);
 

@@ -12,10 +12,13 @@
 
 namespace brn {
 
-NumericKeyFilter::NumericKeyFilter(QLineEdit *box, double limit, QObject *parent)
-    : QObject(parent ? parent : box), m_box(box), m_limit(limit)
+NumericKeyFilter::NumericKeyFilter(QLineEdit *box, double limit, QObject *parent, QWidget *keySource)
+    : QObject(parent ? parent : box), m_box(box), m_source(keySource ? static_cast<QObject *>(keySource) : box),
+      m_limit(limit)
 {
-    box->installEventFilter(this);
+    m_source->installEventFilter(this);
+    if (m_source != box)
+        box->installEventFilter(this);   // its own context menu
     box->setAcceptDrops(false);   // a drop would bypass the rule
 }
 
@@ -81,10 +84,12 @@ void NumericKeyFilter::showContextMenu(const QPoint &globalPos)
 
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box)
+    if (watched != m_box && watched != m_source)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (watched != m_source)
+            return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Paste)) {
             pasteText(QGuiApplication::clipboard()->text());
@@ -113,18 +118,19 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-FocusSelection::FocusSelection(QLineEdit *box, int count, QObject *parent)
-    : QObject(parent ? parent : box), m_box(box), m_count(count)
+FocusSelection::FocusSelection(QLineEdit *box, int count, QObject *parent, QWidget *focusSource)
+    : QObject(parent ? parent : box), m_box(box),
+      m_source(focusSource ? static_cast<QObject *>(focusSource) : box), m_count(count)
 {
-    box->installEventFilter(this);
+    m_source->installEventFilter(this);
 }
 
 bool FocusSelection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && event->type() == QEvent::FocusIn) {
+    if (watched == m_source && event->type() == QEvent::FocusIn) {
         // After the box's own focus handling, which would move the caret.
         QTimer::singleShot(0, m_box, [box = m_box, count = m_count] {
-            if (!box->hasFocus())
+            if (!box->hasFocus() && !(box->focusProxy() && box->focusProxy()->hasFocus()))
                 return;
             const int length = count < 0 ? int(box->text().size()) : std::min(count, int(box->text().size()));
             box->setSelection(0, length);

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 
 namespace brn {
 
@@ -12,7 +13,9 @@ namespace brn {
 class NumericKeyFilter : public QObject {
     Q_OBJECT
 public:
-    NumericKeyFilter(QLineEdit *box, double limit, QObject *parent = nullptr);
+    // keySource is the widget that receives the keys when it is not the box itself (an
+    // editable combo box passes its keys on to its line edit).
+    NumericKeyFilter(QLineEdit *box, double limit, QObject *parent = nullptr, QWidget *keySource = nullptr);
 
     void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
     double limit() const { return m_limit; }
@@ -29,6 +32,7 @@ private:
     void showContextMenu(const QPoint &globalPos);
 
     QLineEdit *m_box;
+    QObject *m_source;
     double m_limit;
     std::function<bool()> m_gate;
 };
@@ -38,13 +42,14 @@ private:
 class FocusSelection : public QObject {
     Q_OBJECT
 public:
-    FocusSelection(QLineEdit *box, int count, QObject *parent = nullptr);
+    FocusSelection(QLineEdit *box, int count, QObject *parent = nullptr, QWidget *focusSource = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *m_box;
+    QObject *m_source;
     int m_count;
 };
 
