@@ -73,9 +73,7 @@ void MainWindow::connectInputRules()
         });
         connect(percentBox(slot), &QLineEdit::textChanged, this, [this, slot] { onPercentChanged(slot); });
         connect(dbhBox(slot), &QLineEdit::textChanged, this, [this, slot] { onDbhChanged(slot); });
-        species->lineEdit()->installEventFilter(this);
     }
-    cboAgeClass->lineEdit()->installEventFilter(this);
 
     connect(cboNeedles, &QComboBox::editTextChanged, this, [this] { onNeedlesChanged(); });
     connect(cboNeedles, &QComboBox::activated, this, [this] { onNeedlesChanged(); });
@@ -87,7 +85,6 @@ void MainWindow::connectInputRules()
         onAgeClassChanged();
     });
 
-    txtDate->installEventFilter(this);
     connect(cmdCalendar, &QPushButton::clicked, this, [this] { cmdCalendar_Click(); });
     connect(calDate, &QCalendarWidget::clicked, this, [this](QDate date) { calDate_DateClick(date); });
     connect(calDate, &QCalendarWidget::activated, this, [this](QDate date) { calDate_DateClick(date); });
