@@ -1,0 +1,141 @@
+#include "mainwin/CommandsCalc.h"
+#include "calc/CalcInputs.h"
+#include "calc/CalcInventoryLoadings.h"
+#include "calc/CalcResult.h"
+#include "inventory/AppState.h"
+#include "inventory/MainWindowServices.h"
+#include "inventory/SystemHelpers.h"
+#include "mainwin/CommandWindow.h"
+#include "mainwin/CommandsFile.h"
+#include "support/UserDialogs.h"
+#include "validate/ValidateData.h"
+
+#include <QCoreApplication>
+
+
+namespace brn {
+
+namespace {
+
+const QString CalculatingLoading = QStringLiteral("Calculating Loading");
+constexpr int FirstPagePlots = 10;
+constexpr int ChartSets = 5;
+constexpr int SummaryTab = 0;
+constexpr int ResultsTopTab = 1;
+
+// The hourglass and the status text while the calculation runs, taken back on every way out.
+struct BusyCalculating {
+    explicit BusyCalculating(AppState &s) : state(s)
+    {
+        if (state.mainWindow)
+            state.mainWindow->setBusy(true);
+        ShowStatus(state, StatusMode::StatusInfo, CalculatingLoading);
+    }
+    ~BusyCalculating()
+    {
+        if (state.mainWindow)
+            state.mainWindow->setBusy(false);
+        ShowStatus(state, StatusMode::StatusClear, QString());
+    }
+    AppState &state;
+};
+
+void reportStopped(AppState &state, const CalcResult &result)
+{
+    if (!state.dialogs)
+        return;
+    if (result.outcome == CalcResult::Outcome::AgeClassOutOfRange) {
+        state.dialogs->message(result.message, MsgButtons::Ok, MsgIcon::None, QCoreApplication::applicationName());
+        return;
+    }
+    const QString cause = result.error ? result.error->errorLine() : QStringLiteral("Error: unknown");
+    state.dialogs->message(QStringLiteral("Error while calculating loadings:\r") + cause, MsgButtons::Ok, MsgIcon::Critical);
+}
+
+}
+
+QList<ResultTabState> ResultTabStates(int plotCount, InventoryKind type, bool logLengths)
+{
+    const bool statistics = plotCount >= 2;
+    return {{3, type == InventoryKind::PlanarIntercept && logLengths},
+            {4, true},
+            {5, statistics},
+            {6, statistics},
+            {7, statistics}};
+}
+
+CalcLoadingOutcome CalcLoading(AppState &state, CommandWindow &window)
+{
+    if (!state.gNeedsCalc)
+        return CalcLoadingOutcome::NotPending;
+    if (!SaveCommand(state))
+        return CalcLoadingOutcome::SaveFailed;
+
+    {
+        BusyCalculating busy(state);
+        const CalcInputs inputs = ReadCalcInputs(*state.mainWindow);
+        const CalcResult result = CalcInventoryLoadings(state, inputs);
+        if (!result.done()) {
+            reportStopped(state, result);
+            return CalcLoadingOutcome::Stopped;
+        }
+        state.gNeedsCalc = false;
+
+        window.resetChartPaging();
+        for (int set = 1; set <= ChartSets; ++set)
+            window.drawResultCharts(set, 1, FirstPagePlots);
+
+        const int plots = state.gRsPlot.isOpen() ? state.gRsPlot.recordCount() : 0;
+        for (const ResultTabState &tab : ResultTabStates(plots, state.gInventoryType, inputs.logLengthsTicked()))
+            window.setResultTabEnabled(tab.tab, tab.enabled);
+    }
+    state.gNeedsCalc = false;
+    state.mainWindow->setCalcEnabled(false);
+    return CalcLoadingOutcome::Done;
+}
+
+CalcLoadingOutcome CalculateCommand(AppState &state, CommandWindow &window)
+{
+    state.gSuppressChange = true;
+    if (ValidateData(state, window.errorList()))
+        return CalcLoadingOutcome::Stopped;
+    CalcLoadingOutcome outcome = CalcLoadingOutcome::Stopped;
+    try {
+        outcome = CalcLoading(state, window);
+    } catch (...) {
+        state.gSuppressChange = false;
+        throw;
+    }
+    state.gSuppressChange = false;
+    return outcome;
+}
+
+bool CalculateIfPending(AppState &state, CommandWindow &window)
+{
+    if (!state.gNeedsCalc)
+        return true;
+    if (ValidateData(state, window.errorList()))
+        return false;
+    return CalcLoading(state, window) == CalcLoadingOutcome::Done;
+}
+
+bool ResultsTabSwitch(AppState &state, CommandWindow &window, int to)
+{
+    if (to != ResultsTopTab || !state.gNeedsCalc)
+        return true;
+    if (ValidateData(state, window.errorList()))
+        return false;
+    window.selectResultsPage(SummaryTab);
+    window.setTotalChartVisible(false);
+    CalcLoadingOutcome outcome = CalcLoadingOutcome::Stopped;
+    try {
+        outcome = CalcLoading(state, window);
+    } catch (...) {
+        window.setTotalChartVisible(true);
+        throw;
+    }
+    window.setTotalChartVisible(true);
+    return outcome == CalcLoadingOutcome::Done;
+}
+
+}

@@ -1,0 +1,308 @@
+#include "mainwin/MainCommands.h"
+#include "inventory/AppState.h"
+#include "mainwin/AboutDialog.h"
+#include "mainwin/CommandsCalc.h"
+#include "mainwin/CommandsFile.h"
+#include "mainwin/CommandsHelp.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/NotesWindow.h"
+#include "mainwin/PreferencesDialog.h"
+#include "support/Error.h"
+#include "support/UserDialogs.h"
+#include "support/WindowHelpers.h"
+#include "inventory/SystemHelpers.h"
+#include "validate/frmError.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPushButton>
+#include <QTabWidget>
+#include <exception>
+
+namespace brn {
+
+namespace {
+
+const QString PhotoManagementTool = QStringLiteral("photo-management program");
+const QString PhotoSeriesViewer = QStringLiteral("photo-series viewer");
+
+}
+
+MainCommands::MainCommands(AppState &state, MainWindow &window)
+    : QObject(&window)
+    , m_state(state)
+    , m_window(window)
+    , m_errorView(std::make_unique<ErrorWindowView>(&window))
+{
+    connectActions();
+}
+
+MainCommands::~MainCommands() = default;
+
+template <typename F>
+void MainCommands::guarded(const QString &head, F &&command)
+{
+    try {
+        command();
+    } catch (const Error &e) {
+        m_state.dialogs->message(head + u'\r' + e.errorLine(), MsgButtons::Ok, MsgIcon::Critical);
+    } catch (const std::exception &e) {
+        m_state.dialogs->message(head + QStringLiteral("\rError: ") + QString::fromLocal8Bit(e.what()), MsgButtons::Ok,
+                                 MsgIcon::Critical);
+    }
+}
+
+void MainCommands::connectActions()
+{
+    auto on = [this](QAction *action, void (MainCommands::*command)()) {
+        if (action)
+            connect(action, &QAction::triggered, this, command);
+    };
+    MainWindow &w = m_window;
+    on(w.mnuNew, &MainCommands::mnuNew_Click);
+    on(w.mnuNewPhoto, &MainCommands::mnuNewPhoto_Click);
+    on(w.mnuOpen, &MainCommands::mnuOpen_Click);
+    on(w.mnuOpenPhoto, &MainCommands::mnuOpenPhoto_Click);
+    on(w.mnuSave, &MainCommands::mnuSave_Click);
+    on(w.mnuSaveAs, &MainCommands::mnuSaveAs_Click);
+    on(w.mnuPerferences, &MainCommands::mnuPerferences_Click);
+    on(w.mnuMP, &MainCommands::mnuMP_Click);
+    on(w.mnuExit, &MainCommands::mnuExit_Click);
+    on(w.mnuValidate, &MainCommands::mnuValidate_Click);
+    on(w.mnuBrowsePhotos, &MainCommands::mnuBrowsePhotos_Click);
+    on(w.mnuCalc, &MainCommands::mnuCalc_Click);
+    on(w.mnuHelpContents, &MainCommands::mnuHelpContents_Click);
+    on(w.mnuWeb, &MainCommands::mnuWeb_Click);
+    on(w.mnuAbout, &MainCommands::mnuAbout_Click);
+
+    for (const char *key : {"New Intercept", "Open Intercept", "New Photo", "Open Photo", "Save", "Validate", "Calc",
+                            "Notes", "Exit", "Help"}) {
+        const QString k = QString::fromLatin1(key);
+        if (QAction *button = w.barButton(k))
+            connect(button, &QAction::triggered, this, [this, k] { barMain_ButtonClick(k); });
+    }
+
+    connect(&w, &MainWindow::tabMainSwitching, this,
+            [this](int from, int to, bool &cancel) { tabMain_Switch(from, to, cancel); }, Qt::DirectConnection);
+
+    // Their subsystems are not part of this build: reports, graph sheets, the import and
+    // the report document's printer set-up.
+    for (QAction *action : {w.mnuImport, w.mnuPrinterSetup, w.mnuInputs, w.mnuLoadingText, w.mnuPhoto,
+                            w.mnuGraphsLoading, w.mnuPCGraphs, w.mnuGraphsStats})
+        keepDisabledUntilBuilt(action);
+}
+
+void MainCommands::keepDisabledUntilBuilt(QAction *action)
+{
+    if (!action)
+        return;
+    action->setEnabled(false);
+    // The layout per inventory type enables menu items; these have nothing to run yet.
+    connect(action, &QAction::changed, this, [action] {
+        if (action->isEnabled())
+            action->setEnabled(false);
+    });
+}
+
+void MainCommands::calcLoading()
+{
+    guarded(QStringLiteral("Error while calculating loadings:"), [this] { CalcLoading(m_state, *this); });
+}
+
+int MainCommands::SaveDB(int ans)
+{
+    int result = AnsCancel;
+    guarded(QStringLiteral("Error while saving file: "), [&] { result = brn::SaveDB(m_state, *this, ans); });
+    return result;
+}
+
+void MainCommands::mnuNew_Click()
+{
+    guarded(QStringLiteral("Error while creating New file:"),
+            [this] { NewInventoryCommand(m_state, *this, InventoryKind::PlanarIntercept); });
+}
+
+void MainCommands::mnuNewPhoto_Click()
+{
+    guarded(QStringLiteral("Error while creating New file:"),
+            [this] { NewInventoryCommand(m_state, *this, InventoryKind::PhotoSeries); });
+}
+
+void MainCommands::mnuOpen_Click()
+{
+    guarded(QStringLiteral("Error while openning file(OpenInventory): "),
+            [this] { OpenInventoryCommand(m_state, *this, InventoryKind::PlanarIntercept); });
+}
+
+void MainCommands::mnuOpenPhoto_Click()
+{
+    guarded(QStringLiteral("Error while openning file(OpenInventory): "),
+            [this] { OpenInventoryCommand(m_state, *this, InventoryKind::PhotoSeries); });
+}
+
+void MainCommands::mnuSave_Click()
+{
+    guarded(QStringLiteral("Error while saving file: "), [this] { SaveCommand(m_state); });
+}
+
+void MainCommands::mnuSaveAs_Click()
+{
+    guarded(QStringLiteral("Error while saving file: "), [this] { SaveAsCommand(m_state, *this); });
+}
+
+void MainCommands::mnuPerferences_Click()
+{
+    RunPreferencesCommand(m_state, &m_window, [this] { m_window.rebuildSpeciesLists(); });
+}
+
+void MainCommands::runCompanionProgram(const QString &path, const QString &what)
+{
+    if (!QFileInfo(path).isFile()) {
+        m_state.dialogs->message(CompanionProgramMissingMessage(what, path), MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    const RunResult run = RunAndWait(QStringLiteral("\"%1\"").arg(path));
+    if (!run.started)
+        m_state.dialogs->message(CompanionProgramFailedMessage(what, path, run.error), MsgButtons::Ok,
+                                 MsgIcon::Exclamation);
+}
+
+void MainCommands::mnuMP_Click()
+{
+    runCompanionProgram(PhotoManagementToolPath(m_state.folder), PhotoManagementTool);
+    ReadPhotoDirSetting(m_state);
+}
+
+void MainCommands::mnuExit_Click()
+{
+    m_window.close();
+}
+
+void MainCommands::mnuValidate_Click()
+{
+    ValidateData(m_state, *m_errorView);
+}
+
+void MainCommands::mnuBrowsePhotos_Click()
+{
+    runCompanionProgram(PhotoSeriesViewerPath(m_state.folder), PhotoSeriesViewer);
+}
+
+void MainCommands::mnuCalc_Click()
+{
+    guarded(QStringLiteral("Error while calculating loadings:"), [this] { CalculateCommand(m_state, *this); });
+}
+
+void MainCommands::mnuHelpContents_Click()
+{
+    const QString path = HelpFilePath(m_state.folder);
+    if (!QFileInfo::exists(path)) {
+        m_state.dialogs->message(HelpFileMissingMessage(path), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (!OpenWithShell(path))
+        m_state.dialogs->message(QStringLiteral("No viewer could open the help file:\r") + path, MsgButtons::Ok,
+                                 MsgIcon::Exclamation);
+}
+
+void MainCommands::mnuWeb_Click()
+{
+    if (!OpenWithShell(SupportWebAddress))
+        m_state.dialogs->message(QStringLiteral("No web browser could open the support page:\r") + SupportWebAddress,
+                                 MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void MainCommands::mnuAbout_Click()
+{
+    ShowAboutBox(m_state.folder.templatePath(), &m_window);
+}
+
+void MainCommands::notes_Click()
+{
+    RunNotesCommand(&m_window);
+}
+
+void MainCommands::barMain_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("New Intercept"))
+        mnuNew_Click();
+    else if (key == QLatin1String("Open Intercept"))
+        mnuOpen_Click();
+    else if (key == QLatin1String("New Photo"))
+        mnuNewPhoto_Click();
+    else if (key == QLatin1String("Open Photo"))
+        mnuOpenPhoto_Click();
+    else if (key == QLatin1String("Save"))
+        mnuSave_Click();
+    else if (key == QLatin1String("Validate"))
+        mnuValidate_Click();
+    else if (key == QLatin1String("Calc"))
+        mnuCalc_Click();
+    else if (key == QLatin1String("Notes"))
+        notes_Click();
+    else if (key == QLatin1String("Exit"))
+        mnuExit_Click();
+    else if (key == QLatin1String("Help"))
+        mnuHelpContents_Click();
+}
+
+void MainCommands::tabMain_Switch(int, int to, bool &cancel)
+{
+    bool goAhead = false;
+    guarded(QStringLiteral("Error while calculating loadings:"), [&] { goAhead = ResultsTabSwitch(m_state, *this, to); });
+    if (!goAhead) {
+        cancel = true;
+        m_window.tabMain->setCurrentIndex(0);
+    }
+}
+
+bool MainCommands::isActivated() const
+{
+    return m_window.isActivated();
+}
+
+ErrorListView &MainCommands::errorList()
+{
+    return *m_errorView;
+}
+
+void MainCommands::resetChartPaging()
+{
+    for (QPushButton *b : m_window.cmdPrevPlot)
+        if (b)
+            b->setProperty("tag", QStringLiteral("1"));
+    for (QPushButton *b : m_window.cmdNextPlot)
+        if (b)
+            b->setProperty("tag", QStringLiteral("10"));
+}
+
+void MainCommands::drawResultCharts(int, int, int)
+{
+    // The result charts arrive with their own subsystem; until then the tabs stay empty.
+}
+
+void MainCommands::setResultTabEnabled(int tab, bool enabled)
+{
+    if (m_window.tabResults)
+        m_window.tabResults->setTabEnabled(tab, enabled);
+}
+
+void MainCommands::selectResultsPage(int tab)
+{
+    if (m_window.tabResults)
+        m_window.tabResults->setCurrentIndex(tab);
+}
+
+void MainCommands::setTotalChartVisible(bool visible)
+{
+    if (m_window.chtTotal)
+        m_window.chtTotal->setVisible(visible);
+}
+
+void MainCommands::applyLogLengthsChoice()
+{
+    m_window.chk3PlusLens_Click();
+}
+
+}

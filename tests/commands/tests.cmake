@@ -1,0 +1,6 @@
+brn_add_test(test_commands_file SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/test_commands_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.h ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.cpp)
+brn_add_test(test_commands_calc SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/test_commands_calc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.h ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.cpp)

@@ -1,0 +1,264 @@
+#include "validate/ValidationRules.h"
+
+#include <QtTest>
+
+using namespace brn;
+using namespace brn::ValidationText;
+
+namespace {
+
+// A compact description of the parameter block: "a|b|c" lists fill the three or four boxes.
+struct Block {
+    InventoryKind type = InventoryKind::PlanarIntercept;
+    QString tran = QStringLiteral("10|10|20|50");
+    QString needles = QStringLiteral("50");
+    QString species = QStringLiteral("Douglas-fir||");
+    QString percents = QStringLiteral("100|0|0");
+    QString dbhs = QStringLiteral("10|0|0");
+    QString breaks = QStringLiteral("6|9|20");
+};
+
+template <size_t N>
+void fill(std::array<QString, N> &boxes, const QString &list)
+{
+    const QStringList parts = list.split(u'|');
+    for (size_t i = 0; i < N; ++i)
+        boxes[i] = int(i) < parts.size() ? parts[int(i)] : QString();
+}
+
+AreaInputs inputsOf(const Block &b)
+{
+    AreaInputs in;
+    in.inventoryType = b.type;
+    fill(in.tranLen, b.tran);
+    in.needles = b.needles;
+    fill(in.spPercent, b.species);
+    fill(in.percent, b.percents);
+    fill(in.dbh, b.dbhs);
+    fill(in.lrgeWdyBp, b.breaks);
+    in.percentMixed = percentYetToAllocate(in.percent[0], in.percent[1], in.percent[2]);
+    return in;
+}
+
+QString dbh(const QString &species) { return QStringLiteral("- DBH for Species: ") + species + QStringLiteral(" must be greater than 0"); }
+QString pct(const QString &species) { return QStringLiteral("- Percent for Species: ") + species + QStringLiteral(" must be greater than 0"); }
+
+PieceRow piece(const QVariant &species, std::initializer_list<std::pair<int, double>> dias,
+               std::initializer_list<std::pair<int, double>> lens = {})
+{
+    PieceRow row;
+    row.plotId = 1;
+    row.species = species;
+    for (auto [slot, v] : dias)
+        row.dia[slot - 1] = v;
+    for (auto [slot, v] : lens)
+        row.len[slot - 1] = v;
+    return row;
+}
+
+}
+
+Q_DECLARE_METATYPE(AreaInputs)
+Q_DECLARE_METATYPE(PieceRow)
+
+class TestValidationRules : public QObject {
+    Q_OBJECT
+private slots:
+    void areaChecks_data()
+    {
+        QTest::addColumn<AreaInputs>("inputs");
+        QTest::addColumn<QStringList>("expected");
+        Block b;
+
+        QTest::newRow("complete planar intercept") << inputsOf(b) << QStringList();
+        {
+            Block p;
+            p.type = InventoryKind::PhotoSeries;
+            p.tran = QStringLiteral("0|0|0|0");
+            p.needles = QStringLiteral("0");
+            p.species = QStringLiteral("||");
+            p.breaks = QStringLiteral("20|9|6");
+            QTest::newRow("photo series, no foliage: no transect, break or composition check") << inputsOf(p) << QStringList();
+        }
+        {
+            Block p = b;
+            p.tran = QStringLiteral("10|abc|20|50");
+            QTest::newRow("a transect box reading 0") << inputsOf(p) << QStringList{TransectZero};
+            p.tran = QStringLiteral("10|10|20|");
+            QTest::newRow("the 3.1+ transect empty") << inputsOf(p) << QStringList{TransectZero};
+            p.tran = QStringLiteral(" 10ft|10|20|5");
+            QTest::newRow("leading number counts") << inputsOf(p) << QStringList();
+        }
+        {
+            Block p = b;
+            p.needles = QStringLiteral("0");
+            p.species = QStringLiteral("|Pine|Fir");
+            p.percents = QStringLiteral("60|50|0");
+            p.dbhs = QStringLiteral("0|0|0");
+            QTest::newRow("foliage 0 silences the composition") << inputsOf(p) << QStringList();
+        }
+        {
+            Block p = b;
+            p.dbhs = QStringLiteral("0|0|0");
+            QTest::newRow("one species at 100 without a diameter") << inputsOf(p) << QStringList{dbh(QStringLiteral("Douglas-fir"))};
+        }
+        {
+            Block p = b;
+            p.species = QStringLiteral("A|B|C");
+            p.percents = QStringLiteral("60|30|20");
+            p.dbhs = QStringLiteral("5|5|5");
+            QTest::newRow("three species over 100") << inputsOf(p) << QStringList{CompositionNot100, CompositionOver100};
+        }
+        {
+            Block p = b;
+            p.needles = QStringLiteral("-10");
+            p.species = QStringLiteral("|Y|");
+            p.percents = QStringLiteral("0|0|0");
+            p.dbhs = QStringLiteral("0|0|0");
+            QTest::newRow("negative foliage runs only the percent checks")
+                << inputsOf(p) << QStringList{CompositionNot100, pct(QStringLiteral("Y"))};
+        }
+        {
+            Block p = b;
+            p.species = QStringLiteral("A|B|C");
+            p.percents = QStringLiteral("60|40|0");
+            p.dbhs = QStringLiteral("5|5|5");
+            QTest::newRow("species 3 judged by its own percent") << inputsOf(p) << QStringList{pct(QStringLiteral("C"))};
+        }
+        {
+            Block p = b;
+            p.species = QStringLiteral("|B|");
+            p.percents = QStringLiteral("0|100|0");
+            p.dbhs = QStringLiteral("0|5|0");
+            QTest::newRow("gap: species 2 without species 1") << inputsOf(p) << QStringList{CompositionGap};
+            p.species = QStringLiteral("A||C");
+            p.percents = QStringLiteral("50|0|50");
+            p.dbhs = QStringLiteral("5|0|5");
+            QTest::newRow("gap: species 1 and 3 without 2") << inputsOf(p) << QStringList{CompositionGap};
+            p.species = QStringLiteral("A|B| ");
+            p.percents = QStringLiteral("50|50|0");
+            p.dbhs = QStringLiteral("5|5|0");
+            QTest::newRow("no gap: species 1 and 2, a blank 3") << inputsOf(p) << QStringList();
+        }
+        {
+            Block p = b;
+            p.species = QStringLiteral("   | |");
+            p.percents = QStringLiteral("0|0|0");
+            QTest::newRow("blank species lists count as empty")
+                << inputsOf(p) << QStringList{CompositionNot100, NoCompositionSpecies};
+        }
+        {
+            Block p = b;
+            p.species = QStringLiteral(" Pine  ||");
+            p.dbhs = QStringLiteral("0|0|0");
+            p.percents = QStringLiteral("0|0|0");
+            QTest::newRow("messages show the species text untrimmed")
+                << inputsOf(p) << QStringList{CompositionNot100, dbh(QStringLiteral(" Pine  ")), pct(QStringLiteral(" Pine  "))};
+        }
+        for (const char *breaks : {"6|9|20", "6|6|6", "0|0|0"}) {
+            Block p = b;
+            p.breaks = QString::fromLatin1(breaks);
+            QTest::addRow("breaks %s pass", breaks) << inputsOf(p) << QStringList();
+        }
+        for (const char *breaks : {"6|9|0", "6|0|0", "9|6|20"}) {
+            Block p = b;
+            p.breaks = QString::fromLatin1(breaks);
+            QTest::addRow("breaks %s fail", breaks) << inputsOf(p) << QStringList{BreaksNotIncreasing};
+        }
+        {
+            AreaInputs in = inputsOf(b);
+            in.storedSpeciesCode = {QVariant(QStringLiteral("005")), QVariant(), QVariant(QStringLiteral(" "))};
+            QTest::newRow("stored codes: a number, Null and a blank are fine") << in << QStringList();
+            in.storedSpeciesCode = {QVariant(5), QVariant(QStringLiteral("x1")), QVariant(QStringLiteral("Pine"))};
+            QTest::newRow("stored codes without a number")
+                << in << QStringList{QStringLiteral("- Missing Species Number for Species 2"),
+                                     QStringLiteral("- Missing Species Number for Species 3")};
+        }
+        {
+            Block p = b;
+            p.tran = QStringLiteral("0|10|20|50");
+            p.species = QStringLiteral("|B|C");
+            p.percents = QStringLiteral("0|90|20");
+            p.dbhs = QStringLiteral("0|0|0");
+            p.breaks = QStringLiteral("9|6|20");
+            AreaInputs in = inputsOf(p);
+            in.storedSpeciesCode[0] = QStringLiteral("?");
+            QTest::newRow("every check at once, in order")
+                << in << QStringList{QStringLiteral("- Missing Species Number for Species 1"), TransectZero, CompositionNot100,
+                                     CompositionGap, CompositionOver100, dbh(QStringLiteral("B")), dbh(QStringLiteral("C")),
+                                     BreaksNotIncreasing};
+        }
+        {
+            Block p = b;
+            p.type = InventoryKind::PhotoSeries;
+            p.species = QStringLiteral("||");
+            QTest::newRow("photo series still checks the composition")
+                << inputsOf(p) << QStringList{NoCompositionSpecies};
+        }
+    }
+    void areaChecks()
+    {
+        QFETCH(AreaInputs, inputs);
+        QFETCH(QStringList, expected);
+        QCOMPARE(CheckAreaInputs(inputs), expected);
+    }
+
+    void pieceChecks_data()
+    {
+        QTest::addColumn<PieceRow>("row");
+        QTest::addColumn<bool>("lengths");
+        QTest::addColumn<QStringList>("expected");
+        const QString p = QStringLiteral("P");
+        QTest::newRow("species without diameters") << piece(QStringLiteral("DF  "), {}) << false << QStringList{p + " - No Diameters Entered"};
+        QTest::newRow("two-blank species without diameters") << piece(QStringLiteral("  "), {}) << false << QStringList{p + " - No Diameters Entered"};
+        QTest::newRow("Null species without diameters") << piece(QVariant(), {}) << false << QStringList();
+        QTest::newRow("empty species without diameters") << piece(QString(""), {}) << false << QStringList();
+        QTest::newRow("diameters 0 and 4 pass") << piece(QStringLiteral("DF"), {{1, 4.0}, {3, 0.0}}) << false << QStringList();
+        QTest::newRow("diameter 3 in slot 2, -1 in slot 20")
+            << piece(QStringLiteral("DF"), {{1, 8.0}, {2, 3.0}, {20, -1.0}}) << false
+            << QStringList{p + " - Diameter less than 4 inches for Diameter 2", p + " - Diameter less than 4 inches for Diameter 20"};
+        QTest::newRow("lengths ignored when not entered")
+            << piece(QStringLiteral("DF"), {{5, 8.0}}, {{7, 12.0}}) << false << QStringList();
+        QTest::newRow("missing length and missing diameter")
+            << piece(QStringLiteral("DF"), {{5, 8.0}}, {{7, 12.0}}) << true
+            << QStringList{p + " - Missing Length for Diameter 5", p + " - Missing Diameter for Length 7"};
+        QTest::newRow("order within a row")
+            << piece(QStringLiteral("DF"), {{2, 3.0}, {1, 0.0}}, {{1, 5.0}}) << true
+            << QStringList{p + " - Diameter less than 4 inches for Diameter 2", p + " - Missing Length for Diameter 2",
+                           p + " - Missing Diameter for Length 1"};
+    }
+    void pieceChecks()
+    {
+        QFETCH(PieceRow, row);
+        QFETCH(bool, lengths);
+        QFETCH(QStringList, expected);
+        QCOMPARE(CheckPieceRow(row, QStringLiteral("P"), lengths), expected);
+    }
+
+    void piecePrefix_data()
+    {
+        QTest::addColumn<QVariant>("plotNumber");
+        QTest::addColumn<QVariant>("species");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole number stored as real") << QVariant(3.0) << QVariant(QStringLiteral("Douglas-fir  "))
+                                                     << "Plot: 3, 3.1\" + Material for Species: Douglas-fir  ";
+        QTest::newRow("fractional plot number") << QVariant(12.5) << QVariant(QStringLiteral("  ")) << "Plot: 12.5, 3.1\" + Material for Species:   ";
+        QTest::newRow("Null species") << QVariant(7) << QVariant() << "Plot: 7, 3.1\" + Material for Species: ";
+    }
+    void piecePrefix()
+    {
+        QFETCH(QVariant, plotNumber);
+        QFETCH(QVariant, species);
+        QFETCH(QString, expected);
+        QCOMPARE(PieceMessagePrefix(plotNumber, species), expected);
+    }
+
+    void listEndsEveryMessageWithCarriageReturn()
+    {
+        QCOMPARE(JoinMessages({QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\ra\rb\r"));
+        QCOMPARE(JoinMessages({}), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestValidationRules)
+#include "test_validation_rules.moc"

@@ -1,0 +1,2 @@
+brn_add_test(test_validation_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_validation_rules.cpp)
+brn_add_test(test_validate_data UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_validate_data.cpp)
