@@ -42,19 +42,19 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
 
     PhotoSeriesSums sums;
     QuantityDeviations deviations;
-    plots.execute();
+    plots.query();
     while (plots.next()) {
         // An empty value counts as 0 in the totals and means, and is left out of its deviation.
         std::array<std::optional<double>, 8> tpa{};
         std::array<double, 8> t{};
         for (int k = 1; k <= 7; ++k) {
-            tpa[k] = ToNumber(plots.value(Tpa1 + k - 1));
+            tpa[k] = plots.number(Tpa1 + k - 1);
             t[k] = tpa[k].value_or(0);
         }
-        const std::optional<double> herb = ToNumber(plots.value(Herb));
-        const std::optional<double> woody = ToNumber(plots.value(Woody));
-        const std::optional<double> duffDepth = ToNumber(plots.value(DuffDepth));
-        const std::optional<double> fuelBedDepth = ToNumber(plots.value(FuelBedDepth));
+        const std::optional<double> herb = plots.number(Herb);
+        const std::optional<double> woody = plots.number(Woody);
+        const std::optional<double> duffDepth = plots.number(DuffDepth);
+        const std::optional<double> fuelBedDepth = plots.number(FuelBedDepth);
 
         const double tot0to3 = t[1] + t[2] + t[3];
         const double tot3Plus = t[4] + t[5] + t[6] + t[7];
@@ -64,8 +64,8 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
         update.bind(1, tot3Plus);
         update.bind(2, totPlot);
         update.bind(3, totLive);
-        update.bind(4, plots.value(PlotRowId).toLongLong());
-        update.execute();
+        update.bind(4, plots.integer(PlotRowId));
+        update.run();
 
         for (int k = 1; k <= 7; ++k)
             sums.tpa[k] += t[k];

@@ -85,14 +85,14 @@ public:
     {
         rows.clear();
         pieces.bind(0, plotId);
-        pieces.execute();
+        pieces.query();
         while (pieces.next()) {
             PieceRow row;
-            row.rowId = pieces.value(0).toLongLong();
-            row.species = vb::toText(pieces.value(1));
+            row.rowId = pieces.integer(0);
+            row.species = pieces.text(1);
             for (int slot = 1; slot <= PieceSlots; ++slot) {
-                row.diameters[slot] = NumberOrZero(pieces.value(1 + slot));
-                row.lengths[slot] = NumberOrZero(pieces.value(1 + PieceSlots + slot));
+                row.diameters[slot] = pieces.number(1 + slot).value_or(0);
+                row.lengths[slot] = pieces.number(1 + PieceSlots + slot).value_or(0);
             }
             rows.push_back(std::move(row));
         }
@@ -102,7 +102,7 @@ public:
     {
         if (!r.hasSpecies) {
             pieceCountsCleared.bind(0, rowId);
-            pieceCountsCleared.execute();
+            pieceCountsCleared.run();
             return;
         }
         int i = 0;
@@ -114,7 +114,7 @@ public:
             pieceUpdate.bind(i++, r.pieces[j]);
         pieceUpdate.bind(i++, r.totalPieces);
         pieceUpdate.bind(i, rowId);
-        pieceUpdate.execute();
+        pieceUpdate.run();
     }
 
     SqlStatement plots;
@@ -126,12 +126,12 @@ public:
 
 void readPlotFields(CalcState &s, const SqlStatement &plots)
 {
-    s.gTrnsSlope = NumberOrZero(plots.value(Slope));
-    s.gFuelBedDepth[1] = NumberOrZero(plots.value(FuelBed1));
-    s.gFuelBedDepth[2] = NumberOrZero(plots.value(FuelBed2));
-    s.gFuelBedDepth[3] = NumberOrZero(plots.value(FuelBed3));
-    s.gDuffDepth[1] = NumberOrZero(plots.value(Duff1));
-    s.gDuffDepth[2] = NumberOrZero(plots.value(Duff2));
+    s.gTrnsSlope = plots.number(Slope).value_or(0);
+    s.gFuelBedDepth[1] = plots.number(FuelBed1).value_or(0);
+    s.gFuelBedDepth[2] = plots.number(FuelBed2).value_or(0);
+    s.gFuelBedDepth[3] = plots.number(FuelBed3).value_or(0);
+    s.gDuffDepth[1] = plots.number(Duff1).value_or(0);
+    s.gDuffDepth[2] = plots.number(Duff2).value_or(0);
     s.gParticleCount[1] = Int16OrZero(plots.value(Count0_25));
     s.gParticleCount[2] = Int16OrZero(plots.value(Count25_1));
     s.gParticleCount[3] = Int16OrZero(plots.value(Count1_3));
@@ -204,7 +204,7 @@ void writePlot(SqlStatement &update, qint64 rowId, const PlotResults &r)
     update.bind(i++, r.totalPieces);
     update.bind(i++, r.totLive);
     update.bind(i, rowId);
-    update.execute();
+    update.run();
 }
 
 void addToAreaSums(CalcState &s, const PlotResults &r, double herb, double woody, double plotNeedles)
@@ -325,7 +325,7 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
     PlanarInterceptTables tables(inventory);
     QuantityDeviations deviations;
     std::vector<PieceRow> pieceRows;
-    tables.plots.execute();
+    tables.plots.query();
     while (tables.plots.next()) {
         const SqlStatement &plot = tables.plots;
         s.gPlotPieceSums = {};
@@ -347,11 +347,11 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
 
         // An empty herb, shrub or plot needle value counts as 0 in the totals and means,
         // and is left out of its deviation.
-        const std::optional<double> herb = ToNumber(plot.value(Herb));
-        const std::optional<double> woody = ToNumber(plot.value(Woody));
-        const double plotNeedles = NumberOrZero(plot.value(PlotNeedles));
+        const std::optional<double> herb = plot.number(Herb);
+        const std::optional<double> woody = plot.number(Woody);
+        const double plotNeedles = plot.number(PlotNeedles).value_or(0);
         const PlotResults results = makePlotResults(s, herb.value_or(0), woody.value_or(0));
-        writePlot(tables.plotUpdate, plot.value(PlotRowId).toLongLong(), results);
+        writePlot(tables.plotUpdate, plot.integer(PlotRowId), results);
         addToAreaSums(s, results, herb.value_or(0), woody.value_or(0), plotNeedles);
         addToDeviations(deviations, results, herb, woody);
     }

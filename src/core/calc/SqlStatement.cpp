@@ -1,28 +1,164 @@
 #include "calc/SqlStatement.h"
+#include "calc/FieldReads.h"
 #include "inventory/Connection.h"
+#include "support/Error.h"
 
-#include <QSqlError>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 namespace brn::calc {
 
-SqlStatement::SqlStatement(const Connection &connection, const QString &sql)
-    : m_query(connection.database()), m_sql(sql)
+namespace {
+
+sqlite3 *handleOf(const Connection &connection)
 {
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
-        throwSqlError(m_query.lastError(), sql);
+    const QVariant handle = connection.database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw Error(ErrorNumber::Database, QStringLiteral("The inventory connection is not an SQLite connection."));
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!db)
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    return db;
 }
 
-void SqlStatement::execute()
+}
+
+SqlStatement::SqlStatement(const Connection &connection, const QString &sql) : m_db(handleOf(connection)), m_sql(sql)
 {
-    if (!m_query.exec())
-        throwSqlError(m_query.lastError(), m_sql);
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqlStatement::fail(int code) const
+{
+    // The same numbers as the connection gives for a failing statement.
+    throw Error(ErrorNumber::Database + (code & 0xff),
+                m_sql + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void SqlStatement::resetForBinding()
+{
+    // Values can only be bound to a statement that was reset since it last ran.
+    if (m_stepped) {
+        sqlite3_reset(m_stmt);
+        m_stepped = false;
+    }
+}
+
+void SqlStatement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqlStatement::bind(int index, double value)
+{
+    resetForBinding();
+    check(sqlite3_bind_double(m_stmt, index + 1, value));
+}
+
+void SqlStatement::bind(int index, qint64 value)
+{
+    resetForBinding();
+    check(sqlite3_bind_int64(m_stmt, index + 1, value));
+}
+
+void SqlStatement::bind(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        resetForBinding();
+        check(sqlite3_bind_null(m_stmt, index + 1));
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bind(index, value.toDouble());
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        bind(index, value.toLongLong());
+        return;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        resetForBinding();
+        check(sqlite3_bind_text(m_stmt, index + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT));
+    }
+    }
+}
+
+void SqlStatement::run()
+{
+    resetForBinding();
+    const int rc = sqlite3_step(m_stmt);
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fail(rc);
+}
+
+void SqlStatement::query()
+{
+    resetForBinding();
+}
+
+bool SqlStatement::next()
+{
+    m_stepped = true;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    fail(rc);
 }
 
 QVariant SqlStatement::value(int column) const
 {
-    const QVariant v = m_query.value(column);
-    return v.isNull() ? QVariant() : v;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(column));
+    }
+}
+
+std::optional<double> SqlStatement::number(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, column);
+    case SQLITE_NULL:
+        return std::nullopt;
+    default:
+        return ToNumber(QVariant(text(column)));
+    }
+}
+
+qint64 SqlStatement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QString SqlStatement::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
 }
