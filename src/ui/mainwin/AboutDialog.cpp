@@ -1,11 +1,10 @@
 #include "mainwin/AboutDialog.h"
 #include "mainwin/AboutText.h"
+#include "mainwin/FlatLook.h"
 #include "support/ButtonColours.h"
 #include "support/Error.h"
-#include "support/WindowHelpers.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +36,7 @@ AboutDialog::AboutDialog(const QString &templatePath, QWidget *parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    ApplyFlatLook(this);
     const QString title = QApplication::applicationDisplayName();
     setWindowTitle(QStringLiteral("About ") + title);
     setFixedSize(382, 240);   // the designed 5730 x 3600 twips
@@ -87,9 +87,8 @@ AboutDialog::AboutDialog(const QString &templatePath, QWidget *parent)
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setMinimumSize(80, 24);
-    UnhighlightButton(cmdOK);
-    cmdOK->installEventFilter(this);
+    cmdOK->setMinimumWidth(80);
+    MakeFlatButton(cmdOK);
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -110,17 +109,6 @@ AboutDialog::AboutDialog(const QString &templatePath, QWidget *parent)
     layout->addLayout(head);
     layout->addWidget(separator);
     layout->addLayout(foot, 1);
-}
-
-bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdOK) {
-        if (event->type() == QEvent::Enter)
-            HighlightButton(cmdOK);
-        else if (event->type() == QEvent::Leave)
-            UnhighlightButton(cmdOK);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 AboutDialog *ShowAboutBox(const QString &templatePath, QWidget *parent)

@@ -20,9 +20,6 @@ public:
     QLabel *lblVersion = nullptr;
     QLabel *lblDisclaimer = nullptr;
     QPushButton *cmdOK = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // The Help menu's "About": shows the box without blocking the main window; a box

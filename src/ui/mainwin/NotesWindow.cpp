@@ -1,9 +1,8 @@
 #include "mainwin/NotesWindow.h"
 #include "inventory/SystemHelpers.h"
+#include "mainwin/FlatLook.h"
 #include "support/ButtonColours.h"
-#include "support/WindowHelpers.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@ namespace brn {
 NotesWindow::NotesWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmnotes"));
+    ApplyFlatLook(this);
     setWindowTitle(QStringLiteral("Notes"));
     resize(312, 253);   // the designed 4680 x 3795 twips
 
@@ -25,10 +25,9 @@ NotesWindow::NotesWindow(QWidget *parent) : QDialog(parent)
 
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setMinimumSize(80, 24);
+    cmdClose->setMinimumWidth(80);
     cmdClose->setAutoDefault(false);
-    UnhighlightButton(cmdClose);
-    cmdClose->installEventFilter(this);
+    MakeFlatButton(cmdClose);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;
@@ -37,17 +36,6 @@ NotesWindow::NotesWindow(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(txtNotes);
     layout->addLayout(buttons);
-}
-
-bool NotesWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdClose) {
-        if (event->type() == QEvent::Enter)
-            HighlightButton(cmdClose);
-        else if (event->type() == QEvent::Leave)
-            UnhighlightButton(cmdClose);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void RunNotesCommand(QWidget *parent)

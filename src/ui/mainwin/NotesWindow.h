@@ -17,9 +17,6 @@ public:
 
     QPlainTextEdit *txtNotes = nullptr;
     QPushButton *cmdClose = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // The toolbar's Notes command: the notes window, modal; nothing else.

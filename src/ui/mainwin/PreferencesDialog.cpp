@@ -1,10 +1,10 @@
 #include "mainwin/PreferencesDialog.h"
 #include "inventory/AppState.h"
+#include "mainwin/FlatLook.h"
 #include "mainwin/Preferences.h"
 #include "mainwin/PreferencesSpeciesModel.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
-#include "support/WindowHelpers.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -28,12 +28,14 @@ constexpr int WindowHeight = 282;
 constexpr int UseColumnWidth = 37;
 constexpr int SpeciesColumnWidth = 267;
 
-QPushButton *flatButton(const QString &text, const QString &name, QWidget *parent)
+QPushButton *flatButton(const QString &text, const QString &name, bool hoverColours, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setMinimumSize(80, 24);
-    UnhighlightButton(button);
+    button->setMinimumWidth(80);
+    // Enter moves on in the boxes; it must not close the window behind the user's back.
+    button->setAutoDefault(false);
+    MakeFlatButton(button, hoverColours);
     return button;
 }
 
@@ -90,6 +92,7 @@ private:
 PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("frmPrefer"));
+    ApplyFlatLook(this);
     buildWindow();
     loadSpecies();
     if (m_state.settings)
@@ -125,13 +128,10 @@ void PreferencesDialog::buildWindow()
     tabPrefer->addTab(species, QStringLiteral("Species"));
     tabPrefer->setCurrentIndex(SpeciesTab);
 
-    cmdSelectAll = flatButton(QStringLiteral("Select All"), QStringLiteral("cmdSelectAll"), this);
-    cmdSelectNone = flatButton(QStringLiteral("Select None"), QStringLiteral("cmdSelectNone"), this);
-    cmdClose = flatButton(QStringLiteral("Close"), QStringLiteral("cmdClose"), this);
-    cmdClose->installEventFilter(this);   // only Close takes the hover colours
-    // Enter moves on in the boxes; it must not close the window behind the user's back.
-    for (QPushButton *button : {cmdSelectAll, cmdSelectNone, cmdClose})
-        button->setAutoDefault(false);
+    // Only Close takes the hover colours.
+    cmdSelectAll = flatButton(QStringLiteral("Select All"), QStringLiteral("cmdSelectAll"), false, this);
+    cmdSelectNone = flatButton(QStringLiteral("Select None"), QStringLiteral("cmdSelectNone"), false, this);
+    cmdClose = flatButton(QStringLiteral("Close"), QStringLiteral("cmdClose"), true, this);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdSelectAll);
@@ -204,17 +204,6 @@ void PreferencesDialog::done(int result)
         return;
     }
     QDialog::done(result);
-}
-
-bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdClose) {
-        if (event->type() == QEvent::Enter)
-            HighlightButton(cmdClose);
-        else if (event->type() == QEvent::Leave)
-            UnhighlightButton(cmdClose);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool RunPreferencesCommand(AppState &state, QWidget *parent, const std::function<void()> &rebuildSpeciesLists)

@@ -38,9 +38,6 @@ public slots:
     // Every way of closing (Close, the title-bar box, Escape) passes the closing check.
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildWindow();
     void loadSpecies();
