@@ -518,6 +518,19 @@ private slots:
         QCOMPARE(f.snapshot(), first);
     }
 
+    // Species rows of an earlier run are gone once the lookup table has fewer rows.
+    void earlierRunsLeaveNoSpeciesRows()
+    {
+        CalcFixture f;
+        const qint64 plot = f.addPlot({});
+        const qint64 row = f.addPieces(plot, CalcFixture::speciesText(22), {5});
+        QVERIFY(f.calculate().done());
+        COMPARE_NEAR(f.number("Material3Plus", "TPABkr4", row), 25 * CalcFixture::gravity(22, 4) * 11.64 / 50);
+        f.state.gConnLookup.exec(QStringLiteral("DELETE FROM Species WHERE rowid > 20"));
+        QVERIFY(f.calculate().done());
+        COMPARE_NEAR(f.number("Material3Plus", "TPABkr4", row), 25 * CalcFixture::gravity(1, 4) * 11.64 / 50);
+    }
+
     void recordsetsShowTheResults()
     {
         CalcFixture f;

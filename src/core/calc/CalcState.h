@@ -16,7 +16,7 @@ struct AreaSums {
     double woody = 0;                   // woodyTonsPerAcre
     double duffDepth = 0;               // DuffDepthAvg
     double fuelBedDepth = 0;            // FuelBedDepthAvg
-    double loadingTotal = 0;            // plot loadings (and, planar intercept, plot tpaneedles)
+    double loadingTotal = 0;            // plot totals (planar intercept: with the plots' tpaneedles)
     double cubicFeetTotal = 0;
 };
 

@@ -8,7 +8,6 @@
 namespace brn::calc {
 
 namespace {
-constexpr int InvalidUseOfNull = 94;
 
 enum class ReadFailure { None, Empty, NotANumber, OutOfRange };
 

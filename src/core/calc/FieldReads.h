@@ -5,6 +5,8 @@
 
 namespace brn::calc {
 
+constexpr int InvalidUseOfNull = 94;   // the failure number of an empty value where one is required
+
 // How the calculation reads stored values. A value that cannot be read gives nothing, and
 // the callers use 0 for it: a value from an earlier plot or run never stands in.
 

@@ -1,6 +1,7 @@
 #include "calc/PhotoSeriesTotals.h"
 #include "calc/AreaRecord.h"
 #include "calc/AreaWrites.h"
+#include "calc/CalcState.h"
 #include "calc/FieldReads.h"
 #include "calc/NeedleLoading.h"
 #include "calc/NoPlots.h"
@@ -19,19 +20,15 @@ namespace {
 
 enum PlotColumn { PlotRowId, Tpa1, Herb = Tpa1 + 7, Woody, DuffDepth, FuelBedDepth };
 
-struct PhotoSeriesSums {
-    std::array<double, 8> tpa{};
-    double herb = 0, woody = 0, duffDepth = 0, fuelBedDepth = 0, totPlot = 0;
-};
-
 }
 
 CalcResult CalcPhotoSeriesTotals(AppState &app)
 {
+    CalcState s;
     const Connection &inventory = app.gConnInventory;
     const AreaRecord area = AreaRecord::read(inventory);
-    const int plotCount = inventory.scalar(QStringLiteral("SELECT COUNT(*) FROM Plot")).toInt();
-    if (plotCount == 0)
+    s.gPlotCount = inventory.scalar(QStringLiteral("SELECT COUNT(*) FROM Plot")).toInt();
+    if (s.gPlotCount == 0)
         throw NoPlotsError();
 
     SqlStatement plots(inventory, QStringLiteral(
@@ -40,7 +37,7 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
     SqlStatement update(inventory, QStringLiteral(
         "UPDATE Plot SET TotTPA0to3 = ?, TotTPA3Plus = ?, TotTPAPlot = ?, TotLive = ? WHERE rowid = ?"));
 
-    PhotoSeriesSums sums;
+    AreaSums &sums = s.gAreaSums;
     QuantityDeviations deviations;
     plots.query();
     while (plots.next()) {
@@ -73,7 +70,7 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
         sums.woody += woody.value_or(0);
         sums.duffDepth += duffDepth.value_or(0);
         sums.fuelBedDepth += fuelBedDepth.value_or(0);
-        sums.totPlot += totPlot;
+        sums.loadingTotal += totPlot;
 
         for (int k = 1; k <= 7; ++k)
             deviations[size_t(Quantity::TPABrk1) + k - 1].add(tpa[k]);
@@ -87,7 +84,7 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
         at(deviations, Quantity::FuelBedDepth).add(fuelBedDepth);
     }
 
-    const double n = plotCount;
+    const double n = s.gPlotCount;
     AreaWrites writes;
     std::array<double, 8> tpa{};
     for (int k = 1; k <= 7; ++k) {
@@ -107,7 +104,7 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
     // Photo series carry no volumes.
     for (int k = 1; k <= 7; ++k)
         writes.set(QStringLiteral("CFPABrk%1").arg(k), 0.0);
-    const double loadingTotal = sums.totPlot / n;
+    const double loadingTotal = sums.loadingTotal / n;
     const double duffDepth = sums.duffDepth / n;
     const double fuelBedDepth = sums.fuelBedDepth / n;
     writes.set(QStringLiteral("tpatotal"), loadingTotal);
@@ -115,8 +112,8 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
     writes.set(QStringLiteral("DuffDepthAvg"), duffDepth);
     writes.set(QStringLiteral("FuelBedDepthAvg"), fuelBedDepth);
 
-    SpeciesParameterRows foliage;
-    LoadFoliageRows(foliage, app.gRsSpecies);
+    LoadFoliageRows(s.species, app.gRsSpecies);
+    s.gSqrtPlotCount = std::sqrt(n);
 
     QuantityMeans means{};
     for (int k = 1; k <= 7; ++k)
@@ -129,9 +126,10 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
     at(means, Quantity::TotTPAPlot) = loadingTotal;
     at(means, Quantity::DuffDepth) = duffDepth;
     at(means, Quantity::FuelBedDepth) = fuelBedDepth;
-    SetAreaStatistics(writes, deviations, means, std::sqrt(n), false);
+    SetAreaStatistics(writes, deviations, means, s.gSqrtPlotCount, false);
 
-    writes.set(QStringLiteral("tpaneedles"), NeedleLoading(foliage, area, tpa[1] + tpa[2] + tpa[3]));
+    s.gFine0to3Mean = tpa[1] + tpa[2] + tpa[3];
+    writes.set(QStringLiteral("tpaneedles"), NeedleLoading(s.species, area, s.gFine0to3Mean));
     writes.store(inventory, area.rowId());
     return {};
 }

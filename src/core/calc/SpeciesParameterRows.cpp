@@ -14,7 +14,7 @@ namespace {
 QString requireText(const QVariant &value)
 {
     if (vb::isNull(value))
-        RequireNumber(value); // throws the empty-value failure
+        throw Error(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
     return value.toString();
 }
 
