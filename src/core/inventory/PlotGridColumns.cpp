@@ -55,7 +55,7 @@ QString FormatGridNumber(const QVariant &value, const QString &numberFormat)
         return QString();
     bool numeric = false;
     const double number = value.toDouble(&numeric);
-    if (!numeric || value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+    if (!numeric || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
         return value.toString();
     if (numberFormat == QLatin1String("Fixed"))
         return QString::number(number, 'f', 2);
