@@ -537,6 +537,22 @@ private slots:
         QCOMPARE(lengthsShown(), 20);
     }
 
+    void boundPlotsShowTheirPieces()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        AppState &s = f.state();
+        s.gConnInventory.exec(QStringLiteral("insert into Plot (PlotNumber) values (1), (2)"));
+        s.gConnInventory.exec(QStringLiteral("insert into Material3Plus (PlotID, Species, Dia1) "
+                                             "select ID, 'White fir  ', 5 from Plot where PlotNumber = 1"));
+        s.gRsPlot.requery();
+        s.gRsPlot.moveFirst();
+        w.bindPlotGrid(&s.gRsPlot);
+        QCOMPARE(w.grdPlot->model()->rowCount(), 2);
+        QCOMPARE(w.grdMaterial->model()->rowCount(), 1);
+    }
+
     void closeSequence_data()
     {
         QTest::addColumn<bool>("activated");

@@ -529,6 +529,9 @@ bool MainWindow::useChinkapin() const
 void MainWindow::bindPlotGrid(Recordset *plots)
 {
     m_plotGrid->bind(plots);
+    // The pieces shown are those of the plot now current, however the plots were bound.
+    if (plots && plots->isOpen())
+        syncGrids();
 }
 
 void MainWindow::commitGridEdits()
