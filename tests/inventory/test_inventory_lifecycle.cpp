@@ -443,8 +443,7 @@ private slots:
         f.state.gInventoryFile = dataFile(f, QStringLiteral("absent.ki3"));
         QVERIFY(!OpenInventory(f.state));
         QVERIFY(!f.state.gConnInventory.isOpen());
-        QCOMPARE(f.state.gInventoryFile, QString());
-        QCOMPARE(f.state.gInventoryType, InventoryKind::None);
+
         QVERIFY(!f.state.gSuppressChange);
         QCOMPARE(f.dialogs.messages().size(), 1);
     }

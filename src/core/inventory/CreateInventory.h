@@ -11,8 +11,8 @@ struct AppState;
 // inventory created (true).
 // On failure it shows "Error while creating New file:" with the cause, puts the
 // previously loaded inventory (file, type, working copy, fields) back, or leaves none
-// open when there was none (gInventoryFile empty, gInventoryType None), and returns
-// false. gSuppressChange is clear afterwards.
+// open when there was none (gInventoryFile and gInventoryType then stay as set), and
+// returns false. gSuppressChange is clear afterwards.
 bool CreateNewInventory(AppState &state);
 
 // Closes the photo-selection window and lets pending window events run.

@@ -99,11 +99,11 @@ void InventoryRestorePoint::restore()
 {
     m_done = true;
     closeInventoryQuietly(m_state);
-    // The globals describe what is loaded again: the previous inventory, or none.
-    m_state.gInventoryFile = m_state.loadedInventoryFile;
-    m_state.gInventoryType = m_state.loadedInventoryType;
+    // With nothing loaded before, the caller's file and type stay for its next step.
     if (!m_hadInventory)
         return;
+    m_state.gInventoryFile = m_state.loadedInventoryFile;
+    m_state.gInventoryType = m_state.loadedInventoryType;
     QFile::remove(m_state.gWorkDbPath);
     bool back = QFile::rename(m_backupPath, m_state.gWorkDbPath);
     if (!back)  // last resort: the inventory as last saved

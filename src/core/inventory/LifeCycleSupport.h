@@ -35,9 +35,9 @@ private:
 
 // Before a create or open replaces the loaded inventory: closes its connection and moves
 // its working copy aside. commit() drops the old copy and records the new inventory as
-// loaded; without it the destructor sets gInventoryFile and gInventoryType back to the
-// loaded inventory's (empty and None when there was none), puts its working copy back
-// and reopens it in the window.
+// loaded; without it the destructor puts the old working copy, file and type back and
+// reopens them in the window (with none loaded before, nothing is open and gInventoryFile
+// and gInventoryType stay as the caller set them).
 class InventoryRestorePoint {
 public:
     explicit InventoryRestorePoint(AppState &state);

@@ -12,7 +12,8 @@ struct AppState;
 // and the main window. True when the inventory is open.
 // On any failure it shows "Error while openning file(OpenInventory): " with the cause,
 // puts the previously loaded inventory back (file, type, working copy, fields; with none
-// loaded before, gInventoryFile is emptied and gInventoryType is None) and returns false.
+// loaded before, nothing is open and gInventoryFile and gInventoryType stay as set) and
+// returns false.
 // gSuppressChange is clear afterwards.
 bool OpenInventory(AppState &state);
 
