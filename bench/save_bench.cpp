@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     state.gInventoryType = InventoryKind::PlanarIntercept;
 
     const int runs = 7;
-    std::vector<double> plainCopy, safeCopy, openTimes, saveTimes, cycle;
+    std::vector<double> plainCopy, safeCopy, openTimes, saveTimes, cycle, plotReads;
     const QString copyTarget = dir.filePath(QStringLiteral("Data/copy.ki3"));
     for (int run = 0; run < runs; ++run) {
         QFile::remove(copyTarget);
@@ -131,6 +131,10 @@ int main(int argc, char **argv)
         saveTimes.push_back(saveTimer.nsecsElapsed() / 1e6);
         openTimes.push_back(opened);
         cycle.push_back(timer.nsecsElapsed() / 1e6);
+        QElapsedTimer readTimer;
+        readTimer.start();
+        state.gRsPlot.requery();
+        plotReads.push_back(readTimer.nsecsElapsed() / 1e6);
         CloseInventory(state);
     }
 
@@ -140,6 +144,8 @@ int main(int argc, char **argv)
     std::printf("copy flushed and renamed    %8.1f ms\n", median(safeCopy));
     std::printf("open                        %8.1f ms\n", median(openTimes));
     std::printf("save                        %8.1f ms\n", median(saveTimes));
+    // Open and save each read the plots into the grid's recordset once.
+    std::printf("reading the plot recordset  %8.1f ms\n", median(plotReads));
     std::printf("open + edit + save          %8.1f ms  (%.1fx the floor)\n", median(cycle), median(cycle) / floor);
     return 0;
 }
