@@ -466,9 +466,8 @@ private slots:
         QCOMPARE(w.chk3PlusLens->isHidden(), !planar);
         QVERIFY(!w.cboNeedles->isHidden() && !w.txtAcres[0]->isHidden() && w.txtAcres[1]->isHidden());
         QCOMPARE(w.mnuImport->isVisible(), planar);
-        QCOMPARE(w.mnuInputs->isEnabled(), planar);
-        QCOMPARE(w.mnuLoadingText->isEnabled(), planar);
-        QCOMPARE(w.mnuPhoto->isEnabled(), !planar);
+        // The report items' enabling is the layout table's (tested with it); the commands
+        // hold them disabled while no report can run.
         QCOMPARE(w.grdPlot->isColumnHidden(plotColumn("TrnsSlope")), !planar);
         QCOMPARE(w.grdPlot->isColumnHidden(plotColumn("PhotoLabel")), planar);
         QCOMPARE(w.grdPlot->isColumnHidden(plotColumn("TPABrk1")), planar);
@@ -482,7 +481,6 @@ private slots:
         } else if (classes == 3) {
             QCOMPARE(w.grdPlot->model()->headerData(plotColumn("TPABrk6"), Qt::Horizontal).toString(),
                      QStringLiteral("\n9.1\"+\n(t/ac)"));
-            QVERIFY(!w.mnuPCGraphs->isEnabled());
         }
     }
 
@@ -528,7 +526,6 @@ private slots:
         };
         w.chk3PlusLens->setChecked(true);
         QCOMPARE(lengthsShown(), 20);
-        QVERIFY(w.mnuPCGraphs->isEnabled());
         w.chk3PlusLens->setChecked(false);
         QCOMPARE(lengthsShown(), 0);
         QVERIFY(!w.mnuPCGraphs->isEnabled());

@@ -2,6 +2,7 @@
 #include "mainwin/FlatLook.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/InputRules.h"
+#include "mainwin/MainCommands.h"
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
 #include "mainwin/ToolbarIcons.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent) : QMainWindow(parent), 
     connectInputRules();
     connectGrids();
     connect(tabMain, &QTabWidget::currentChanged, this, &MainWindow::onTabMainChanged);
+    m_commands = new MainCommands(m_state, *this);
 
     qApp->installEventFilter(this);   // the window sees every key first
     resize(1180, 800);
@@ -579,6 +581,7 @@ void MainWindow::syncGrids()
 
 void MainWindow::calcLoading()
 {
+    m_commands->calcLoading();
 }
 
 void MainWindow::closePhotoWindows()

@@ -170,6 +170,8 @@ public:
     // The grids' controllers: rows, cell rules, species pick list.
     PlotGridController *plotGrid() const { return m_plotGrid; }
     PieceGridController *pieceGrid() const { return m_pieceGrid; }
+    // The menu and toolbar commands.
+    MainCommands *commands() const { return m_commands; }
 
 signals:
     // Raised before tabMain changes tab; set cancel to keep the tab shown so far.
@@ -230,7 +232,7 @@ private:
     QHash<QString, QAction *> m_barButtons;
     RecordsetModel *m_plotModel = nullptr;
     RecordsetModel *m_materialModel = nullptr;
-    std::shared_ptr<MainCommands> m_commands;   // shared_ptr: no complete type needed here
+    MainCommands *m_commands = nullptr;           // a child of the window
     PlotGridController *m_plotGrid = nullptr;     // children of the window
     PieceGridController *m_pieceGrid = nullptr;
 };
