@@ -2,6 +2,7 @@
 
 #include "inventory/AppState.h"
 #include "inventory/SystemHelpers.h"
+#include "mainwin/FlatLook.h"
 #include "mainwin/GridColumns.h"
 #include "support/SettingsStore.h"
 
@@ -548,6 +549,40 @@ private slots:
         w.bindPlotGrid(&s.gRsPlot);
         QCOMPARE(w.grdPlot->model()->rowCount(), 2);
         QCOMPARE(w.grdMaterial->model()->rowCount(), 1);
+    }
+
+    void speciesListsFollowTheSpeciesInUse()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        w.setControlText(AreaControl::SpPercent1, QStringLiteral("Grand fir"));
+        f.state().gConnLookup.exec(QStringLiteral("update Species set Use = 0 where SpeciesText = 'Grand fir'"));
+        f.state().gRsSpecies.requery();
+        w.rebuildSpeciesLists();
+        QVERIFY(!entries(w.cboSpPercent2).contains(QStringLiteral("Grand fir")));
+        QVERIFY(!pickListEntries(w.lstSpecies).contains(QStringLiteral("Grand fir")));
+        // The inventory's choice stays shown, though no longer offered.
+        QCOMPARE(w.cboSpPercent1->currentText(), QStringLiteral("Grand fir"));
+    }
+
+    void flatLookOnceAndHoverColours()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        const QString sheet = qApp->styleSheet();
+        QVERIFY(sheet.contains(QStringLiteral("flatButton")));
+        ApplyFlatLook(&w);
+        ApplyFlatLook(w.tabMain);
+        QCOMPARE(qApp->styleSheet(), sheet);
+
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w.cmdAddPlot, &enter);
+        QVERIFY(w.cmdAddPlot->styleSheet().contains(QStringLiteral("#ffffc0")));
+        QVERIFY(w.cmdAddPlot->styleSheet().contains(QStringLiteral("#ff8000")));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w.cmdAddPlot, &leave);
+        QVERIFY(w.cmdAddPlot->styleSheet().contains(QStringLiteral("#c0c0ff")));
+        QVERIFY(w.cmdAddPlot->styleSheet().contains(QStringLiteral("#000000")));
     }
 
     void closeSequence_data()
