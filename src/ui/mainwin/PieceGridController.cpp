@@ -53,7 +53,6 @@ PieceGridController::PieceGridController(AppState &state, QTableView *grdMateria
     });
     connect(m_pickList, &SpeciesPickList::chosen, this, &PieceGridController::chooseSpecies);
     m_view->installEventFilter(this);
-    fillSpeciesList();
     onModelReset();
 }
 
@@ -99,9 +98,11 @@ void PieceGridController::fillSpeciesList()
 
 void PieceGridController::showSpeciesList()
 {
-    QModelIndex current = m_view->currentIndex();
+    const QModelIndex current = m_view->currentIndex();
     if (!current.isValid())
         return;
+    if (!m_pickList->list() || m_pickList->ownsList())
+        fillSpeciesList();   // the species in use now
     const int species = columnOfField(SpeciesField);
     const QRect cell = m_view->visualRect(m_proxy->index(current.row(), species));
     m_pickList->showOver(m_view->viewport(), cell);

@@ -32,7 +32,7 @@ public:
     // white, or hides them and turns every other column white.
     void setLogLengths(bool shown);
     // Uses the window's species list (which the window fills) as the pick list; without
-    // one the controller keeps its own, filled from gRsSpecies by fillSpeciesList().
+    // one the controller keeps its own, filled from gRsSpecies whenever it opens.
     void setSpeciesList(QTreeWidget *lstSpecies);
     void fillSpeciesList();
     // Opens the pick list over the current row (the species cell button does this).

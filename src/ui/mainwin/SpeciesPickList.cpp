@@ -23,6 +23,8 @@ SpeciesPickList::~SpeciesPickList()
 
 void SpeciesPickList::useList(QTreeWidget *list)
 {
+    if (list == m_list)
+        return;
     if (m_owned && m_list)
         delete m_list.data();
     m_owned = false;
