@@ -2,7 +2,9 @@
 // the scripts and data files of the repository.
 //   brn_makedb script TARGET SCHEMA.sql
 //   brn_makedb lookup TARGET SCHEMA.sql species.csv ageclass.csv
+//   brn_makedb example TARGET TEMPLATE LOOKUP SCRIPT.sql
 #include "inventory/DatabaseBuilder.h"
+#include "startup/ExampleInventory.h"
 #include "support/Error.h"
 
 #include <QCoreApplication>
@@ -18,8 +20,11 @@ int main(int argc, char **argv)
             brn::buildDatabaseFromScript(args[1], args[2]);
         } else if (args.size() == 5 && args[0] == QLatin1String("lookup")) {
             brn::buildLookupDatabase(args[1], args[2], args[3], args[4]);
+        } else if (args.size() == 5 && args[0] == QLatin1String("example")) {
+            brn::buildExampleInventory(args[1], args[2], args[3], args[4]);
         } else {
-            std::fprintf(stderr, "usage: brn_makedb script TARGET SCHEMA | lookup TARGET SCHEMA SPECIES AGECLASS\n");
+            std::fprintf(stderr, "usage: brn_makedb script TARGET SCHEMA | lookup TARGET SCHEMA SPECIES AGECLASS"
+                                 " | example TARGET TEMPLATE LOOKUP SCRIPT\n");
             return 2;
         }
     } catch (const brn::Error &e) {

@@ -1,0 +1,44 @@
+#include "startup/StartupFolders.h"
+#include "support/FileOps.h"
+#include "support/PathParts.h"
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace brn {
+
+const char *const PlanarInterceptExampleName = "PIExample.ki3";
+const char *const PhotoSeriesExampleName = "PSExample.kS3";
+
+static void ensureFolder(const QString &path, QStringList &failures)
+{
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        failures << QStringLiteral("Cannot create the folder %1").arg(path);
+}
+
+QStringList PrepareStartupFolders(const ProgramFolder &folder)
+{
+    QStringList failures;
+    const QString data = folder.dataFolder();
+    ensureFolder(data, failures);
+    ensureFolder(folder.photoImagesFolder(), failures);
+
+    for (const char *name : {PlanarInterceptExampleName, PhotoSeriesExampleName}) {
+        const QString copy = JoinPath(data, QString::fromLatin1(name));
+        const QString original = folder.file(QString::fromLatin1(name));
+        if (QFileInfo::exists(copy))
+            continue;
+        if (!QFileInfo::exists(original))
+            continue;   // not shipped with this build
+        QString error;
+        if (!replaceFileAtomically(original, copy, &error))
+            failures << error;
+    }
+
+    if (!QDir::setCurrent(data))
+        failures << QStringLiteral("Cannot make %1 the current folder").arg(data);
+    return failures;
+}
+
+}

@@ -1,0 +1,97 @@
+#include "startup/ProgramWindows.h"
+#include "inventory/AppState.h"
+#include "inventory/MainWindowServices.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace brn {
+
+QWidget *MainWindowWidget(AppState &state)
+{
+    return dynamic_cast<QWidget *>(state.mainWindow);
+}
+
+void ShowMainWindow(AppState &state)
+{
+    if (QWidget *window = MainWindowWidget(state)) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+bool CloseProgramWindows(AppState &state, QWidget *keepLast)
+{
+    QList<QPointer<QWidget>> windows;
+    QWidget *main = MainWindowWidget(state);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != keepLast && (w == main || (w->isWindow() && w->isVisible())))
+            windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        if (w && !w->close())
+            return false;
+    QCoreApplication::processEvents();
+    return !keepLast || keepLast->close();
+}
+
+void EndProgram(AppState &state, QWidget *keepLast)
+{
+    if (CloseProgramWindows(state, keepLast))
+        QCoreApplication::exit(0);
+}
+
+namespace {
+
+// Watches the close events of the main-level windows.
+class CloseWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+    static CloseWatcher &instance()
+    {
+        static auto *watcher = new CloseWatcher(qApp);
+        return *watcher;
+    }
+
+    void watch(QWidget *window)
+    {
+        if (!m_windows.contains(window)) {
+            m_windows << window;
+            window->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Look once the close has run: a window whose user cancelled it is still shown.
+        if (event->type() == QEvent::Close)
+            QTimer::singleShot(0, this, [this] { quitWhenNoneShown(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void quitWhenNoneShown()
+    {
+        m_windows.removeAll(nullptr);
+        for (const QPointer<QWidget> &w : m_windows)
+            if (w->isVisible())
+                return;
+        QCoreApplication::exit(0);
+    }
+
+    QList<QPointer<QWidget>> m_windows;
+};
+
+}
+
+void EndProgramWhenClosed(QWidget *window)
+{
+    CloseWatcher::instance().watch(window);
+}
+
+}

@@ -1,0 +1,126 @@
+#include "startup/StartupSequence.h"
+#include "inventory/AppState.h"
+#include "startup/EntranceDialog.h"
+#include "startup/ProgramWindows.h"
+#include "startup/ReleaseText.h"
+#include "startup/SplashWindow.h"
+#include "startup/StartupDispatch.h"
+#include "startup/StartupFolders.h"
+#include "support/Error.h"
+#include "support/UserDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace brn {
+
+static const char *const Notice =
+    "Brandolin 3 is provided as is, without warranty of any kind. "
+    "Check the loadings it computes against your own field knowledge.";
+
+StartupSequence::StartupSequence(AppState &state, const QString &executableDir, const QString &argumentText,
+                                 MainWindowLoader loadMainWindow, const QString &lockPath)
+    : m_state(state)
+    , m_executableDir(executableDir)
+    , m_argumentText(argumentText)
+    , m_loadMainWindow(std::move(loadMainWindow))
+    , m_instance(lockPath.isEmpty() ? SingleInstanceGuard::defaultLockPath(executableDir) : lockPath)
+{
+}
+
+StartupSequence::~StartupSequence()
+{
+    delete m_splash;
+}
+
+int StartupSequence::start()
+{
+    // Modal dialogs come and go while no main-level window is shown; the program ends
+    // when the user closes its main window or leaves the entrance dialog.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    m_splash = new SplashWindow;
+    m_splash->Label2->setText(QStringLiteral("Data Reduction\nof Surface Loading Field Data"));
+
+    // A second instance would share the working copy: refuse it before any file is touched.
+    switch (m_instance.tryAcquire()) {
+    case SingleInstanceGuard::Result::Running:
+        m_state.dialogs->message(QString::fromLatin1(AlreadyRunningMessage), MsgButtons::Ok, MsgIcon::Critical);
+        return 1;
+    case SingleInstanceGuard::Result::Unguarded:
+        qWarning("No lock file could be made: a second instance would not be noticed.");
+        break;
+    case SingleInstanceGuard::Result::Acquired:
+        break;
+    }
+
+    m_splash->lblRegMark->setText(QString(QChar(174)));
+
+    QString error;
+    const QString folder = ProgramFolder::resolve(m_executableDir, &error);
+    if (folder.isEmpty()) {
+        m_state.dialogs->message(error, MsgButtons::Ok, MsgIcon::Critical);
+        return 1;
+    }
+    m_state.useProgramFolder(folder);
+    for (const QString &failure : PrepareStartupFolders(m_state.folder))
+        qWarning("%s", qPrintable(failure));
+
+    m_splash->setRelease(ReleaseText());
+    m_splash->lblNotice->setText(QString::fromLatin1(Notice));
+    // Queued, so the dispatch's dialogs do not run inside the splash's own event; a
+    // hand-over that comes while the main window still loads waits for it.
+    connect(m_splash, &SplashWindow::dispatchRequested, this, [this] { handOver(&StartupSequence::dispatch); },
+            Qt::QueuedConnection);
+    connect(m_splash, &SplashWindow::entranceRequested, this, [this] { handOver(&StartupSequence::showEntrance); },
+            Qt::QueuedConnection);
+    m_splash->centreOnScreen();
+    m_splash->show();
+    QCoreApplication::processEvents();
+
+    try {
+        QWidget *mainWindow = m_loadMainWindow(m_state);
+        EndProgramWhenClosed(mainWindow);
+    } catch (const Error &e) {
+        m_state.dialogs->message(QStringLiteral("Error while loading the main window:\r") + e.errorLine(),
+                                 MsgButtons::Ok, MsgIcon::Critical);
+        return 1;
+    }
+
+    m_mainWindowLoaded = true;
+    if (m_pending)
+        QTimer::singleShot(0, this, m_pending);
+    return -1;
+}
+
+void StartupSequence::handOver(void (StartupSequence::*step)())
+{
+    if (m_mainWindowLoaded)
+        (this->*step)();
+    else
+        m_pending = [this, step] { (this->*step)(); };
+}
+
+void StartupSequence::dispatch()
+{
+    switch (DispatchStartup(m_state, m_argumentText)) {
+    case StartupOutcome::ShowMainWindow:
+        ShowMainWindow(m_state);
+        break;
+    case StartupOutcome::ShowEntrance:
+        // The dispatch has acted on the keyword already.
+        ShowEntranceDialog(m_state, false);
+        break;
+    case StartupOutcome::EndProgram:
+        EndProgram(m_state);
+        break;
+    }
+}
+
+void StartupSequence::showEntrance()
+{
+    ShowEntranceDialog(m_state, true);
+}
+
+}

@@ -1,0 +1,8 @@
+brn_add_test(test_commandline SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_commandline.cpp)
+brn_add_test(test_startup_files SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_files.cpp)
+brn_add_test(test_startup_dispatch SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_dispatch.cpp)
+brn_add_test(test_startup_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_windows.cpp)
+
+# The built program in a real X session (a virtual display), not only offscreen.
+add_test(NAME test_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
