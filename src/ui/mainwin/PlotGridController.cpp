@@ -14,7 +14,6 @@
 #include "support/WindowHelpers.h"
 
 #include <QAbstractButton>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 
