@@ -1,11 +1,15 @@
 #include "startup/EntranceDialog.h"
+#include "startup/SingleInstance.h"
 #include "startup/SplashWindow.h"
+#include "startup/StartupSequence.h"
+#include "support/Error.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,9 +35,75 @@ protected:
     }
 };
 
+// The splash window's load with a stand-in main window, in a test program folder.
+struct StartupRun {
+    TestProgramFolder f;
+    QString saved = QDir::currentPath();
+    QString lockPath = f.file(QStringLiteral("instance.lock"));
+    int loads = 0;
+    QWidget window;
+    bool loadFails = false;
+
+    StartupRun() { QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), f.file(QStringLiteral("PIExample.ki3"))); }
+    ~StartupRun() { QDir::setCurrent(saved); }
+
+    StartupSequence::MainWindowLoader loader()
+    {
+        return [this](AppState &) -> QWidget * {
+            ++loads;
+            if (loadFails)
+                throw Error(ErrorNumber::FileNotFound, QStringLiteral("File not found: photo3.mdb"));
+            return &window;
+        };
+    }
+};
+
 class TestStartupWindows : public QObject {
     Q_OBJECT
 private slots:
+    void startPreparesTheProgramFolderAndLoadsTheMainWindowHidden()
+    {
+        StartupRun run;
+        QDir(run.f.path()).rmdir(QStringLiteral("Data"));
+        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader(), run.lockPath);
+        QCOMPARE(startup.start(), -1);
+        QCOMPARE(run.loads, 1);
+        QVERIFY(!run.window.isVisible());
+        QVERIFY(startup.splash()->isVisible());
+        QCOMPARE(startup.splash()->lblApp->text(), QStringLiteral("Release %1.%2.%3").arg(BRN_VERSION_MAJOR).arg(BRN_VERSION_MINOR).arg(BRN_VERSION_PATCH));
+        QVERIFY(QFile::exists(run.f.file(QStringLiteral("Data/PIExample.ki3"))));
+        QVERIFY(QFileInfo(run.f.file(QStringLiteral("PhotoImages"))).isDir());
+        QCOMPARE(QDir::current().canonicalPath(), QDir(run.f.file(QStringLiteral("Data"))).canonicalPath());
+        QCOMPARE(QDir(run.f.state.gLookupDbPath).canonicalPath(), QDir(run.f.file(QStringLiteral("LU_BRN3.mdb"))).canonicalPath());
+        QVERIFY(run.f.dialogs.messages().isEmpty());
+    }
+
+    void secondInstanceIsRefusedBeforeAnyFileIsTouched()
+    {
+        StartupRun run;
+        QDir(run.f.path()).rmdir(QStringLiteral("Data"));
+        SingleInstanceGuard running(run.lockPath);
+        QCOMPARE(running.tryAcquire(), SingleInstanceGuard::Result::Acquired);
+
+        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader(), run.lockPath);
+        QCOMPARE(startup.start(), 1);
+        QCOMPARE(run.f.dialogs.messages(), QStringList{QStringLiteral("Error: you already have KavelryPC Running")});
+        QCOMPARE(run.loads, 0);
+        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("Data"))));
+        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("PhotoImages"))));
+        QCOMPARE(QDir::currentPath(), run.saved);
+    }
+
+    void mainWindowThatCannotLoadEndsTheStartWithItsCause()
+    {
+        StartupRun run;
+        run.loadFails = true;
+        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader(), run.lockPath);
+        QCOMPARE(startup.start(), 1);
+        QVERIFY2(run.f.dialogs.lastMessage().contains(QStringLiteral("File not found: photo3.mdb")),
+                 qPrintable(run.f.dialogs.lastMessage()));
+    }
+
     void splashHandsOverExactlyOnce_data()
     {
         QTest::addColumn<QString>("first");
