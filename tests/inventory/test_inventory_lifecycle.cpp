@@ -61,7 +61,8 @@ private slots:
         QTest::newRow("site") << C::AreaLocation << "North Ridge" << "North Ridge" << "LocationName" << QVariant("North Ridge");
         QTest::newRow("empty site is one blank") << C::AreaLocation << "" << " " << "LocationName" << QVariant(" ");
         QTest::newRow("organization") << C::Org << "Forest Svc" << "Forest Svc" << "Organization" << QVariant("Forest Svc");
-        QTest::newRow("date") << C::Date << "03/14/2021" << "03/14/2021" << "InventoryDate" << QVariant("03/14/2021");
+        QTest::newRow("date") << C::Date << "03/14/2021" << "03/14/2021" << "InventoryDate" << QVariant("2021-03-14");
+        QTest::newRow("short date in one stored form") << C::Date << "3/4/21" << "03/04/2021" << "InventoryDate" << QVariant("2021-03-04");
         QTest::newRow("not a date is not stored") << C::Date << "soon" << "" << "InventoryDate" << QVariant();
         QTest::newRow("empty crew is one blank") << C::InventoryBy << "" << " " << "InventoryBy" << QVariant(" ");
         QTest::newRow("acres are text") << C::Acres << "12.5 ac" << "12.5 ac" << "Acres" << QVariant("12.5 ac");
@@ -106,6 +107,19 @@ private slots:
         QCOMPARE(f.window->texts.value(control), shown);
         QVERIFY(!f.state.gSuppressChange);
         QCOMPARE(f.state.gInventoryFile, file);
+    }
+
+    void emptiedDateBoxClearsTheDate()
+    {
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("date.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        f.window->texts[AreaControl::Date] = QStringLiteral("12/01/2020");
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(file, QStringLiteral("InventoryDate")), QVariant("2020-12-01"));
+        f.window->texts[AreaControl::Date] = QString();
+        QVERIFY(SaveInventory(f.state));
+        QVERIFY(storedAreaField(file, QStringLiteral("InventoryDate")).isNull());
     }
 
     void photoSeriesKeepsTheBookBreaks()

@@ -10,6 +10,8 @@
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
+#include "support/DateText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -65,38 +67,16 @@ const AreaField AreaFields[] = {
     {"Species3DBH", AreaControl::DBH3, Conversion::NumberIfFilled},
 };
 
-std::optional<QDate> readDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    for (const char *format : {"M/d/yyyy", "M/d/yy", "yyyy-MM-dd", "yyyy/M/d", "M-d-yyyy"}) {
-        QDate date = QLocale::c().toDate(t, QString::fromLatin1(format));
-        if (date.isValid()) {
-            if (QLatin1String(format) == QLatin1String("M/d/yy") && date.year() < 1930)
-                date = date.addYears(100);
-            return date;
-        }
-    }
-    const QDateTime stamp = QDateTime::fromString(t, Qt::ISODate);
-    if (stamp.isValid())
-        return stamp.date();
-    const QDate local = QLocale::system().toDate(t, QLocale::ShortFormat);
-    if (local.isValid())
-        return local;
-    return std::nullopt;
-}
-
-// The date box's text for a stored value: a date in month/day/year form, a text that
-// reads as a date as it stands, anything else as nothing.
+// The date box's text for a stored value: a date shown as mm/dd/yyyy, anything that
+// is no date as nothing.
 QString dateText(const QVariant &value)
 {
     if (vb::isNull(value))
         return QString();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-        return QLocale::c().toString(value.toDate(), QStringLiteral("M/d/yyyy"));
-    const QString text = value.toString();
-    return readDate(text) ? text : QString();
+        return ShownDateText(value.toDate());
+    const std::optional<QDate> date = ParseDateText(value.toString());
+    return date ? ShownDateText(*date) : QString();
 }
 
 QString numberText(const QVariant &value)
@@ -228,8 +208,12 @@ void SaveInventoryArea(AppState &state)
             area.setValue(field, text.isEmpty() ? QStringLiteral(" ") : text);
             break;
         case Conversion::Date:
-            if (readDate(text))
-                area.setValue(field, text);
+            // One stored form whatever was typed; an emptied box clears the date, and a
+            // text that is no date leaves the stored one alone.
+            if (const std::optional<QDate> date = ParseDateText(text))
+                area.setValue(field, StoredDateText(*date));
+            else if (text.trimmed().isEmpty())
+                area.setValue(field, QVariant());
             break;
         case Conversion::Number:
             area.setValue(field, vb::Val(text));

@@ -115,32 +115,6 @@ bool PercentOverAllocated(const QString &caption)
     return vb::Val(caption) < 0;
 }
 
-std::optional<QDate> ParseDateText(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    for (const char *form : {"M/d/yyyy", "yyyy-M-d"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(form));
-        if (d.isValid())
-            return d;
-    }
-    const QDate local = QLocale::system().toDate(t, QLocale::ShortFormat);
-    if (local.isValid())
-        return local;
-    return std::nullopt;
-}
-
-QString ShownDateText(const QDate &date)
-{
-    return date.toString(QStringLiteral("MM/dd/yyyy"));
-}
-
-QString StoredDateText(const QDate &date)
-{
-    return date.toString(Qt::ISODate);
-}
-
 QString ThreeDigitCode(int code)
 {
     return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));

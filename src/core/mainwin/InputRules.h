@@ -1,4 +1,5 @@
 #pragma once
+#include "support/DateText.h"
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -39,14 +40,6 @@ QString PercentLeftText(double percent1, double percent2, double percent3);
 bool PercentLeftIsRed(const QString &caption);
 // The percent-left label's caption says more than 100 percent is allocated.
 bool PercentOverAllocated(const QString &caption);
-
-// Dates of the inventory: typed as mm/dd/yyyy (one-digit month and day too), as
-// yyyy-mm-dd, or in the user's short date form. Empty text is no date.
-std::optional<QDate> ParseDateText(const QString &text);
-// How the date box shows a date: "mm/dd/yyyy".
-QString ShownDateText(const QDate &date);
-// How the inventory stores a date: "yyyy-mm-dd".
-QString StoredDateText(const QDate &date);
 
 // A species code as three digits (5 gives "005").
 QString ThreeDigitCode(int code);
