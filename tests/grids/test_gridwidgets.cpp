@@ -270,7 +270,8 @@ private slots:
         Grids g;
         g.f.openLookup();
         const qint64 piece = g.f.addPiece(g.f.addPlot(1), 5);
-        g.f.state.gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET SpeciesCode = '015' WHERE ID = ?"), {piece});
+        // The pick list stores the numeric value; the lookup keeps "015".
+        g.f.state.gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET SpeciesCode = 15 WHERE ID = ?"), {piece});
         g.plots->bind(&g.f.state.gRsPlot);
         g.pieces->sync();
         const QRect cell = g.pieceView->visualRect(g.pieceView->model()->index(0, g.pieceColumn("Dia1")));

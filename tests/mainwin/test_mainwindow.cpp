@@ -268,7 +268,7 @@ private slots:
     {
         MainWindowFixture f({
             "INSERT INTO Species (SpeciesCode, SpeciesText, BRNSpecies, Use) VALUES ('005', 'Test pine', 'TSTP', -1);",
-            "INSERT INTO BRNSpecies (BRNSpecies, KVLSpeciesCode) VALUES ('TSTP', '5');",
+            "INSERT INTO BRNSpecies (BRNSpecies, KVLSpeciesCode) VALUES ('TSTP', '005');",
         });
         MainWindow &w = f.window();
         f.openNewInventory(InventoryKind::PlanarIntercept);

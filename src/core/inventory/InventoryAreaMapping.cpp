@@ -118,7 +118,7 @@ void deriveSpeciesCode(AppState &state, MainWindowServices &window, const AreaFi
     if (code >= 0)
         state.gRsInventoryArea.setValue(codeField, code);
     const QVariant stored = state.gRsInventoryArea.value(codeField);
-    window.setControlToolTip(f.control, QStringLiteral("Species Code: ") + GetBRNSpeciesCode(state, stored) + u'('
+    window.setControlToolTip(f.control, QStringLiteral("Species Code: ") + GetBRNSpeciesCode(state, threeDigitSpeciesCode(stored)) + u'('
                                             + vb::toText(stored) + u')');
 }
 

@@ -59,4 +59,14 @@ QString GetSpeciesCodeFromBRN(const AppState &state, const QString &code)
     return GetSpeciesCodeFromBRN(state.gConnLookup, code);
 }
 
+QString threeDigitSpeciesCode(const QVariant &code)
+{
+    const QString text = speciesCodeText(code).trimmed();
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < 0 || number > 999)
+        return text;
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
 }

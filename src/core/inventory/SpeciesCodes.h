@@ -23,4 +23,9 @@ QString GetSpeciesCodeFromBRN(const AppState &state, const QString &code);
 // The text a stored code value is compared as.
 QString speciesCodeText(const QVariant &code);
 
+// A code as the lookup stores it: three digits ("015" for 15 or "15"); other text as it is.
+// Tool tips look family codes up through it, since lists and the piece grid hold the
+// numeric value and a plain lookup of 15 would find nothing.
+QString threeDigitSpeciesCode(const QVariant &code);
+
 }

@@ -167,7 +167,7 @@ void SetPieceSpecies(Recordset &pieces, const SpeciesPickEntry &entry)
 
 QString SpeciesCodeTip(const AppState &state, const QVariant &speciesCode)
 {
-    return QStringLiteral("Species Code: ") + GetBRNSpeciesCode(state, speciesCode);
+    return QStringLiteral("Species Code: ") + GetBRNSpeciesCode(state, threeDigitSpeciesCode(speciesCode));
 }
 
 }

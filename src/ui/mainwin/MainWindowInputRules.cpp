@@ -131,7 +131,7 @@ void MainWindow::onSpeciesChosen(int slot)
     QComboBox *box = speciesBox(slot);
     const int index = box->currentIndex();
     const int code = index < 0 ? 0 : box->itemData(index).toInt();
-    box->setToolTip(SpeciesToolTip(GetBRNSpeciesCode(m_state, code), code));
+    box->setToolTip(SpeciesToolTip(GetBRNSpeciesCode(m_state, threeDigitSpeciesCode(code)), code));
     if (m_state.gSuppressChange)
         return;
 
