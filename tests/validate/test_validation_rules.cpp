@@ -149,6 +149,13 @@ private slots:
         }
         {
             Block p = b;
+            p.species = QStringLiteral("<No Species>|<No Species>|<No Species>");
+            p.percents = QStringLiteral("0|0|0");
+            QTest::newRow("the no-species entry chooses nothing")
+                << inputsOf(p) << QStringList{CompositionNot100, NoCompositionSpecies};
+        }
+        {
+            Block p = b;
             p.species = QStringLiteral(" Pine  ||");
             p.dbhs = QStringLiteral("0|0|0");
             p.percents = QStringLiteral("0|0|0");

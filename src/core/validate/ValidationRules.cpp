@@ -5,9 +5,15 @@ namespace brn {
 
 namespace {
 
+// The list's "<No Species>" entry chooses no species, whatever the list shows.
+QString speciesShown(const QString &text)
+{
+    return text == QLatin1String("<No Species>") ? QString() : text;
+}
+
 bool isChosen(const QString &speciesText)
 {
-    return !trimBlanks(speciesText).isEmpty();
+    return !trimBlanks(speciesShown(speciesText)).isEmpty();
 }
 
 // A number as a plain decimal, the way it reads in a message.
@@ -92,7 +98,7 @@ QStringList CheckAreaInputs(const AreaInputs &in)
 
     if (foliageSet && vb::Val(in.percentMixed) != 0.0)
         out << CompositionNot100;
-    if (foliageSet && trimBlanks(in.spPercent[2] + in.spPercent[1] + in.spPercent[0]).isEmpty())
+    if (foliageSet && trimBlanks(speciesShown(in.spPercent[2]) + speciesShown(in.spPercent[1]) + speciesShown(in.spPercent[0])).isEmpty())
         out << NoCompositionSpecies;
     if (foliagePositive) {
         if ((chosen[2] || chosen[1]) && (!chosen[1] || !chosen[0]))
