@@ -5,3 +5,4 @@ brn_add_test(test_commands_calc SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_commands_calc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.h ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.cpp)
 brn_add_test(test_scenario UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_scenario.cpp)
+brn_add_test(test_main_commands UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_commands.cpp)
