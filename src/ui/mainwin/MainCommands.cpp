@@ -117,6 +117,13 @@ int MainCommands::SaveDB(int ans)
     return result;
 }
 
+bool MainCommands::confirmClose()
+{
+    bool close = false;
+    guarded(QStringLiteral("Error while saving file: "), [&] { close = ConfirmCloseInventory(m_state, *this); });
+    return close;
+}
+
 void MainCommands::mnuNew_Click()
 {
     guarded(QStringLiteral("Error while creating New file:"),

@@ -26,6 +26,9 @@ public:
     void calcLoading();
     // The save question before New and Open: returns ans, 7 after No, 2 to stop.
     int SaveDB(int ans);
+    // The close sequence's question ("Save Changes?", the last-file setting): false keeps
+    // the window open (Cancel, or Yes and the save failed).
+    bool confirmClose();
 
     // Commands, named after their menu items.
     void mnuNew_Click();
