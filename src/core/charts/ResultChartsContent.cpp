@@ -1,0 +1,85 @@
+#include "charts/ResultChartsContent.h"
+#include "charts/PagedBarCharts.h"
+#include "charts/ResultChartSet.h"
+#include "charts/StatisticsCharts.h"
+#include "charts/SummaryPies.h"
+#include "inventory/AppState.h"
+#include "support/Error.h"
+
+namespace brn {
+
+namespace {
+
+// The inventory-area row, read through a cursor of our own.
+Recordset areaRow(const AppState &state)
+{
+    if (!state.gRsInventoryArea.isOpen())
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    Recordset area = state.gRsInventoryArea.clone();
+    area.moveFirst();
+    return area;
+}
+
+// Breaks for the 3.1+ legends; a closed or empty area gives none.
+ClassBreaks legendBreaks(const AppState &state)
+{
+    if (!state.gRsInventoryArea.isOpen())
+        return {};
+    Recordset area = state.gRsInventoryArea.clone();
+    area.moveFirst();
+    if (area.eof())
+        return {};
+    auto read = [&](const char *name) {
+        const QString field = QString::fromLatin1(name);
+        return area.hasField(field) ? area.value(field) : QVariant();
+    };
+    return {read("Lrgebrk1"), read("Lrgebrk2"), read("Lrgebrk3")};
+}
+
+}
+
+ResultChartsContent ResultChartSetContent(const AppState &state, const ChartSwitches &switches, int chartSet,
+                                          int firstPlot, int lastPlot)
+{
+    ResultChartsContent content;
+    const Recordset &plots = state.gRsPlot;
+    switch (chartSet) {
+    case ChartsFines:
+        content.chtFines = FinesChart(plots, firstPlot, lastPlot, switches.stackFines);
+        break;
+    case ChartsLarge: {
+        const ClassBreaks breaks = legendBreaks(state);
+        content.chtLarge = LargeChart(plots, firstPlot, lastPlot, switches.stackLarge, breaks, state.gLargeClassCount);
+        if (switches.logLengths)
+            content.chtPlotPC = PieceCountChart(plots, firstPlot, lastPlot, switches.stackPC, breaks,
+                                                state.gLargeClassCount);
+        break;
+    }
+    case ChartsTotals: {
+        const Recordset area = areaRow(state);
+        content.chtTotal = TonsPie(area, state.gLargeClassCount);
+        content.chtPCVisible = switches.logLengths;
+        if (switches.logLengths)
+            content.chtPC = PiecePie(area, state.gLargeClassCount);
+        break;
+    }
+    case ChartsStatistics: {
+        const int plotCount = plots.isOpen() ? plots.recordCount() : 0;
+        if (plotCount < 2)
+            break;
+        const StatisticsChartSet charts = StatisticsCharts(areaRow(state), state.gLargeClassCount, switches.logLengths);
+        content.chtStatA = charts[0];
+        content.chtStatB = charts[1];
+        content.chtStatC = charts[2];
+        break;
+    }
+    case ChartsLive:
+        content.chtLive = LiveChart(plots, firstPlot, lastPlot, switches.stackLive);
+        break;
+    default:
+        break;
+    }
+    return content;
+}
+
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "charts/ChartContent.h"
+
+#include <array>
+#include <optional>
+
+namespace brn {
+
+class Recordset;
+
+// The three statistics charts, in the order chtStatA (percent error), chtStatB (standard
+// deviation), chtStatC (standard error): one bar per fine class, per 3.1+ class in use,
+// then total, duff depth, fuel-bed depth, herb and shrub; the percent-error chart adds the
+// piece count while log lengths are entered. `area` stands on the inventory-area row.
+// A statistic without a number draws no bar; a field missing from the row throws brn::Error.
+using StatisticsChartSet = std::array<BarChartContent, 3>;
+StatisticsChartSet StatisticsCharts(const Recordset &area, int largeClassCount, bool logLengths);
+
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QPixmap>
+#include <QSize>
+
+class QWidget;
+
+namespace brn {
+
+// A result chart as it is drawn now, on a white background, for a graph sheet: `chart`
+// is one of the main window's chart hosts (chtTotal, chtFines, ...). An empty size takes
+// the chart's size on screen. Charts never drawn give their empty picture; a widget
+// without a chart gives its plain grab.
+QPixmap ChartPicture(QWidget *chart, const QSize &size = {});
+
+}
