@@ -31,8 +31,6 @@ struct Session {
         window = std::make_unique<MainWindow>(f.state);
         f.state.mainWindow = window.get();
         window->loadWindow();
-        if (!window->findChild<MainCommands *>())
-            new MainCommands(f.state, *window);   // TEMPORARY until the window constructs its commands
         f.dialogs.queueFile(f.file(QStringLiteral("Data/Session.ki3")));
         window->mnuNew->trigger();
         window->show();

@@ -5,7 +5,6 @@
 #include "inventory/Connection.h"
 #include "mainwin/GridColumns.h"
 #include "mainwin/GridDelegate.h"
-#include "mainwin/MainCommands.h"
 #include "mainwin/MainWindow.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
@@ -85,8 +84,6 @@ private slots:
         MainWindow &w = *window;
         f.state.mainWindow = &w;
         w.loadWindow();
-        if (!w.findChild<MainCommands *>())
-            new MainCommands(f.state, w);   // TEMPORARY until the window constructs its commands
 
         // New planar-intercept inventory, before the window was ever shown: no save question.
         const QString file = f.file(QStringLiteral("Data/Scenario.ki3"));
