@@ -3,6 +3,8 @@
 #include "charts/ResultChartSet.h"
 #include "charts/ResultChartView.h"
 #include "charts/ResultChartsPanel.h"
+#include "mainwin/MainCommands.h"
+#include "mainwin/MainWindow.h"
 
 #include <QApplication>
 #include <QBarSeries>
@@ -63,6 +65,14 @@ struct BareResultsTab {
 const ResultChart PagedCharts[] = {ResultChart::chtFines, ResultChart::chtLarge, ResultChart::chtPlotPC,
                                    ResultChart::chtLive};
 
+QStringList plotLabelsFrom(int first, int last)
+{
+    QStringList labels;
+    for (int n = first; n <= last; ++n)
+        labels << QString::number(n);
+    return labels;
+}
+
 // What the calculate command draws: the five sets for plots 1 to 10.
 void drawAfterCalculation(ResultChartsPanel &panel)
 {
@@ -83,6 +93,7 @@ private slots:
     void otherSetsChangeNothing();
     void failedPagingIsReported();
     void pictureOnWhite();
+    void mainWindowResultsTab();
 };
 
 void ChartViewsTest::calculationDrawsEveryChart_data()
@@ -248,6 +259,28 @@ void ChartViewsTest::pictureOnWhite()
     // On screen the chart is on the button face again.
     QCOMPARE(panel.view(ResultChart::chtFines)->chart()->backgroundBrush().color(), ResultChartView::buttonFace());
     QCOMPARE(panel.view(ResultChart::chtFines)->chart()->plotAreaBackgroundBrush().color(), ResultChartView::buttonFace());
+}
+
+void ChartViewsTest::mainWindowResultsTab()
+{
+    ChartFixture f;
+    f.addPlots({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    MainWindow window(f.state);
+    ResultChartsPanel *panel = ResultChartsPanel::of(&window);
+    QVERIFY(panel);
+    QCOMPARE(panel->host(ResultChart::chtFines), window.chtFines);
+    QCOMPARE(panel->host(ResultChart::chtStatC), window.chtStatC);
+
+    // The commands draw through the window; its paging buttons and stack boxes drive the charts.
+    for (int set = ChartsFines; set <= ChartsLive; ++set)
+        window.commands()->drawResultCharts(set, 1, 10);
+    QCOMPARE(panel->view(ResultChart::chtLive)->bars()->pointLabels, plotLabelsFrom(1, 10));
+    QTest::mouseClick(window.cmdNextPlot[3], Qt::LeftButton);
+    QCOMPARE(panel->view(ResultChart::chtFines)->bars()->pointLabels, plotLabelsFrom(11, 12));
+    QCOMPARE(window.cmdPrevPlot[0]->property("tag").toString(), QStringLiteral("11"));
+    window.chkStackFines->click();
+    QVERIFY(panel->view(ResultChart::chtFines)->bars()->stacked);
+    QVERIFY(!panel->view(ResultChart::chtLive)->bars()->stacked);
 }
 
 QTEST_MAIN(ChartViewsTest)

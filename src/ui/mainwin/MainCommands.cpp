@@ -1,4 +1,6 @@
 #include "mainwin/MainCommands.h"
+#include "charts/AttachResultCharts.h"   // result charts
+#include "charts/ResultChartsPanel.h"    // result charts
 #include "inventory/AppState.h"
 #include "mainwin/AboutDialog.h"
 #include "mainwin/CommandsCalc.h"
@@ -36,6 +38,7 @@ MainCommands::MainCommands(AppState &state, MainWindow &window)
     , m_errorView(std::make_unique<ErrorWindowView>(&window))
 {
     connectActions();
+    AttachResultCharts(m_state, m_window);   // result charts: into the results tab
 }
 
 MainCommands::~MainCommands() = default;
@@ -284,9 +287,11 @@ void MainCommands::resetChartPaging()
             b->setProperty("tag", QStringLiteral("10"));
 }
 
-void MainCommands::drawResultCharts(int, int, int)
+void MainCommands::drawResultCharts(int chartSet, int firstPlot, int lastPlot)
 {
-    // The result charts arrive with their own subsystem; until then the tabs stay empty.
+    // result charts: a failure passes to the caller, whose command reports it
+    if (ResultChartsPanel *charts = ResultChartsPanel::of(&m_window))
+        charts->DrawResultCharts(chartSet, firstPlot, lastPlot);
 }
 
 void MainCommands::setResultTabEnabled(int tab, bool enabled)
