@@ -1,6 +1,7 @@
 #pragma once
 #include "inventory/AppState.h"
 #include "mainwin/CommandWindow.h"
+#include "support/Error.h"
 #include "validate/ValidateData.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
@@ -23,7 +24,13 @@ struct FakeCommandWindow : brn::CommandWindow, brn::ErrorListView {
     brn::ErrorListView &errorList() override { return *this; }
     void showErrorList(const QString &list) override { errorLists << list; }
     void resetChartPaging() override { ++pagingResets; }
-    void drawResultCharts(int set, int first, int last) override { charts << QList<int>{set, first, last}; }
+    int failingChartSet = 0;           // drawing this set fails
+    void drawResultCharts(int set, int first, int last) override
+    {
+        charts << QList<int>{set, first, last};
+        if (set == failingChartSet)
+            throw brn::Error(3021, QStringLiteral("No current record."));
+    }
     void setResultTabEnabled(int tab, bool enabled) override { tabs[tab] = enabled; }
     void selectResultsPage(int tab) override { selectedPage = tab; }
     void setTotalChartVisible(bool visible) override { totalChartVisible << visible; }

@@ -57,6 +57,19 @@ private slots:
         QVERIFY(!x.window().busy_);
     }
 
+    void chartFailureStillCompletesTheCalculation()
+    {
+        CommandFixture x;
+        x.w.failingChartSet = 2;
+        QCOMPARE(CalcLoading(x.state(), x.w), CalcLoadingOutcome::Done);
+        QCOMPARE(x.w.charts, FirstPageOfEveryChartSet);
+        QVERIFY(!x.state().gNeedsCalc);
+        QVERIFY(!x.window().calcEnabled());
+        QVERIFY(x.w.tabs.value(4));
+        QCOMPARE(x.f.dialogs.messages(),
+                 QStringList{"Error while drawing the result charts:\rError: 3021 No current record."});
+    }
+
     void resultTabs_data()
     {
         QTest::addColumn<InventoryKind>("type");

@@ -11,6 +11,7 @@
 #include "validate/ValidateData.h"
 
 #include <QCoreApplication>
+#include <optional>
 
 
 namespace brn {
@@ -71,6 +72,7 @@ CalcLoadingOutcome CalcLoading(AppState &state, CommandWindow &window)
     if (!SaveCommand(state))
         return CalcLoadingOutcome::SaveFailed;
 
+    std::optional<Error> chartFailure;
     {
         BusyCalculating busy(state);
         const CalcInputs inputs = ReadCalcInputs(*state.mainWindow);
@@ -81,9 +83,20 @@ CalcLoadingOutcome CalcLoading(AppState &state, CommandWindow &window)
         }
         state.gNeedsCalc = false;
 
+        // The results are stored: a chart that cannot be drawn is reported once the
+        // calculation is complete, and does not leave it half-marked.
         window.resetChartPaging();
-        for (int set = 1; set <= ChartSets; ++set)
-            window.drawResultCharts(set, 1, FirstPagePlots);
+        for (int set = 1; set <= ChartSets; ++set) {
+            try {
+                window.drawResultCharts(set, 1, FirstPagePlots);
+            } catch (const Error &e) {
+                if (!chartFailure)
+                    chartFailure = e;
+            } catch (const std::exception &e) {
+                if (!chartFailure)
+                    chartFailure = Error(ErrorNumber::Database, QString::fromLocal8Bit(e.what()));
+            }
+        }
 
         const int plots = state.gRsPlot.isOpen() ? state.gRsPlot.recordCount() : 0;
         for (const ResultTabState &tab : ResultTabStates(plots, state.gInventoryType, inputs.logLengthsTicked()))
@@ -91,6 +104,9 @@ CalcLoadingOutcome CalcLoading(AppState &state, CommandWindow &window)
     }
     state.gNeedsCalc = false;
     state.mainWindow->setCalcEnabled(false);
+    if (chartFailure && state.dialogs)
+        state.dialogs->message(QStringLiteral("Error while drawing the result charts:\r") + chartFailure->errorLine(),
+                               MsgButtons::Ok, MsgIcon::Exclamation);
     return CalcLoadingOutcome::Done;
 }
 
