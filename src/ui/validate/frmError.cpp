@@ -1,4 +1,5 @@
 #include "validate/frmError.h"
+#include "mainwin/FlatLook.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -31,11 +32,9 @@ frmError::frmError(QWidget *parent)
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setToolTip(QStringLiteral("Close Program"));
-    cmdClose->setFlat(true);
     cmdClose->setAutoDefault(false);
     cmdClose->setMinimumWidth(93);
-    // The flat look's hover colours are not for this button.
-    cmdClose->setProperty("noHover", true);
+    MakeFlatButton(cmdClose, false);   // flat, without the hover colours
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttonRow = new QHBoxLayout;
