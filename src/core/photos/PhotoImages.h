@@ -1,0 +1,56 @@
+#pragma once
+#include "photos/PhotoTypes.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace brn {
+
+struct AppState;
+class ProgramFolder;
+
+// Error number of a look-up or read on a drive that is not there or not ready.
+constexpr int DriveNotReadyError = 52;
+// Error number of a file that exists but is no picture.
+constexpr int InvalidPictureError = 481;
+
+enum class ImageLookup { Found, Missing, DriveNotReady };
+
+// Looks an image file up. Under a photo folder given as an absolute path that is not an
+// accessible folder (a disc or share that is not mounted) the answer is DriveNotReady; a
+// relative photo folder is always reachable, like a folder on the current drive.
+ImageLookup LookUpImage(const QString &path, const QString &photoFolder = QString());
+
+// Reads a picture file; throws brn::Error (DriveNotReadyError or InvalidPictureError).
+QImage ReadPicture(const QString &path, const QString &photoFolder = QString());
+
+// The image file of a book in the photo folder (which carries its own separator) and in
+// PhotoImages under the program folder.
+QString PhotoFolderImagePath(const QString &photoDir, const QString &bookLabel, const QString &fileName);
+QString LocalImagePath(const ProgramFolder &folder, const QString &bookLabel, const QString &fileName);
+
+// The text of the unreachable-photo-folder warning.
+QString PhotoFolderWarningText(const QString &photoDir);
+// What a click on the "No Picture Available" label lists.
+QString SearchedPathsMessage(const PhotoSession &session);
+// The viewer's texts for a missing image and for one it could not read.
+QString ViewerMissingImageMessage(const QString &photoDir, const ProgramFolder &folder);
+QString ViewerUnreadableImageMessage();
+
+// The preview label's texts.
+QString RetrievingImageText();
+QString NoPictureText();
+QString CannotLoadDataText();
+
+// Runs the photo-management tool (when this platform has it; else says so), then reads
+// the photo folder setting again.
+void RunPhotoManagementTool(AppState &state);
+
+// Where the viewer reads a photo's images from: the folder where the preview last found
+// its image (the photo folder for the book "Demo"), then the other folder when the image
+// is not there. The photo folder is left out once the user chose to search locally only.
+QStringList ViewerImageCandidates(const AppState &state, const PhotoSession &session, const QString &bookLabel,
+                                  const QString &fileName);
+
+}
