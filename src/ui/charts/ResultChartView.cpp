@@ -183,6 +183,7 @@ QChart *ResultChartView::newChart(const QString &header)
     chart->setPlotAreaBackgroundBrush(m_background);
     chart->setTitle(header);
     chart->setTitleFont(pointFont(HeaderFontSize, true));
+    chart->setTitleBrush(QApplication::palette().color(QPalette::WindowText));
 
     QChart *previous = m_view->chart();
     m_view->setChart(chart);   // the view gives the previous chart back
