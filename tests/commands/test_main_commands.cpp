@@ -35,7 +35,8 @@ struct Session {
         window->mnuNew->trigger();
         window->show();
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window was not activated; activating it directly");
         if (!window->isActivated())
             window->activate();
         for (QLineEdit *box : {window->txtTranLen1, window->txtTranLen2, window->txtTranLen3, window->txtTranLen4})
