@@ -11,6 +11,7 @@ namespace brn {
 class MainWindowServices;
 class UserDialogs;
 class SettingsStore;
+class ReportFrame;
 
 // The program's shared state: the connections, recordsets and flags that every
 // subsystem reads, kept in one object that is handed to whoever needs it.
@@ -43,6 +44,7 @@ struct AppState {
     MainWindowServices *mainWindow = nullptr;
     UserDialogs *dialogs = nullptr;
     SettingsStore *settings = nullptr;
+    ReportFrame *reports = nullptr;   // the report document frame, set by the window
 
     // Points every path at a program folder.
     void useProgramFolder(const QString &path)

@@ -1,0 +1,181 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace brn {
+
+// Alignment codes of table cells as the reports write them: 3 and 6 left, 7 centred,
+// 5 and 8 right; 0 is the document's default (left).
+enum CellAlignCode { AlignDefault = 0, AlignLeftCode = 6, AlignCentreCode = 7, AlignRightCode = 8 };
+
+// Grey of caption and title cells.
+inline QColor reportGrey() { return QColor(0xB3, 0xB3, 0xB3); }
+
+// A range of table cells, rows and columns from 1. A range without rows covers whole
+// columns, one without columns whole rows.
+struct CellRange {
+    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;   // 0 = every row / every column
+    static CellRange cell(int r, int c) { return {r, c, r, c}; }
+    static CellRange cells(int r1, int c1, int r2, int c2) { return {r1, c1, r2, c2}; }
+    static CellRange column(int c) { return {0, c, 0, c}; }
+    static CellRange columns(int c1, int c2) { return {0, c1, 0, c2}; }
+    static CellRange row(int r) { return {r, 0, r, 0}; }
+    static CellRange rows(int r1, int r2) { return {r1, 0, r2, 0}; }
+    static CellRange whole() { return {}; }
+};
+
+struct ReportCell {
+    QString text;            // lines joined by a carriage return
+    int align = AlignDefault;
+    QColor back;             // invalid = none
+    double fontSize = 0;     // 0 = the table's size
+    int colSpan = 1;
+    int rowSpan = 1;
+    bool headerCell = false;
+};
+
+struct ReportTable {
+    int rowCount = 0;
+    int colCount = 0;
+    int border = 0;              // 0 none, 7 all
+    double fontSize = 8;         // the document's size when the table started
+    QVector<int> colWidths;      // twips per column, 0 = share of what is left
+    QVector<QVector<ReportCell>> cells;   // [row - 1][col - 1]
+    int headerRows = 0;
+    const ReportCell &at(int r, int c) const { return cells[r - 1][c - 1]; }
+};
+
+// One placed piece of a laid-out page, in twips from the paper's top-left corner.
+struct PagePiece {
+    enum Kind { Text, Box, Picture } kind = Text;
+    QRectF rect;
+    QString text;
+    double fontSize = 10;
+    bool bold = false;
+    int align = AlignDefault;
+    QColor back;
+    bool border = false;
+    QImage picture;
+};
+
+struct ReportPage {
+    QList<PagePiece> pieces;
+};
+
+// The report document: the content blocks in the order written (for the RTF export)
+// and the pages they were laid out on (for the preview, the PDF and the printer).
+// Lengths are twips. One document lives at a time, held by the report frame.
+class ReportDocument {
+public:
+    struct Block {
+        enum Kind { Paragraph, Table, PageBreak, Picture, Raw } kind = Paragraph;
+        QString text;            // paragraph text or raw RTF
+        double fontSize = 10;
+        std::shared_ptr<ReportTable> table;
+        QImage picture;
+        QRectF pictureRect;
+    };
+
+    ReportDocument();
+
+    // Document life.
+    void resetDocument();
+    void startDocument();
+    void endDocument();            // finishes the RTF export when one is set
+    void pageBreak();
+    bool isStarted() const { return m_started; }
+    bool isEnded() const { return m_ended; }
+
+    // Page set-up.
+    double paperWidth = 12240, paperHeight = 15840;
+    int orientation = 0;           // 1 landscape, 0 portrait
+    double marginLeft = 1440, marginTop = 1440, marginRight = 1440, marginBottom = 1440;
+    int zoom = 100;
+    QString deviceName;            // empty: no printer
+    QString fontName = QStringLiteral("DejaVu Sans");
+    double fontSize = 10;
+    QString headerFontName = QStringLiteral("DejaVu Sans");
+    double headerFontSize = 10;
+    bool headerFontBold = false, headerFontItalic = false, headerFontUnderline = false;
+    QString pageHeader;            // "|" splits left, centre, right; CR breaks lines; "%d" page number
+    QString pageFooter;
+    QString exportFile;
+    int exportFormat = 0;          // 4 = RTF
+    double currentY = 0;           // 0 = top of the page's body
+
+    double pageLeftX() const { return marginLeft; }
+    double pageRightX() const { return paperWidth - marginRight; }
+    double bodyTop() const { return marginTop; }
+    double bodyBottom() const { return paperHeight - marginBottom; }
+
+    // Content.
+    void exportRaw(const QString &rtf);          // raw RTF put into the export in order
+    void paragraph(const QString &text);         // one paragraph at fontSize
+    void drawPicture(const QImage &picture, double x, double y, double width, double height);
+    double lastBottomY() const { return m_lastBottomY; }
+
+    // Tables: startTable, the settings, endTable (which lays the table out).
+    void startTable();
+    void endTable();
+    bool inTable() const { return bool(m_table); }
+    void setTableBorder(int border);
+    void setRowCount(int rows);
+    void setColCount(int cols);
+    int rowCount() const;
+    int colCount() const;
+    void insertRows(int beforeRow, int count = 1);   // new empty rows before beforeRow
+    void removeRow(int row);
+    void setHeaderRow(int rows);
+    void setColWidth(int col, double twips);
+    void setColSpan(const CellRange &range, int span);
+    void setRowSpan(const CellRange &range, int span);
+    void setCellText(int row, int col, const QString &text);
+    QString cellText(int row, int col) const;
+    void setCellAlign(const CellRange &range, int code);
+    void setCellBackColor(const CellRange &range, const QColor &colour);
+    void setCellFontSize(const CellRange &range, double points);
+    void setHeaderCellFlag(const CellRange &range, bool on);
+    const ReportTable *currentTable() const { return m_table.get(); }
+
+    // Raised while endTable lays a table out: newPage when it goes on to a new page,
+    // tableCellNotify for every cell placed. Rows that the newPage handler inserts after
+    // the last reported row are laid out next, at the top of the new page.
+    std::function<void()> onNewPage;
+    std::function<void(int row, int col, const QString &text)> onTableCellNotify;
+
+    const QList<Block> &blocks() const { return m_blocks; }
+    const QList<ReportPage> &pages() const { return m_pages; }
+    int pageCount() const { return int(m_pages.size()); }
+    // The header and footer text of a page, page number filled in, split into its parts.
+    QStringList headerParts(int pageNumber) const;
+    QStringList footerParts(int pageNumber) const;
+
+    // The RTF of the document; endDocument writes it to exportFile when exportFormat is 4.
+    QString exportError() const { return m_exportError; }
+
+private:
+    void newPage();
+    void ensurePage();
+    void layoutTable(ReportTable &table);
+    double lineHeight(double points) const;
+    template <class F> void forRange(const CellRange &range, F apply);
+
+    QList<Block> m_blocks;
+    QList<ReportPage> m_pages;
+    std::shared_ptr<ReportTable> m_table;
+    bool m_started = false;
+    bool m_ended = false;
+    double m_y = 0;
+    double m_lastBottomY = 0;
+    QString m_exportError;
+};
+
+}

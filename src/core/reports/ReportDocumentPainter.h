@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace brn {
+
+class ReportDocument;
+
+// Draws one page (number from 1) of a laid-out document; the painter's units are twips
+// (the caller scales the painter to its device).
+void paintReportPage(QPainter &painter, const ReportDocument &document, int pageNumber);
+
+// Draws every page on a paged device (PDF writer or printer), one device page each.
+bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &document, QString *error = nullptr);
+
+// Writes the document as a PDF file; a failure leaves a previous file at the path alone.
+bool writeReportPdf(const ReportDocument &document, const QString &path, QString *error = nullptr);
+
+}
