@@ -3,6 +3,8 @@
 #include "calc/PlanarIntercept.h"
 #include "inventory/AppState.h"
 
+#include <algorithm>
+
 namespace brn {
 
 namespace {
