@@ -37,7 +37,7 @@ QString FixedCell(const QVariant &value, int integerDigits, int decimals)
     return value.toString().rightJustified(integerDigits + decimals + 1, u' ');
 }
 
-QString FixedSum(std::initializer_list<QVariant> values, int integerDigits, int decimals)
+QString FixedSum(const QVariantList &values, int integerDigits, int decimals)
 {
     double sum = 0;
     for (const QVariant &value : values) {

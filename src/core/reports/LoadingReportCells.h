@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
-#include <initializer_list>
+#include <QVariantList>
 
 namespace brn::reports {
 
@@ -15,7 +15,7 @@ inline constexpr char16_t InchMark = u'"';
 QString FixedCell(const QVariant &value, int integerDigits, int decimals);
 
 // The sum of stored values as a fixed-width cell; blank when any of them is missing.
-QString FixedSum(std::initializer_list<QVariant> values, int integerDigits, int decimals);
+QString FixedSum(const QVariantList &values, int integerDigits, int decimals);
 
 // A number in its plain text form (12, 12.5), at most 15 significant digits; Null gives
 // an empty text and other text stays as stored.

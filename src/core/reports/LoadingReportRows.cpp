@@ -15,18 +15,10 @@ QString cell(const Recordset &rs, const QString &field)
 
 QString sum(const Recordset &rs, std::initializer_list<const char *> fields)
 {
-    // Up to seven terms: gather them as values, then sum once.
-    QVariant v[7];
-    int n = 0;
+    QVariantList values;
     for (const char *field : fields)
-        v[n++] = rs.value(QString::fromLatin1(field));
-    switch (n) {
-    case 2: return FixedSum({v[0], v[1]}, Digits, Decimals);
-    case 3: return FixedSum({v[0], v[1], v[2]}, Digits, Decimals);
-    case 4: return FixedSum({v[0], v[1], v[2], v[3]}, Digits, Decimals);
-    case 6: return FixedSum({v[0], v[1], v[2], v[3], v[4], v[5]}, Digits, Decimals);
-    default: return FixedSum({v[0], v[1], v[2], v[3], v[4], v[5], v[6]}, Digits, Decimals);
-    }
+        values << rs.value(QString::fromLatin1(field));
+    return FixedSum(values, Digits, Decimals);
 }
 
 QString plotNumber(const Recordset &plot)
@@ -105,13 +97,10 @@ QList<QStringList> PILoadingStatisticRows(const Recordset &area)
     return rows;
 }
 
-QStringList PSLoadingPlotRow(const Recordset &plot)
+// Columns 3 to 16 of a photo-series row, from a plot or the area record.
+static QStringList psValueCells(const Recordset &plot)
 {
-    const QString photos = plot.value(QStringLiteral("BookLabel")).toString() + u' '
-                           + plot.value(QStringLiteral("PhotoLabel")).toString();
-    return {plotNumber(plot),
-            photos,
-            cell(plot, QStringLiteral("TPABrk1")),
+    return {cell(plot, QStringLiteral("TPABrk1")),
             cell(plot, QStringLiteral("TPABrk2")),
             cell(plot, QStringLiteral("TPABrk3")),
             sum(plot, {"TPABrk1", "TPABrk2", "TPABrk3"}),
@@ -127,11 +116,19 @@ QStringList PSLoadingPlotRow(const Recordset &plot)
             cell(plot, QStringLiteral("FuelBedDepthAvg"))};
 }
 
+QStringList PSLoadingPlotRow(const Recordset &plot)
+{
+    // A missing label reads as empty text; the blank between them is always there.
+    const QString photos = plot.value(QStringLiteral("BookLabel")).toString() + u' '
+                           + plot.value(QStringLiteral("PhotoLabel")).toString();
+    return QStringList{plotNumber(plot), photos} << psValueCells(plot);
+}
+
 QList<QStringList> PSLoadingStatisticRows(const Recordset &area)
 {
     // Column 1 stays empty; the label stands in column 2.
     QStringList mean{QString(), QStringLiteral("Mean:")};
-    mean << PSLoadingPlotRow(area).mid(2);
+    mean << psValueCells(area);
     QList<QStringList> rows{mean};
     const struct { const char *label, *prefix, *tot03, *tot3, *plot, *herb, *woody, *live, *duff, *bed; } kinds[] = {
         {"S.D.:", "Std", "stdtottpa0to3", "stdtottpa3plus", "stdtottpaplot", "stdherbTPA", "stdwoodyTPA", "stdtotlive",

@@ -1,0 +1,157 @@
+#include "reports/InputDataReport.h"
+#include "inventory/AppState.h"
+#include "inventory/MainWindowServices.h"
+#include "reports/LoadingReportCells.h"
+#include "reports/LoadingReportLayout.h"
+#include "reports/LoadingReportRows.h"
+#include "reports/PhotoSeriesReport.h"
+#include "reports/ReportFrame.h"
+
+namespace brn {
+
+using namespace reports;
+
+namespace {
+
+constexpr int PlotColumns = 12;
+constexpr int PieceSlots = 20;
+
+void writePlotTable(AppState &state, ReportFrame &frame)
+{
+    ReportDocument &doc = frame.vspView();
+    const int n = state.gRsPlot.recordCount();
+    const int rows = n + 2;
+
+    doc.startTable();
+    doc.setTableBorder(7);
+    frame.gCurrentPlotTable = PIInputPlotTable;
+    doc.setColCount(PlotColumns);
+    doc.setRowCount(rows);
+    doc.setColWidth(11, 900);
+    doc.setColWidth(12, 900);
+
+    doc.setCellAlign(CellRange::cells(1, 1, 2, PlotColumns), AlignCentreCode);
+    doc.setCellBackColor(CellRange::cells(1, 1, 2, PlotColumns), reportGrey());
+    doc.setHeaderCellFlag(CellRange::cells(1, 1, 2, PlotColumns), false);
+    doc.setRowSpan(CellRange::cell(1, 1), 2);
+    doc.setCellText(1, 1, QStringLiteral("Plot"));
+    doc.setRowSpan(CellRange::cell(1, 2), 2);
+    doc.setCellText(1, 2, QStringLiteral("Slope"));
+    doc.setColSpan(CellRange::cell(1, 3), 3);
+    doc.setCellText(1, 3, QStringLiteral("Fuel Bed Depth (Inches)"));
+    doc.setColSpan(CellRange::cell(1, 6), 2);
+    doc.setCellText(1, 6, QStringLiteral("Duff Depth (Inches)"));
+    doc.setColSpan(CellRange::cell(1, 8), 3);
+    doc.setCellText(1, 8, QStringLiteral("Particle Count"));
+    doc.setCellText(1, 11, ClassCaption(QStringLiteral("Herb"), QStringLiteral("(t/ac)")));
+    doc.setCellText(1, 12, ClassCaption(QStringLiteral("Shrub"), QStringLiteral("(t/ac)")));
+    const QStringList subCaptions{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("1"), QStringLiteral("2"),
+                                  Inches(QStringLiteral("0-.25")), Inches(QStringLiteral(".26-1")),
+                                  Inches(QStringLiteral("1.1-3"))};
+    for (int i = 0; i < subCaptions.size(); ++i)
+        doc.setCellText(2, 3 + i, subCaptions[i]);
+    doc.setHeaderRow(2);
+    doc.setCellFontSize(CellRange::cells(1, 1, rows, PlotColumns), 8);
+
+    doc.setCellAlign(CellRange::cells(3, 1, rows, PlotColumns), AlignRightCode);
+    WriteRows(doc, 3, AllPlotRows(state.gRsPlot, PIInputPlotRow));
+
+    AddTitleRow(doc, QStringLiteral("Plot Data"));
+    frame.beginPlotTable();
+    doc.endTable();
+    frame.endPlotTable();
+}
+
+void writePiecesTable(ReportFrame &frame, const QList<QStringList> &pieces, bool withLengths)
+{
+    ReportDocument &doc = frame.vspView();
+    const int columns = 2 + PieceSlots;
+    const int rows = int(pieces.size()) + 2;
+    doc.startTable();
+    doc.setColCount(columns);
+    doc.setRowCount(rows);
+    doc.setColWidth(1, 550);
+    doc.setColWidth(2, 1500);
+    for (int c = 3; c <= columns; ++c)
+        doc.setColWidth(c, 480);
+    doc.setColSpan(CellRange::cell(1, 1), columns);
+    doc.setCellText(1, 1, Inches(QStringLiteral("3.1")) + QStringLiteral("+ Material"));
+    doc.setCellText(2, 1, QStringLiteral("Plot"));
+    doc.setCellText(2, 2, QStringLiteral("Species"));
+    doc.setColSpan(CellRange::cell(2, 3), PieceSlots);
+    doc.setCellText(2, 3, withLengths ? QStringLiteral("Diameters and Lengths (in/ft)") : QStringLiteral("Diameters (in)"));
+    doc.setCellAlign(CellRange::cells(1, 1, 2, columns), AlignCentreCode);
+    doc.setCellBackColor(CellRange::cells(1, 1, 2, columns), reportGrey());
+    doc.setHeaderCellFlag(CellRange::cells(1, 1, 2, columns), false);
+    doc.setCellFontSize(CellRange::cells(1, 1, rows, columns), 6);
+    if (rows > 2) {
+        doc.setCellAlign(CellRange::cells(3, 1, rows, 1), AlignRightCode);
+        doc.setCellAlign(CellRange::cells(3, 2, rows, 2), AlignLeftCode);
+        doc.setCellAlign(CellRange::cells(3, 3, rows, columns), AlignRightCode);
+    }
+    WriteRows(doc, 3, pieces);
+    doc.endTable();
+}
+
+}
+
+QStringList PIInputPlotRow(const Recordset &plot)
+{
+    auto f = [&plot](const char *field, int digits, int decimals) {
+        return FixedCell(plot.value(QString::fromLatin1(field)), digits, decimals);
+    };
+    return {f("PlotNumber", 3, 0),        f("TrnsSlope", 3, 0),
+            f("FuelBedDepth1", 3, 0),     f("FuelBedDepth2", 3, 0),     f("FuelBedDepth3", 3, 0),
+            f("DuffDepth1", 3, 1),        f("DuffDepth2", 3, 1),
+            f("ParticleCount0_25", 3, 0), f("ParticleCount25_1", 3, 0), f("ParticleCount1_3", 3, 0),
+            f("HerbTonsPerAcre", 5, 2),   f("WoodyTonsPerAcre", 5, 2)};
+}
+
+QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLengths)
+{
+    Recordset pieces;
+    pieces.open(inventory, QString::fromLatin1(InputPiecesQuery));
+    QList<QStringList> rows;
+    for (pieces.moveFirst(); !pieces.eof(); pieces.moveNext()) {
+        if (IsBlankText(pieces.value(QStringLiteral("species"))))
+            continue;
+        QStringList cells{PlainNumberText(pieces.value(QStringLiteral("PlotNumber"))),
+                          pieces.value(QStringLiteral("species")).toString()};
+        for (int slot = 1; slot <= PieceSlots; ++slot) {
+            QString text = PlainNumberText(pieces.value(QStringLiteral("Dia%1").arg(slot)));
+            if (withLengths)
+                text += u'/' + PlainNumberText(pieces.value(QStringLiteral("Len%1").arg(slot)));
+            cells << text;
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+void WritePIInputReport(AppState &state, ReportFrame &frame)
+{
+    frame.WriteParametersBlock(ParametersVariant::PIInput);
+    writePlotTable(state, frame);
+
+    frame.AddReportLine(QStringLiteral(" "));
+    const bool withLengths = state.mainWindow->controlText(AreaControl::ThreePlusLens) == QLatin1String("1");
+    const QList<QStringList> pieces = PIInputPieceRows(state.gConnInventory, withLengths);
+    if (pieces.isEmpty())
+        frame.AddReportLine(QStringLiteral("   No 3 inch plus material"));
+    else
+        writePiecesTable(frame, pieces, withLengths);
+
+    frame.AddReportLine(QStringLiteral(" "));
+    frame.AddReportLine(QStringLiteral("Notes:"));
+    frame.AddReportLine(QStringLiteral(" "));
+    WriteNotesTable(state, frame);
+}
+
+void PrintPIInputReport(AppState &state, ReportFrame &frame)
+{
+    WritePIInputReport(state, frame);
+    frame.EndReportAndPreview();
+}
+
+}

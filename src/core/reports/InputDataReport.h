@@ -1,0 +1,28 @@
+#pragma once
+#include <QList>
+#include <QStringList>
+
+namespace brn {
+
+struct AppState;
+class Connection;
+class Recordset;
+class ReportFrame;
+
+// The planar-intercept input-data report: parameters, the plot data of every plot, the
+// 3.1+ pieces by plot and species, then the notes. Reads no result field.
+void WritePIInputReport(AppState &state, ReportFrame &frame);
+void PrintPIInputReport(AppState &state, ReportFrame &frame);
+
+// The pieces of the report: every piece row with a species, in ascending plot number.
+inline constexpr const char *InputPiecesQuery =
+    "Select * FROM Plot  INNER JOIN Material3Plus ON Plot.ID = Material3Plus.PlotID "
+    "where material3plus.species <> ''  order by Plot.PlotNumber asc";
+
+// A plot data row (12 cells) from the current row of a plot recordset.
+QStringList PIInputPlotRow(const Recordset &plot);
+// The pieces table rows (22 cells: plot, species, 20 pieces); lengths shown with a slash
+// when log lengths are entered. Rows without a species name are left out.
+QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLengths);
+
+}

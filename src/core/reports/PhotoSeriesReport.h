@@ -1,0 +1,16 @@
+#pragma once
+
+namespace brn {
+
+struct AppState;
+class ReportFrame;
+
+// The photo-series loading report: parameters, the plot loading table with the photos of
+// each plot, the area statistics and totals, then the notes.
+void WritePSLoadingReport(AppState &state, ReportFrame &frame);
+void PrintPSLoadingReport(AppState &state, ReportFrame &frame);
+
+// The notes table shared with the input-data report: one borderless 5.5-inch cell.
+void WriteNotesTable(AppState &state, ReportFrame &frame);
+
+}
