@@ -144,6 +144,8 @@ public:
     void setCellFontSize(const CellRange &range, double points);
     void setHeaderCellFlag(const CellRange &range, bool on);
     const ReportTable *currentTable() const { return m_table.get(); }
+    // Rows of the table being laid out that are already placed on its pages.
+    int placedTableRows() const { return m_placedTableRows; }
 
     // Raised while endTable lays a table out: newPage when it goes on to a new page,
     // tableCellNotify for every cell placed. Rows that the newPage handler inserts after
@@ -176,6 +178,7 @@ private:
     double m_y = 0;
     double m_lastBottomY = 0;
     QString m_exportError;
+    int m_placedTableRows = 0;
 };
 
 }

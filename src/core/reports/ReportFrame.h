@@ -61,6 +61,8 @@ public:
     // Shows the current document without ending it again (the import's error report
     // passes allowSave false).
     void showPreview(bool allowSave);
+    // Graph sheets: ends the document and prints it without a preview.
+    bool EndReportAndPrint(QString *error = nullptr);
 
     // Texts of the page header and footer, on the document and in the RTF export.
     QString pageHeaderText(const QString &title, bool forRtf) const;
