@@ -190,7 +190,6 @@ void writeSpeciesAndPieceTables(AppState &state, ReportFrame &frame)
 
 void WritePILoadingReport(AppState &state, ReportFrame &frame)
 {
-    frame.BuildClassCaptions(false);
     frame.WriteParametersBlock(ParametersVariant::PILoading);
     writePlotTable(state, frame);
     frame.AddReportLine(QStringLiteral(" "));

@@ -123,7 +123,6 @@ void WriteNotesTable(AppState &state, ReportFrame &frame)
 
 void WritePSLoadingReport(AppState &state, ReportFrame &frame)
 {
-    frame.BuildClassCaptions(true);
     frame.WriteParametersBlock(ParametersVariant::PSLoading);
     writePlotTable(state, frame);
     frame.AddReportLine(QStringLiteral(" "));

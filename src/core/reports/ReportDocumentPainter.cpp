@@ -143,7 +143,7 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
             *error = QStringLiteral("The output device could not be opened.");
         return false;
     }
-    const QRect full = device.pageLayout().fullRectPixels(device.resolution());
+    const QRect full = device.pageLayout().fullRectPixels(device.logicalDpiX());
     const double scale = full.width() / doc.paperWidth;
     for (int page = 1; page <= qMax(1, doc.pageCount()); ++page) {
         if (page > 1)
