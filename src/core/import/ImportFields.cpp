@@ -1,0 +1,71 @@
+#include "import/ImportFields.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace brn {
+
+QStringList SplitImportLine(const QString &line)
+{
+    if (line.isEmpty())
+        return {};
+    return line.split(u',');
+}
+
+static bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool IsImportNumeric(const QString &field)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[ \t]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t]*$)"));
+    return number.match(field).hasMatch();
+}
+
+double ImportValue(const QString &field)
+{
+    // Gather the characters that can continue the number, passing over blanks.
+    QString number;
+    bool digits = false, point = false, exponent = false, exponentDigits = false;
+    for (const QChar c : field) {
+        if (isBlank(c))
+            continue;
+        const bool digit = c >= u'0' && c <= u'9';
+        if (digit) {
+            number += c;
+            (exponent ? exponentDigits : digits) = true;
+        } else if ((c == u'+' || c == u'-') && (number.isEmpty() || (exponent && number.back().toLower() == u'e'))) {
+            number += c;
+        } else if (c == u'.' && !point && !exponent) {
+            number += c;
+            point = true;
+        } else if ((c == u'e' || c == u'E') && digits && !exponent) {
+            number += c;
+            exponent = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (exponent && !exponentDigits) {
+        // "12e" or "12e+" reads as 12
+        while (!number.isEmpty() && !number.back().isDigit() && number.back() != u'.')
+            number.chop(1);
+    }
+    bool ok = false;
+    const double v = number.toDouble(&ok);   // QString::toDouble is the C locale
+    if (ok)
+        return v;
+    // Out of range of a double: keep the sign, so range tests still fail it.
+    return number.startsWith(u'-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+QString FieldOrEmpty(const QStringList &fields, int k)
+{
+    return k >= 1 && k <= fields.size() ? fields.at(k - 1) : QString();
+}
+
+}

@@ -1,0 +1,83 @@
+#include "import/ImportLineReader.h"
+#include "support/Error.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace brn {
+
+namespace {
+
+constexpr qint64 ChunkSize = 64 * 1024;
+
+QString decoded(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+}
+
+ImportLineReader::ImportLineReader(const QString &path)
+    : m_file(path)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(ErrorNumber::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(m_file.errorString()));
+}
+
+bool ImportLineReader::fill()
+{
+    if (m_atEnd)
+        return false;
+    const QByteArray chunk = m_file.read(ChunkSize);
+    if (chunk.isEmpty()) {
+        if (m_file.error() != QFileDevice::NoError)
+            throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(m_file.errorString()));
+        m_atEnd = true;
+        return false;
+    }
+    m_buffer += chunk;
+    return true;
+}
+
+bool ImportLineReader::readLine(QString &line)
+{
+    if (m_first) {
+        m_first = false;
+        while (m_buffer.size() < 3 && fill()) {
+        }
+        if (m_buffer.startsWith("\xEF\xBB\xBF"))
+            m_at = 3;
+    }
+    // Drop what earlier lines used; positions stay fixed for the rest of this call.
+    m_buffer.remove(0, m_at);
+    m_at = 0;
+    qsizetype searchFrom = 0;
+    for (;;) {
+        const qsizetype cr = m_buffer.indexOf('\r', searchFrom);
+        if (cr >= 0) {
+            // A line feed right after the return belongs to the break; it may be in the next chunk.
+            if (cr + 1 >= m_buffer.size())
+                fill();
+            const QByteArray bytes = m_buffer.mid(m_at, cr - m_at);
+            m_at = cr + 1;
+            if (m_at < m_buffer.size() && m_buffer.at(m_at) == '\n')
+                ++m_at;
+            line = decoded(bytes);
+            return true;
+        }
+        searchFrom = m_buffer.size();
+        if (!fill()) {
+            if (m_buffer.size() - m_at == 0)
+                return false;
+            line = decoded(m_buffer.mid(m_at));
+            m_at = m_buffer.size();
+            return true;
+        }
+    }
+}
+
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace brn {
+
+// Reads the lines of an import file one at a time, whatever their length. A line ends at
+// a carriage return or a carriage return and line feed; a line feed alone is part of the
+// line. A break at the very end adds no line. Text is UTF-8, or Latin-1 when it is not
+// valid UTF-8; a leading byte-order mark is dropped.
+class ImportLineReader {
+public:
+    // Throws brn::Error when the file cannot be opened for reading.
+    explicit ImportLineReader(const QString &path);
+
+    // False at the end of the file; throws brn::Error on a read failure.
+    bool readLine(QString &line);
+
+private:
+    bool fill();
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    bool m_atEnd = false;
+    bool m_first = true;
+};
+
+}

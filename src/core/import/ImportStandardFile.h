@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+namespace brn {
+
+struct AppState;
+
+// Where the import shows its list of errors: the report preview window, without its Save
+// command, shown modally until the user closes it.
+class ImportErrorReportView {
+public:
+    virtual ~ImportErrorReportView() = default;
+    virtual void showImportErrorReport(const QString &reportText) = 0;
+};
+
+// How an import ended.
+enum class ImportOutcome {
+    HeaderRejected,    // the header message was shown
+    ErrorsNotShown,    // errors found, the user did not view them
+    ErrorsShown,       // errors found and shown
+    Declined,          // a clean file, the user did not add it
+    Imported,          // written, the window refreshed, calculation pending
+    Failed,            // the read-error message was shown; nothing written
+};
+
+// The heading and the lines of the error report: "Error Report for Import File: <path>,
+// Date: <today>", a carriage return, then the error text (which begins with its own).
+QString ImportErrorReportText(const QString &path, const QString &errorText);
+
+// Imports a Standard file into the open planar-intercept inventory: the check pass, then
+// either the error question and report, or the confirmation and the write in one
+// transaction, the window's inventory parameters refreshed and the calculation marked
+// pending. Every outcome is shown to the user through the state's dialogs; the format
+// name is the dialog's and not read.
+ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QString &format,
+                                 ImportErrorReportView &reportView);
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "support/Error.h"
+
+#include <QString>
+#include <optional>
+
+namespace brn {
+
+struct AppState;
+
+// What the check pass of a Standard import file ended with.
+struct StandardFileCheck {
+    enum class Outcome {
+        Checked,          // every line read; errorText lists the problems (empty: none)
+        HeaderRejected,   // headerMessage says which header field failed
+        ReadFailed,       // failure holds the cause; the collected errors are dropped
+    };
+    Outcome outcome = Outcome::Checked;
+    QString headerMessage;
+    // Each problem as a carriage return followed by its message line, in file order.
+    QString errorText;
+    // The number of the line last read (the header is line 1; 0 before the file opened).
+    int lineNumber = 0;
+    std::optional<Error> failure;
+};
+
+// Reads the whole file once and checks every line; writes nothing to the inventory. On
+// the way it sets the main window's log-lengths box from header field 4 (and leaves it
+// so) and moves the species recordset in its searches.
+StandardFileCheck CheckStandardFile(AppState &state, const QString &path);
+
+// Numbers of the failures the import reports itself.
+namespace ImportErrorNumber {
+constexpr int MissingField = 9;       // a line without the field to be read
+constexpr int PastEnd = 62;           // a line expected after the end of the file
+constexpr int InvalidCheckState = 380;
+}
+
+}

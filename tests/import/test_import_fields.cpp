@@ -1,0 +1,117 @@
+#include "import/ImportFields.h"
+#include "import/ImportLineReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brn;
+
+class TestImportFields : public QObject {
+    Q_OBJECT
+private slots:
+    void numericAndValue_data();
+    void numericAndValue();
+    void split_data();
+    void split();
+    void lines_data();
+    void lines();
+    void longLine();
+};
+
+void TestImportFields::numericAndValue_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<double>("value");
+    QTest::newRow("integer") << "12" << true << 12.0;
+    QTest::newRow("blanks around") << "  2.5 " << true << 2.5;
+    QTest::newRow("sign and exponent") << "-1.5e2" << true << -150.0;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("blanks only") << "   " << false << 0.0;
+    QTest::newRow("trailing letter") << "12a" << false << 12.0;
+    QTest::newRow("inner blank") << "1 2" << false << 12.0;
+    QTest::newRow("letter first") << "a12" << false << 0.0;
+    QTest::newRow("comma decimal") << "3,5" << false << 3.0;
+    QTest::newRow("exponent without digits") << "12e" << false << 12.0;
+    QTest::newRow("huge") << "1e999" << true << std::numeric_limits<double>::infinity();
+}
+
+void TestImportFields::numericAndValue()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, numeric);
+    QFETCH(double, value);
+    QCOMPARE(IsImportNumeric(field), numeric);
+    QCOMPARE(ImportValue(field), value);
+}
+
+void TestImportFields::split_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("empty line has no fields") << "" << QStringList{};
+    QTest::newRow("blanks kept") << " a, b " << QStringList{" a", " b "};
+    QTest::newRow("trailing comma") << "1,2," << QStringList{"1", "2", ""};
+    QTest::newRow("quotes are text") << "\"a,b\"" << QStringList{"\"a", "b\""};
+}
+
+void TestImportFields::split()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    QCOMPARE(SplitImportLine(line), fields);
+}
+
+void TestImportFields::lines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("CR alone") << QByteArray("a\rb") << QStringList{"a", "b"};
+    QTest::newRow("LF alone is no break") << QByteArray("a\nb\n") << QStringList{"a\nb\n"};
+    QTest::newRow("empty line kept") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFKVL\r\n") << QStringList{"KVL"};
+    QTest::newRow("Latin-1 text") << QByteArray("Caf\xE9\r\n") << QStringList{QString::fromLatin1("Caf\xE9")};
+}
+
+void TestImportFields::lines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("x.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ImportLineReader reader(f.fileName());
+    QStringList read;
+    QString line;
+    while (reader.readLine(line))
+        read << line;
+    QCOMPARE(read, lines);
+}
+
+void TestImportFields::longLine()
+{
+    // A break that falls on the edge of a read chunk still joins CR and LF.
+    QTemporaryDir dir;
+    QFile f(dir.filePath("x.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray first(64 * 1024 - 1, 'x');
+    const QByteArray second(200000, 'y');
+    f.write(first + "\r\n" + second + "\r\n");
+    f.close();
+    ImportLineReader reader(f.fileName());
+    QString line;
+    QVERIFY(reader.readLine(line));
+    QCOMPARE(line.size(), first.size());
+    QVERIFY(reader.readLine(line));
+    QCOMPARE(line, QString::fromLatin1(second));
+    QVERIFY(!reader.readLine(line));
+}
+
+QTEST_GUILESS_MAIN(TestImportFields)
+#include "test_import_fields.moc"

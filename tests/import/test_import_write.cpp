@@ -1,0 +1,192 @@
+#include "ImportFixture.h"
+#include "import/ImportMessages.h"
+#include "import/ImportStandardFile.h"
+#include "inventory/Recordset.h"
+
+#include <QtTest>
+
+using namespace brn;
+using namespace importfile;
+
+namespace {
+
+class RecordingReport : public ImportErrorReportView {
+public:
+    void showImportErrorReport(const QString &text) override { reports << text; }
+    QStringList reports;
+};
+
+int count(ImportFixture &f, const QString &table)
+{
+    return f.state.gConnInventory.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+}
+
+class TestImportWrite : public QObject {
+    Q_OBJECT
+private slots:
+    void writesAreaPlotsAndPieces();
+    void lengthsAndSecondImport();
+    void answers_data();
+    void answers();
+    void failureKeepsNothing();
+    void badDateKeepsNothing();
+};
+
+void TestImportWrite::writesAreaPlotsAndPieces()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    const QString path = f.writeFile({header("0"), area(), plot("1"), plot("2"),
+                                      diameters("2", "PSME", {"3.5", "0", "", "25.3"}), diameters("1", "ABCO", {"8"})});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QCOMPARE(f.dialogs.lastMessage(), ImportText::ReadyToAdd);
+
+    Recordset &a = f.state.gRsInventoryArea;
+    QCOMPARE(a.value("LocationName").toString(), QStringLiteral("Deer Creek"));
+    QCOMPARE(a.value("InventoryDate").toString(), QStringLiteral("2026-06-15"));
+    QCOMPARE(a.value("AgeClass").toDouble(), 2.0);
+    QCOMPARE(a.value("TrnsLen1_3").toDouble(), 12.0);
+    QCOMPARE(a.value("Species1").toString(), QStringLiteral("015"));
+    QCOMPARE(a.value("Species1Text").toString(), QStringLiteral("White fir"));
+    QCOMPARE(a.value("Species3").toString(), QStringLiteral("000"));
+    QCOMPARE(a.value("Species3Text").toString(), QStringLiteral(" "));
+    QCOMPARE(a.value("Notes").toString(), QStringLiteral("Imported from file: ") + path);
+    // The same row in the store, not only in the recordset.
+    QCOMPARE(f.state.gConnInventory.scalar("SELECT Species2 FROM InventoryArea").toString(), QStringLiteral("202"));
+
+    QCOMPARE(f.state.gRsPlot.recordCount(), 2);
+    QCOMPARE(f.state.gRsPlot.position(), 0);
+    const QVariant plot2 = f.state.gConnInventory.scalar("SELECT ID FROM Plot WHERE PlotNumber = 2");
+    QSqlQuery pieces = f.state.gConnInventory.exec(
+        "SELECT PlotID, SpeciesCode, species, Dia1, Dia2, Dia3, Dia4, Len1 FROM Material3Plus ORDER BY ID");
+    QVERIFY(pieces.next());
+    QCOMPARE(pieces.value(0), plot2);
+    QCOMPARE(pieces.value(1).toString(), QStringLiteral("202"));
+    QCOMPARE(pieces.value(2).toString(), QStringLiteral("Douglas-fir"));
+    QCOMPARE(pieces.value(3).toDouble(), 4.0);
+    QCOMPARE(pieces.value(4).toDouble(), 0.0);
+    QCOMPARE(pieces.value(5).toDouble(), 0.0);
+    QCOMPARE(pieces.value(6).toDouble(), 25.3);
+    QCOMPARE(pieces.value(7).toDouble(), 0.0);
+    QVERIFY(pieces.next());
+    QVERIFY(!pieces.next());
+    QCOMPARE(count(f, "Material3Plus"), 2);   // no empty rows come with imported plots
+
+    // The window follows the record; the calculation is pending.
+    QCOMPARE(f.window->texts.value(AreaControl::AreaLocation), QStringLiteral("Deer Creek"));
+    QCOMPARE(f.window->texts.value(AreaControl::Acres), QStringLiteral("12.5"));
+    QCOMPARE(f.window->texts.value(AreaControl::SpPercent2), QStringLiteral("Douglas-fir"));
+    QCOMPARE(f.window->texts.value(AreaControl::SpPercent3), QStringLiteral(" "));
+    QCOMPARE(f.window->tips.value(AreaControl::SpPercent1), QStringLiteral("Species Code: ABCO"));
+    QVERIFY(f.state.gNeedsCalc);
+    QVERIFY(!f.state.gSuppressChange);
+}
+
+void TestImportWrite::lengthsAndSecondImport()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    // An inventory that already holds plot 1: the file's pieces go to the file's own plot 1.
+    f.state.gConnInventory.exec("INSERT INTO Plot (PlotNumber) VALUES (1)");
+    f.state.gRsPlot.requery();
+    const QString path = f.writeFile({header("1"), area(), plot("1"), withLengths("1", "PSME", {"8", "12", "9", ""})});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QCOMPARE(f.state.gRsPlot.recordCount(), 2);
+    const QVariant newest = f.state.gConnInventory.scalar("SELECT MAX(ID) FROM Plot");
+    QSqlQuery pieces = f.state.gConnInventory.exec("SELECT PlotID, Dia1, Len1, Dia2, Len2 FROM Material3Plus");
+    QVERIFY(pieces.next());
+    QCOMPARE(pieces.value(0), newest);
+    QCOMPARE(pieces.value(2).toDouble(), 12.0);
+    QCOMPARE(pieces.value(3).toDouble(), 9.0);
+    QCOMPARE(pieces.value(4).toDouble(), 0.0);
+    QCOMPARE(f.lensState(), QStringLiteral("1"));
+}
+
+void TestImportWrite::answers_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("errors, view them") << QStringList{header(), area({{6, "7"}})} << int(MsgAnswer::Yes)
+                                       << int(ImportOutcome::ErrorsShown) << 1;
+    QTest::newRow("errors, do not view") << QStringList{header(), area({{6, "7"}})} << int(MsgAnswer::No)
+                                         << int(ImportOutcome::ErrorsNotShown) << 0;
+    QTest::newRow("clean, declined") << QStringList{header("1"), area(), plot("1")} << int(MsgAnswer::No)
+                                     << int(ImportOutcome::Declined) << 0;
+    QTest::newRow("header rejected") << QStringList{"KVL,XYZ,03.01,0", area()} << int(MsgAnswer::Yes)
+                                     << int(ImportOutcome::HeaderRejected) << 0;
+}
+
+void TestImportWrite::answers()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, answer);
+    QFETCH(int, outcome);
+    QFETCH(int, reports);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    f.state.gNeedsCalc = false;
+    const QString path = f.writeFile(lines);
+    f.dialogs.queueAnswer(MsgAnswer(answer));
+    RecordingReport report;
+    QCOMPARE(int(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report)), outcome);
+    QCOMPARE(report.reports.size(), reports);
+    if (reports) {
+        QCOMPARE(f.dialogs.lastMessage(), ImportText::ErrorsFound);
+        const QString text = report.reports.first();
+        QVERIFY(text.startsWith(QStringLiteral("Error Report for Import File: ") + path + QStringLiteral(", Date: ")));
+        QVERIFY(text.endsWith(QStringLiteral("\r\rLine 2: Record Type 1 - Age Class must be 1,2, or 3")));
+    }
+    QCOMPARE(count(f, "Plot"), 0);
+    QVERIFY(!f.state.gConnInventory.scalar("SELECT Notes FROM InventoryArea").toString().startsWith("Imported"));
+    QVERIFY(!f.state.gNeedsCalc);
+}
+
+void TestImportWrite::failureKeepsNothing()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    f.state.gNeedsCalc = false;
+    // The store refuses one piece row, after the area record and two plots are written.
+    f.state.gConnInventory.exec("CREATE TRIGGER refuse BEFORE INSERT ON Material3Plus WHEN NEW.Dia1 = 77 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+    const QString path = f.writeFile({header(), area(), plot("1"), plot("2"), diameters("1", "PSME", {"8"}),
+                                      diameters("2", "PSME", {"77"})});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Failed);
+    const QString message = f.dialogs.lastMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Error reading record  6, import stopped\r")), qPrintable(message));
+    QVERIFY(message.endsWith(QStringLiteral("disk trouble")));
+    QCOMPARE(f.dialogs.shown().last().icon, MsgIcon::Critical);
+    QCOMPARE(count(f, "Plot"), 0);
+    QCOMPARE(count(f, "Material3Plus"), 0);
+    QVERIFY(f.state.gConnInventory.scalar("SELECT LocationName FROM InventoryArea").toString() != QStringLiteral("Deer Creek"));
+    // The recordsets show the store again.
+    QCOMPARE(f.state.gRsPlot.recordCount(), 0);
+    QVERIFY(!f.state.gRsInventoryArea.value("Notes").toString().startsWith("Imported"));
+    QVERIFY(!f.state.gNeedsCalc);
+    QVERIFY(f.window->texts.value(AreaControl::AreaLocation) != QStringLiteral("Deer Creek"));
+}
+
+void TestImportWrite::badDateKeepsNothing()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    const QString path = f.writeFile({header(), area({{4, ""}}), plot("1")});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Failed);
+    QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("Error reading record  2, import stopped\r13 - ")));
+    QCOMPARE(count(f, "Plot"), 0);
+}
+
+QTEST_GUILESS_MAIN(TestImportWrite)
+#include "test_import_write.moc"
