@@ -1,0 +1,10 @@
+set(BRN_REPORT_CONTENT_FIXTURE
+  ${CMAKE_CURRENT_LIST_DIR}/ReportContentFixture.h ${CMAKE_CURRENT_LIST_DIR}/ReportContentFixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../calc/CalcFixture.h ${CMAKE_CURRENT_LIST_DIR}/../../calc/CalcFixture.cpp)
+function(brn_add_report_content_test name)
+  brn_add_test(${name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${BRN_REPORT_CONTENT_FIXTURE})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
+endfunction()
+brn_add_report_content_test(test_report_loading)
+brn_add_report_content_test(test_report_photoseries)
+brn_add_report_content_test(test_report_inputdata)

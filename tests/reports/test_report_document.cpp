@@ -1,0 +1,150 @@
+#include "reports/ReportDocument.h"
+#include "reports/RtfWriter.h"
+#include "RtfText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brn;
+
+class TestReportDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void escape_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "Plot 12, 3.5 t/ac" << "Plot 12, 3.5 t/ac";
+        QTest::newRow("braces") << "a{b}c" << "a\\{b\\}c";
+        QTest::newRow("backslash") << "C:\\Data\\x" << "C:\\\\Data\\\\x";
+        QTest::newRow("latin") << QString::fromUtf8("Pi\xc3\xb1on") << "Pi\\u241?on";
+        QTest::newRow("beyond 32767") << QString(QChar(0xFF0C)) << "\\u-244?";
+    }
+    void escape()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(rtfEscape(text), expected);
+    }
+
+    // Paragraphs, a table with a span and a page break read back as the reader shows them.
+    void rtfRoundTrip()
+    {
+        ReportDocument doc;
+        doc.startDocument();
+        doc.fontSize = 8;
+        doc.paragraph(QString::fromUtf8("Notes {x} C:\\a \xc3\xa9t\xc3\xa9 6\""));
+        doc.startTable();
+        doc.setColCount(3);
+        doc.setRowCount(2);
+        doc.setColSpan(CellRange::cell(1, 1), 3);
+        doc.setCellText(1, 1, QStringLiteral("Title"));
+        doc.setCellBackColor(CellRange::row(1), reportGrey());
+        doc.setCellText(2, 1, QStringLiteral("1"));
+        doc.setCellText(2, 2, QStringLiteral("Line\rtwo"));
+        doc.setCellText(2, 3, QStringLiteral("\tFir"));
+        doc.endTable();
+        doc.pageBreak();
+        doc.paragraph(QStringLiteral("after"));
+        doc.endDocument();
+
+        const QString rtf = documentToRtf(doc);
+        QString text;
+        QVERIFY2(rtfToText(rtf, &text), qPrintable(rtf));
+        QCOMPARE(text, QString::fromUtf8("Notes {x} C:\\a \xc3\xa9t\xc3\xa9 6\"\n"
+                                         "Title|\n"
+                                         "1|Line\ntwo|\tFir|\n"
+                                         "\fafter\n"));
+        QVERIFY(rtf.contains(QStringLiteral("\\clcbpat1")));
+        QVERIFY(rtf.contains(QStringLiteral("\\red179\\green179\\blue179")));
+    }
+
+    void exportKeepsRawTextsInOrder()
+    {
+        QTemporaryDir dir;
+        ReportDocument doc;
+        doc.exportFile = dir.filePath(QStringLiteral("out.rtf"));
+        doc.exportFormat = 4;
+        doc.startDocument();
+        doc.exportRaw(QStringLiteral("{\\header{first}}"));
+        doc.paragraph(QStringLiteral("body"));
+        doc.exportRaw(QStringLiteral("{\\footer{second}}"));
+        doc.endDocument();
+        QFile file(doc.exportFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString rtf = QString::fromLatin1(file.readAll());
+        QVERIFY(rtf.startsWith(QStringLiteral("{\\rtf1")));
+        const int header = int(rtf.indexOf(QStringLiteral("{\\header{first}}")));
+        const int body = int(rtf.indexOf(QStringLiteral("body")));
+        const int footer = int(rtf.indexOf(QStringLiteral("{\\footer{second}}")));
+        QVERIFY(header > 0 && header < body && body < footer);
+    }
+
+    void exportBelowRtfFormatWritesNothing()
+    {
+        QTemporaryDir dir;
+        ReportDocument doc;
+        doc.exportFile = dir.filePath(QStringLiteral("out.rtf"));
+        doc.exportFormat = 3;
+        doc.startDocument();
+        doc.paragraph(QStringLiteral("body"));
+        doc.endDocument();
+        QVERIFY(!QFile::exists(doc.exportFile));
+    }
+
+    // Rows inserted by the new-page handler after the last reported row come first on
+    // the new page; every placed cell is reported once.
+    void newPageInsertsRowsAtTopOfPage()
+    {
+        ReportDocument doc;
+        doc.paperWidth = 15840;
+        doc.paperHeight = 12240;
+        doc.startDocument();
+        doc.startTable();
+        doc.setColCount(2);
+        doc.setRowCount(120);
+        for (int r = 1; r <= 120; ++r)
+            doc.setCellText(r, 1, QString::number(r));
+        int lastRow = 0;
+        int notified = 0;
+        doc.onTableCellNotify = [&](int row, int, const QString &) { lastRow = row; ++notified; };
+        doc.onNewPage = [&]() {
+            doc.insertRows(lastRow + 1);
+            doc.setCellText(lastRow + 1, 1, QStringLiteral("again"));
+        };
+        doc.endTable();
+
+        QVERIFY(doc.pageCount() >= 3);
+        const int added = doc.pageCount() - 1;
+        const ReportTable &table = *doc.blocks().last().table;
+        QCOMPARE(table.rowCount, 120 + added);
+        QCOMPARE(notified, (120 + added) * 2);
+        for (int page = 2; page <= doc.pageCount(); ++page)
+            QCOMPARE(doc.pages()[page - 1].pieces.first().text, QStringLiteral("again"));
+        QCOMPARE(doc.pages()[0].pieces.first().text, QStringLiteral("1"));
+    }
+
+    // Rows tied by a row span stay on one page.
+    void rowSpanKeepsRowsTogether()
+    {
+        ReportDocument doc;
+        doc.startDocument();
+        doc.startTable();
+        doc.setColCount(2);
+        doc.setRowCount(300);
+        for (int r = 1; r <= 300; r += 3) {
+            doc.setRowSpan(CellRange::cell(r, 1), 3);
+            doc.setCellText(r, 1, QStringLiteral("block"));
+        }
+        doc.endTable();
+        QVERIFY(doc.pageCount() > 1);
+        for (const ReportPage &page : doc.pages()) {
+            for (const PagePiece &piece : page.pieces)
+                QVERIFY(piece.rect.bottom() <= doc.bodyBottom() + 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestReportDocument)
+#include "test_report_document.moc"
