@@ -32,6 +32,7 @@ private slots:
     void answers();
     void failureKeepsNothing();
     void badDateKeepsNothing();
+    void exampleFileImportsCleanly();
 };
 
 void TestImportWrite::writesAreaPlotsAndPieces()
@@ -186,6 +187,21 @@ void TestImportWrite::badDateKeepsNothing()
     QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Failed);
     QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("Error reading record  2, import stopped\r13 - ")));
     QCOMPARE(count(f, "Plot"), 0);
+}
+
+void TestImportWrite::exampleFileImportsCleanly()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    const QString example = QStringLiteral(BRN_SOURCE_DIR "/data/examples/StandardImport.txt");
+    QCOMPARE(ImportStandardFile(f.state, example, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QCOMPARE(f.dialogs.lastMessage(), ImportText::ReadyToAdd);
+    QCOMPARE(count(f, "Plot"), 3);
+    QCOMPARE(f.state.gConnInventory.scalar("SELECT COUNT(*) FROM Material3Plus m JOIN Plot p ON p.ID = m.PlotID "
+                                           "WHERE p.PlotNumber = 1").toInt(), 2);
+    QCOMPARE(f.lensState(), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestImportWrite)

@@ -1,0 +1,16 @@
+#include "import/ImportErrorReport.h"
+#include "reports/ReportDocument.h"
+
+#include <QStringList>
+
+namespace brn {
+
+void LayOutImportErrorReport(ReportDocument &document, const QString &reportText)
+{
+    document.startDocument();
+    for (const QString &line : reportText.split(u'\r'))
+        document.paragraph(line);
+    document.endDocument();
+}
+
+}
