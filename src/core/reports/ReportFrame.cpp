@@ -230,4 +230,11 @@ bool ReportFrame::EndReportAndPrint(QString *error)
     return m_host->printDocument(doc, error);
 }
 
+void ReportFrame::PrinterSetupDialog()
+{
+    if (m_host)
+        m_host->printerSetupDialog();
+    unloadPreview();
+}
+
 }

@@ -63,6 +63,8 @@ public:
     void showPreview(bool allowSave);
     // Graph sheets: ends the document and prints it without a preview.
     bool EndReportAndPrint(QString *error = nullptr);
+    // The Printer Setup command: the printer dialog, then the preview is unloaded.
+    void PrinterSetupDialog();
 
     // Texts of the page header and footer, on the document and in the RTF export.
     QString pageHeaderText(const QString &title, bool forRtf) const;
