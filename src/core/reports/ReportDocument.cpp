@@ -61,6 +61,23 @@ int lineCount(const QString &text, const QString &family, double points, double 
 
 }
 
+QVector<double> layoutColumnWidths(const ReportTable &table, double available)
+{
+    QVector<double> widths(table.colCount);
+    double fixed = 0;
+    int open = 0;
+    for (int c = 0; c < table.colCount; ++c) {
+        if (table.colWidths.value(c) > 0)
+            fixed += table.colWidths[c];
+        else
+            ++open;
+    }
+    const double share = open ? std::clamp((available - fixed) / open, DefaultColumn / 2, DefaultColumn) : 0;
+    for (int c = 0; c < table.colCount; ++c)
+        widths[c] = table.colWidths.value(c) > 0 ? table.colWidths[c] : share;
+    return widths;
+}
+
 ReportDocument::ReportDocument() = default;
 
 void ReportDocument::resetDocument()
@@ -318,23 +335,6 @@ void ReportDocument::endTable()
 
 namespace {
 
-QVector<double> columnWidths(const ReportTable &table, double available)
-{
-    QVector<double> widths(table.colCount);
-    double fixed = 0;
-    int open = 0;
-    for (int c = 0; c < table.colCount; ++c) {
-        if (table.colWidths.value(c) > 0)
-            fixed += table.colWidths[c];
-        else
-            ++open;
-    }
-    const double share = open ? std::max((available - fixed) / open, DefaultColumn / 2) : 0;
-    for (int c = 0; c < table.colCount; ++c)
-        widths[c] = table.colWidths.value(c) > 0 ? table.colWidths[c] : share;
-    return widths;
-}
-
 // Whether a cell lies under the span of another cell.
 QVector<QVector<bool>> coveredCells(const ReportTable &table)
 {
@@ -361,7 +361,7 @@ void ReportDocument::layoutTable(ReportTable &table)
     m_placedTableRows = 0;
     bool rowsOnPage = false;
     while (r <= table.rowCount) {
-        const QVector<double> widths = columnWidths(table, pageRightX() - left);
+        const QVector<double> widths = layoutColumnWidths(table, pageRightX() - left);
         const auto covered = coveredCells(table);
         auto cellSize = [&](const ReportCell &cell) { return cell.fontSize > 0 ? cell.fontSize : table.fontSize; };
         auto spanWidth = [&](int c, int span) {

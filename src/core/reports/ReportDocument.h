@@ -53,6 +53,10 @@ struct ReportTable {
     const ReportCell &at(int r, int c) const { return cells[r - 1][c - 1]; }
 };
 
+// Column widths in twips as the layout gives them: set widths as set, the others share
+// what is left of the available width (at least half an inch, at most an inch each).
+QVector<double> layoutColumnWidths(const ReportTable &table, double available);
+
 // One placed piece of a laid-out page, in twips from the paper's top-left corner.
 struct PagePiece {
     enum Kind { Text, Box, Picture } kind = Text;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double TwipsPerPoint = 20.0;
 constexpr double CellPadX = 60;
-constexpr double HeaderTabStop = 1080;   // lines up the header's field values
+constexpr double HeaderTabStop = 1900;   // the header's value column
 
 QFont twipFont(const QString &family, double points, bool bold = false)
 {
@@ -34,14 +34,23 @@ Qt::Alignment horizontal(int code)
     }
 }
 
-// One line of text with its tabs moved to the next tab stop.
+// One header line: a run of tabs after a label moves to the value column (or the next
+// stop past a longer label), so the field values line up.
 void drawTabbedLine(QPainter &painter, double x, double baseline, const QString &line, double tabStop)
 {
     const QStringList parts = line.split(QLatin1Char('\t'));
     double at = x;
+    bool tab = false;
     for (int i = 0; i < parts.size(); ++i) {
         if (i > 0)
-            at = x + (std::floor((at - x) / tabStop) + 1) * tabStop;
+            tab = true;
+        if (parts[i].isEmpty() && i + 1 < parts.size())
+            continue;
+        if (tab) {
+            const double used = at - x;
+            at = x + (used < tabStop ? tabStop : (std::floor(used / 720) + 1) * 720);
+            tab = false;
+        }
         painter.drawText(QPointF(at, baseline), parts[i]);
         at += painter.fontMetrics().horizontalAdvance(parts[i]);
     }

@@ -75,19 +75,7 @@ private:
 
 QString tableRtf(const ReportTable &table, double available, ColourTable &colours)
 {
-    // Column widths as the layout gives them.
-    QVector<double> widths(table.colCount);
-    double fixed = 0;
-    int open = 0;
-    for (int c = 0; c < table.colCount; ++c) {
-        if (table.colWidths.value(c) > 0)
-            fixed += table.colWidths[c];
-        else
-            ++open;
-    }
-    const double share = open ? std::max((available - fixed) / open, 720.0) : 0;
-    for (int c = 0; c < table.colCount; ++c)
-        widths[c] = table.colWidths.value(c) > 0 ? table.colWidths[c] : share;
+    const QVector<double> widths = layoutColumnWidths(table, available);
 
     // Which cell starts each covered area.
     QVector<QVector<int>> spanOwner(table.rowCount, QVector<int>(table.colCount, -1));   // -1 free, else row*1000+col

@@ -1,0 +1,53 @@
+#include "reports/GraphSheets.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportPreviewHost.h"
+
+namespace brn {
+
+QString GraphSheetTitle(GraphSheet sheet)
+{
+    switch (sheet) {
+    case GraphSheet::Loading: return QStringLiteral("Kavelry - Loading Graphs");
+    case GraphSheet::PieceCount: return QStringLiteral("Kavelry - Piece Count Graphs");
+    case GraphSheet::Statistical: break;
+    }
+    return QStringLiteral("Kavelry - Statistical Graphs");
+}
+
+QStringList GraphSheetCharts(GraphSheet sheet)
+{
+    switch (sheet) {
+    case GraphSheet::Loading: return {QStringLiteral("chtTotal"), QStringLiteral("chtFines"), QStringLiteral("chtLarge")};
+    case GraphSheet::PieceCount: return {QStringLiteral("chtPC"), QStringLiteral("chtPlotPC")};
+    case GraphSheet::Statistical: break;
+    }
+    return {QStringLiteral("chtStatA"), QStringLiteral("chtStatB"), QStringLiteral("chtStatC")};
+}
+
+void LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures)
+{
+    frame.PrepareReportDocument(false);
+    frame.SetReportPageHeader(title);
+    ReportDocument &doc = frame.vspView();
+    const double x = doc.pageLeftX();
+    double y = doc.bodyTop() + doc.currentY;
+    for (int i = 0; i < pictures.size(); ++i) {
+        if (i > 0)
+            y = doc.lastBottomY() + GraphPictureGap;
+        doc.drawPicture(pictures[i], x, y, GraphPictureWidth, GraphPictureHeight);
+    }
+    doc.endDocument();
+}
+
+bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures, QString *error)
+{
+    LayOutGraphSheet(frame, title, pictures);
+    if (!frame.host()) {
+        if (error)
+            *error = QStringLiteral("No printer is available.");
+        return false;
+    }
+    return frame.host()->printDocument(frame.vspView(), error);
+}
+
+}
