@@ -591,10 +591,12 @@ private slots:
         QTest::addColumn<MsgAnswer>("answer");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("never activated") << false << MsgAnswer::Yes << true << false;
-        QTest::newRow("yes") << true << MsgAnswer::Yes << true << true;
-        QTest::newRow("no") << true << MsgAnswer::No << true << false;
-        QTest::newRow("cancel") << true << MsgAnswer::Cancel << false << false;
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("never activated") << false << MsgAnswer::Yes << true << false << false;
+        QTest::newRow("yes") << true << MsgAnswer::Yes << true << true << false;
+        QTest::newRow("no") << true << MsgAnswer::No << true << false << false;
+        QTest::newRow("cancel") << true << MsgAnswer::Cancel << false << false << false;
+        QTest::newRow("yes, but the save fails") << true << MsgAnswer::Yes << false << false << true;
     }
 
     void closeSequence()
@@ -603,9 +605,12 @@ private slots:
         QFETCH(MsgAnswer, answer);
         QFETCH(bool, closes);
         QFETCH(bool, saved);
+        QFETCH(bool, saveFails);
         MainWindowFixture f;
         MainWindow &w = f.window();
         f.openNewInventory(InventoryKind::PlanarIntercept);
+        if (saveFails)
+            f.state().gInventoryFile = f.folder.file(QStringLiteral("no-such-folder/x.ki3"));
         if (activated)
             w.activate();
         f.folder.dialogs.queueAnswer(answer);

@@ -3,6 +3,7 @@
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/InputRules.h"
 #include "mainwin/MainCommands.h"
+#include "mainwin/NotesWindow.h"
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
 #include "mainwin/ToolbarIcons.h"
@@ -117,6 +118,8 @@ void MainWindow::connectGrids()
     connect(cmdCopy, &QPushButton::clicked, m_plotGrid, &PlotGridController::duplicatePlot);
     connect(cmdAddMaterial, &QPushButton::clicked, m_pieceGrid, &PieceGridController::addRow);
     connect(cmdDeleteMaterial, &QPushButton::clicked, m_pieceGrid, &PieceGridController::deleteRow);
+    // The parameter block's Notes button marks the inventory as needing a calculation.
+    connect(cmdNotes, &QPushButton::clicked, this, [this] { RunNotesButtonCommand(m_state, this); });
     connect(m_plotGrid, &PlotGridController::deletePlotEnabled, cmdDeletePlot, &QPushButton::setEnabled);
     connect(m_plotGrid, &PlotGridController::photoDialogRequested, this, [this] {
         if (showPhotoDialogHandler)
@@ -285,31 +288,9 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_activated) {
-        event->accept();
-        unloadWindow();
-        return;
-    }
-    const MsgAnswer answer = m_state.dialogs->message(QStringLiteral("Save Changes?"), MsgButtons::YesNoCancel,
-                                                      MsgIcon::Question, QString());
-    if (answer == MsgAnswer::Yes) {
-        for (Recordset *rs : {&m_state.gRsInventoryArea, &m_state.gRsPlot, &m_state.gRsMaterial3Plus}) {
-            try {
-                if (rs->isOpen() && rs->editPending())
-                    rs->update();
-            } catch (const Error &) {
-                break;   // the save goes ahead with what is stored
-            }
-        }
-        commitGridEdits();
-        SaveInventory(m_state);
-    }
-    if (m_state.settings)
-        m_state.settings->set(m_state.gInventoryType == InventoryKind::PlanarIntercept
-                                  ? QStringLiteral("LastInterceptFile")
-                                  : QStringLiteral("LastPhotoFile"),
-                              m_state.gInventoryFile);
-    if (answer == MsgAnswer::Cancel) {
+    // "Save Changes?" with a save that must succeed before the window may go; the last
+    // file is recorded whatever the answer.
+    if (m_commands && !m_commands->confirmClose()) {
         event->ignore();
         return;
     }
