@@ -83,6 +83,7 @@ void TestImportWrite::writesAreaPlotsAndPieces()
     QCOMPARE(f.window->texts.value(AreaControl::SpPercent2), QStringLiteral("Douglas-fir"));
     QCOMPARE(f.window->texts.value(AreaControl::SpPercent3), QStringLiteral(" "));
     QCOMPARE(f.window->tips.value(AreaControl::SpPercent1), QStringLiteral("Species Code: ABCO"));
+    QCOMPARE(f.window->texts.value(AreaControl::AgeClass), QStringLiteral("Fresh slash"));
     QVERIFY(f.state.gNeedsCalc);
     QVERIFY(!f.state.gSuppressChange);
 }

@@ -181,6 +181,21 @@ QString numberText(const QVariant &value)
     return QString::number(vb::toDouble(value), 'g', 15);
 }
 
+// The age-class list follows the imported code (rounded to a whole class), so that the
+// calculation and the next save use it; a code without an entry leaves the list alone.
+void selectImportedAgeClass(AppState &state, MainWindowServices &window, const QVariant &code)
+{
+    if (!state.gRsAgeClass.isOpen())
+        return;
+    const double wanted = vb::roundHalfEven(vb::toDouble(code));
+    Recordset ages = state.gRsAgeClass.clone();
+    for (ages.moveFirst(); !ages.eof(); ages.moveNext())
+        if (vb::toDouble(ages.value(QStringLiteral("AgeClassCode"))) == wanted) {
+            window.setAgeClassText(vb::toText(ages.value(QStringLiteral("AgeClassText"))));
+            return;
+        }
+}
+
 }
 
 void WriteStandardFile(AppState &state, const QString &path, int &lineNumber)
@@ -248,6 +263,7 @@ void RefreshAreaControlsAfterImport(AppState &state)
         const QString s = QString::number(slot);
         window->setControlText(dbhs[slot - 1], numberText(area.value(QStringLiteral("Species%1DBH").arg(s))));
     }
+    selectImportedAgeClass(state, *window, v("AgeClass"));
 }
 
 }
