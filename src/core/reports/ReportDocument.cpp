@@ -17,11 +17,11 @@ constexpr double CellPadX = 60;     // twips either side of a cell's text
 constexpr double CellPadY = 30;
 constexpr double DefaultColumn = 1440;
 
-QFont reportFont(const QString &family, double points, bool bold = false)
+// Measured at 1000 pixels to the em, so an advance scales straight to any point size.
+QFont measuringFont(const QString &family)
 {
     QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
+    font.setPixelSize(1000);
     return font;
 }
 
@@ -31,8 +31,8 @@ int lineCount(const QString &text, const QString &family, double points, double 
     const QStringList paragraphs = text.split(QLatin1Char('\r'));
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return int(paragraphs.size());
-    const QFontMetricsF metrics(reportFont(family, 72));   // measured large, scaled to points
-    const double scale = points / 72.0 * TwipsPerPoint;
+    const QFontMetricsF metrics(measuringFont(family));
+    const double scale = points * TwipsPerPoint / 1000.0;
     int lines = 0;
     for (QString line : paragraphs) {
         line.replace(QLatin1Char('\t'), QStringLiteral("    "));
@@ -360,9 +360,14 @@ void ReportDocument::layoutTable(ReportTable &table)
     int r = 1;   // next row to place (1-based); rows may be inserted while laying out
     m_placedTableRows = 0;
     bool rowsOnPage = false;
+    const QVector<double> widths = layoutColumnWidths(table, pageRightX() - left);
+    QVector<QVector<bool>> covered;
+    int coveredRows = -1;
     while (r <= table.rowCount) {
-        const QVector<double> widths = layoutColumnWidths(table, pageRightX() - left);
-        const auto covered = coveredCells(table);
+        if (coveredRows != table.rowCount) {   // rows were inserted: spans moved
+            covered = coveredCells(table);
+            coveredRows = table.rowCount;
+        }
         auto cellSize = [&](const ReportCell &cell) { return cell.fontSize > 0 ? cell.fontSize : table.fontSize; };
         auto spanWidth = [&](int c, int span) {
             double w = 0;
