@@ -7,6 +7,9 @@
 #include "reports/PhotoSeriesReport.h"
 #include "reports/ReportFrame.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace brn {
 
 using namespace reports;
@@ -110,18 +113,20 @@ QStringList PIInputPlotRow(const Recordset &plot)
 
 QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLengths)
 {
-    Recordset pieces;
-    pieces.open(inventory, QString::fromLatin1(InputPiecesQuery));
+    // Read-only rows of a join: read straight from the query, not as an updatable recordset.
+    QSqlQuery pieces = inventory.exec(QString::fromLatin1(InputPiecesQuery));
+    const QSqlRecord fields = pieces.record();
+    auto value = [&](const QString &name) { return pieces.value(fields.indexOf(name)); };
     QList<QStringList> rows;
-    for (pieces.moveFirst(); !pieces.eof(); pieces.moveNext()) {
-        if (IsBlankText(pieces.value(QStringLiteral("species"))))
+    while (pieces.next()) {
+        if (IsBlankText(value(QStringLiteral("species"))))
             continue;
-        QStringList cells{PlainNumberText(pieces.value(QStringLiteral("PlotNumber"))),
-                          pieces.value(QStringLiteral("species")).toString()};
+        QStringList cells{PlainNumberText(value(QStringLiteral("PlotNumber"))),
+                          value(QStringLiteral("species")).toString()};
         for (int slot = 1; slot <= PieceSlots; ++slot) {
-            QString text = PlainNumberText(pieces.value(QStringLiteral("Dia%1").arg(slot)));
+            QString text = PlainNumberText(value(QStringLiteral("Dia%1").arg(slot)));
             if (withLengths)
-                text += u'/' + PlainNumberText(pieces.value(QStringLiteral("Len%1").arg(slot)));
+                text += u'/' + PlainNumberText(value(QStringLiteral("Len%1").arg(slot)));
             cells << text;
         }
         rows << cells;

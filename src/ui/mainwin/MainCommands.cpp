@@ -14,8 +14,17 @@
 #include "support/WindowHelpers.h"
 #include "inventory/SystemHelpers.h"
 #include "validate/frmError.h"
+#include "reports/GraphSheetPrinting.h"      // reports
+#include "reports/InputDataReport.h"        // reports
+#include "reports/LoadingReport.h"          // reports
+#include "reports/PhotoSeriesReport.h"      // reports
+#include "reports/QtReportPreviewHost.h"    // reports
+#include "reports/ReportFrame.h"            // reports
 
 #include <QAction>
+#include <QApplication>   // reports
+#include <QLabel>         // reports
+#include <QTableView>     // reports
 #include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
@@ -28,6 +37,97 @@ namespace {
 
 const QString PhotoManagementTool = QStringLiteral("photo-management program");
 const QString PhotoSeriesViewer = QStringLiteral("photo-series viewer");
+
+// ---- reports: the report and graph-sheet commands ----
+// The report frame of the window, made when the window has none of its own.
+class ReportFrameHolder : public QObject {
+public:
+    ReportFrameHolder(AppState &state, MainWindow &window, QObject *parent)
+        : QObject(parent), m_state(state), m_host(state, &window), m_frame(state, &m_host)
+    {
+        m_state.reports = &m_frame;
+    }
+    ~ReportFrameHolder() override
+    {
+        if (m_state.reports == &m_frame)
+            m_state.reports = nullptr;
+    }
+
+private:
+    AppState &m_state;
+    QtReportPreviewHost m_host;
+    ReportFrame m_frame;
+};
+
+ReportFrame &reportFrameOf(AppState &state, MainWindow &window, QObject *owner)
+{
+    if (!state.reports)
+        new ReportFrameHolder(state, window, owner);
+    return *state.reports;
+}
+
+// Runs a report command, reporting any failure with its cause.
+template <typename F>
+void runReportCommand(AppState &state, const QString &head, F &&command)
+{
+    try {
+        command();
+    } catch (const Error &e) {
+        state.dialogs->message(head + u'\r' + e.errorLine(), MsgButtons::Ok, MsgIcon::Critical);
+    } catch (const std::exception &e) {
+        state.dialogs->message(head + QStringLiteral("\rError: ") + QString::fromLocal8Bit(e.what()), MsgButtons::Ok,
+                               MsgIcon::Critical);
+    }
+}
+
+void printGraphSheet(AppState &state, MainWindow &window, MainCommands &commands, GraphSheet sheet)
+{
+    const QString head = QStringLiteral("Error while printing graphs:");
+    runReportCommand(state, head, [&] {
+        if (!CalculateIfPending(state, commands))
+            return;
+        window.lblStatus->setText(QStringLiteral("Printing graph"));
+        QApplication::processEvents();
+        QString error;
+        const bool printed = PrintGraphSheet(reportFrameOf(state, window, &commands), window, sheet, &error);
+        window.lblStatus->setText(QStringLiteral("Printing complete"));
+        QApplication::processEvents();
+        if (!printed && !error.isEmpty())
+            state.dialogs->message(head + u'\r' + error, MsgButtons::Ok, MsgIcon::Exclamation);
+    });
+}
+
+void connectReportCommands(AppState &state, MainWindow &w, MainCommands &commands)
+{
+    const QString reportHead = QStringLiteral("Error while preparing report:");
+    auto on = [&](QAction *action, auto command) {
+        if (action)
+            QObject::connect(action, &QAction::triggered, &commands, command);
+    };
+    on(w.mnuLoadingText, [&state, &w, &commands, reportHead] {
+        runReportCommand(state, reportHead, [&] {
+            if (CalculateIfPending(state, commands))
+                PrintPILoadingReport(state, reportFrameOf(state, w, &commands));
+        });
+    });
+    on(w.mnuPhoto, [&state, &w, &commands, reportHead] {
+        runReportCommand(state, reportHead, [&] {
+            if (CalculateIfPending(state, commands))
+                PrintPSLoadingReport(state, reportFrameOf(state, w, &commands));
+        });
+    });
+    on(w.mnuInputs, [&state, &w, &commands, reportHead] {
+        commands.mnuSave_Click();
+        runReportCommand(state, reportHead, [&] { PrintPIInputReport(state, reportFrameOf(state, w, &commands)); });
+        // The report walked the plots from the first: the grid ends on its first plot.
+        if (w.grdPlot && w.grdPlot->model() && w.grdPlot->model()->rowCount() > 0)
+            w.grdPlot->setCurrentIndex(w.grdPlot->model()->index(0, w.grdPlot->currentIndex().column()));
+    });
+    on(w.mnuGraphsLoading, [&state, &w, &commands] { printGraphSheet(state, w, commands, GraphSheet::Loading); });
+    on(w.mnuPCGraphs, [&state, &w, &commands] { printGraphSheet(state, w, commands, GraphSheet::PieceCount); });
+    on(w.mnuGraphsStats, [&state, &w, &commands] { printGraphSheet(state, w, commands, GraphSheet::Statistical); });
+}
+// ---- end of the report commands ----
 
 }
 
@@ -89,10 +189,11 @@ void MainCommands::connectActions()
     connect(&w, &MainWindow::tabMainSwitching, this,
             [this](int from, int to, bool &cancel) { tabMain_Switch(from, to, cancel); }, Qt::DirectConnection);
 
-    // Their subsystems are not part of this build: reports, graph sheets, the import and
-    // the report document's printer set-up.
-    for (QAction *action : {w.mnuImport, w.mnuPrinterSetup, w.mnuInputs, w.mnuLoadingText, w.mnuPhoto,
-                            w.mnuGraphsLoading, w.mnuPCGraphs, w.mnuGraphsStats})
+    connectReportCommands(m_state, w, *this);   // reports
+
+    // Their subsystems are not part of this build: the import and the report document's
+    // printer set-up.
+    for (QAction *action : {w.mnuImport, w.mnuPrinterSetup})
         keepDisabledUntilBuilt(action);
 }
 

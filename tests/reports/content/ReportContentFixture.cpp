@@ -16,6 +16,13 @@ ReportContentFixture::ReportContentFixture(InventoryKind kind) : CalcFixture(kin
     w.texts[AreaControl::LrgeWdyBp3] = QStringLiteral("20");
     w.texts[AreaControl::ThreePlusLens] = QStringLiteral("0");
     setArea({{"Lrgebrk1", 6}, {"Lrgebrk2", 9}, {"Lrgebrk3", 20}});
+    state.gRsInventoryArea.requery();
+}
+
+void ReportContentFixture::setAreaFields(const QVariantMap &fields)
+{
+    setArea(fields);
+    state.gRsInventoryArea.requery();
 }
 
 void ReportContentFixture::setLogLengths(bool ticked)

@@ -21,6 +21,8 @@ class ReportContentFixture : public CalcFixture {
 public:
     explicit ReportContentFixture(brn::InventoryKind kind = brn::InventoryKind::PlanarIntercept);
 
+    // Changes fields of the area record and reads it again.
+    void setAreaFields(const QVariantMap &fields);
     // Ticks or clears the log-lengths box.
     void setLogLengths(bool ticked);
     // Calculates (with the log-lengths box as set) and requires it to complete.

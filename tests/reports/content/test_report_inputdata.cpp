@@ -78,7 +78,7 @@ private slots:
     void noPiecesAndNoPlots()
     {
         ReportContentFixture f;
-        f.setArea({{"Notes", QVariant()}});
+        f.setAreaFields({{"Notes", QVariant()}});
         WritePIInputReport(f.state, f.frame);
         QCOMPARE(f.tables().size(), 3);   // parameters, plot data, notes
         QCOMPARE(f.tables().at(1)->rowCount, 3);

@@ -95,8 +95,9 @@ private slots:
         f.setArea({{"Lrgebrk1", 7.5}, {"Lrgebrk2", 9}, {"Lrgebrk3", 20}});
         f.addPlot({{"PlotNumber", 7}});
         f.calculated();
-        f.setArea({{"tpatotal", 10}, {"tpaneedles", 1.25}, {"HerbTonsPerAcre", 0.5}, {"woodyTonsPerAcre", 0.25}});
-        f.state.gRsInventoryArea.requery();
+        // A statistic without a value (none is stored for want of plots) prints blank.
+        f.setAreaFields({{"tpatotal", 10}, {"tpaneedles", 1.25}, {"HerbTonsPerAcre", 0.5}, {"woodyTonsPerAcre", 0.25},
+                         {"StdTPABrk1", QVariant()}});
         WritePILoadingReport(f.state, f.frame);
 
         const ReportTable &plots = *f.tables().at(1);
@@ -112,13 +113,13 @@ private slots:
         QCOMPARE(plots.at(12, 11).text, QStringLiteral("   1.25"));
         QCOMPARE(plots.at(13, 11).text, QStringLiteral("11.25"));
         QCOMPARE(plots.at(14, 11).text, QStringLiteral("12.00"));
-        QCOMPARE(plots.at(11, 2).text, QStringLiteral("       "));
+        QCOMPARE(plots.at(9, 1).text, QStringLiteral("S.D."));
+        QCOMPARE(plots.at(9, 2).text, QStringLiteral("       "));
     }
 
     void noPlots()
     {
-        ReportContentFixture f;
-        f.calculated();
+        ReportContentFixture f;   // nothing to calculate without plots
         WritePILoadingReport(f.state, f.frame);
         const ReportTable &plots = *f.tables().at(1);
         QCOMPARE(plots.rowCount, 13);
@@ -140,6 +141,7 @@ private slots:
         ReportContentFixture f;
         threePlots(f);
         f.calculated();
+        f.state.gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET TPABkr4 = 1.5 WHERE species IS NULL"));
         WritePILoadingReport(f.state, f.frame);
         QCOMPARE(f.tables().size(), 3);   // log lengths not entered: no piece-count tables
         const ReportTable &species = *f.tables().at(2);
@@ -243,7 +245,6 @@ private slots:
     void printShowsThePreview()
     {
         ReportContentFixture f;
-        f.calculated();
         PrintPILoadingReport(f.state, f.frame);
         QCOMPARE(f.host.previews, QList<bool>{true});
         QVERIFY(QFile::exists(f.folder.file(QStringLiteral("tmp_BRN3.rtf"))));

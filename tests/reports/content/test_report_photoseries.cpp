@@ -20,8 +20,7 @@ private slots:
                    {"HerbTonsPerAcre", 0.2}, {"woodyTonsPerAcre", 0.3}, {"DuffDepthAvg", 1}, {"FuelBedDepthAvg", 2}});
         f.addPlot({{"PlotNumber", 3}, {"BookLabel", "GTR-1"}, {"TPABrk1", 0.5}});
         f.calculated();
-        f.setArea({{"tpatotal", 10}, {"tpaneedles", 1.25}});
-        f.state.gRsInventoryArea.requery();
+        f.setAreaFields({{"tpatotal", 10}, {"tpaneedles", 1.25}});
         WritePSLoadingReport(f.state, f.frame);
 
         const ReportTable &plots = *f.tables().at(1);
@@ -69,11 +68,12 @@ private slots:
         QFETCH(int, width);
         ReportContentFixture f(InventoryKind::PhotoSeries);
         f.setArea({{"InventoryType", mode}, {"Notes", QVariant()}});
+        f.addPlot({{"PlotNumber", 1}});
         f.calculated();
         WritePSLoadingReport(f.state, f.frame);
         const ReportTable &plots = *f.tables().at(1);
-        QCOMPARE(plots.rowCount, 14);
-        QCOMPARE(plots.at(7, 2).text, QStringLiteral("Mean:"));
+        QCOMPARE(plots.rowCount, 15);
+        QCOMPARE(plots.at(8, 2).text, QStringLiteral("Mean:"));
         for (int c = 7; c <= 9; ++c)
             QCOMPARE(plots.colWidths.at(c - 1), width);
         QCOMPARE(plots.colWidths.at(9), 700);

@@ -1,0 +1,15 @@
+#pragma once
+#include "reports/GraphSheets.h"
+
+#include <QString>
+
+namespace brn {
+
+class MainWindow;
+class ReportFrame;
+
+// Prints a graph sheet: the main window's result charts of the sheet, as drawn now and
+// on white, under the report page header. False, with the reason, when it could not.
+bool PrintGraphSheet(ReportFrame &frame, MainWindow &window, GraphSheet sheet, QString *error = nullptr);
+
+}
