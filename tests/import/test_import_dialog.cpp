@@ -1,0 +1,179 @@
+#include "ImportFixture.h"
+#include "import/ImportCommand.h"
+#include "import/ImportDialog.h"
+#include "import/ImportStandardFile.h"
+#include "inventory/Recordset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace brn;
+using namespace importfile;
+
+namespace {
+
+class RecordingReport : public ImportErrorReportView {
+public:
+    void showImportErrorReport(const QString &text) override { reports << text; }
+    QStringList reports;
+};
+
+void touch(const QString &path, const QStringList &lines = {})
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+}
+
+QStringList items(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text().trimmed();
+    return texts;
+}
+
+void choose(ImportDialog &dialog, const QString &name)
+{
+    const QList<QListWidgetItem *> found = dialog.filKVL->findItems(name, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    dialog.filKVL->setCurrentItem(found.first());
+}
+
+}
+
+class TestImportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void startsInNewImportFolder();
+    void listsTextFilesOfChosenFolder();
+    void importNeedsAnExistingFile();
+    void importRunsAndCloses();
+    void cancelTouchesNothing();
+    void menuCommandAsksAboutPlots();
+};
+
+void TestImportDialog::startsInNewImportFolder()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    const QString import = f.file(QStringLiteral("Import"));
+    QVERIFY(!QFileInfo::exists(import));
+    RecordingReport report;
+    ImportDialog dialog(f.state, report);
+    QVERIFY(QFileInfo(import).isDir());
+    QCOMPARE(dialog.currentFolder(), QDir::cleanPath(import));
+    QCOMPARE(dialog.filKVL->count(), 0);
+    QCOMPARE(dialog.lblFile->text(), QStringLiteral("FileName"));
+    QCOMPARE(dialog.cmdImport->text(), QStringLiteral("Import"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Import Planar Intercept"));
+}
+
+void TestImportDialog::listsTextFilesOfChosenFolder()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    QDir(f.path()).mkpath(QStringLiteral("Import/Field"));
+    touch(f.file(QStringLiteral("Import/top.txt")));
+    touch(f.file(QStringLiteral("Import/Field/b.txt")));
+    touch(f.file(QStringLiteral("Import/Field/a.TXT")));
+    touch(f.file(QStringLiteral("Import/Field/c.csv")));
+    RecordingReport report;
+    ImportDialog dialog(f.state, report);
+    QCOMPARE(items(dialog.filKVL), QStringList{"top.txt"});
+    const QList<QListWidgetItem *> field = dialog.dirKVL->findItems(QStringLiteral("Field"), Qt::MatchEndsWith);
+    QCOMPARE(field.size(), 1);
+    emit dialog.dirKVL->itemActivated(field.first());
+    QCOMPARE(items(dialog.filKVL), (QStringList{"a.TXT", "b.txt"}));
+    choose(dialog, QStringLiteral("b.txt"));
+    QCOMPARE(dialog.lblFile->text(), QStringLiteral("b.txt"));
+}
+
+void TestImportDialog::importNeedsAnExistingFile()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    QDir(f.path()).mkpath(QStringLiteral("Import"));
+    touch(f.file(QStringLiteral("Import/gone.txt")));
+    RecordingReport report;
+    ImportDialog dialog(f.state, report);
+    dialog.show();
+    dialog.cmdImport_Click();
+    QCOMPARE(f.dialogs.lastMessage(), QStringLiteral("Please select a file to scan"));
+    QCOMPARE(f.dialogs.shown().last().icon, MsgIcon::Critical);
+    choose(dialog, QStringLiteral("gone.txt"));
+    QFile::remove(f.file(QStringLiteral("Import/gone.txt")));
+    dialog.cmdImport_Click();
+    QCOMPARE(f.dialogs.lastMessage(), QStringLiteral("File does not exist, can't import"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestImportDialog::importRunsAndCloses()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    QDir(f.path()).mkpath(QStringLiteral("Import"));
+    touch(f.file(QStringLiteral("Import/field.txt")), {header(), area(), plot("1"), diameters("1", "PSME", {"8"})});
+    RecordingReport report;
+    ImportDialog dialog(f.state, report);
+    dialog.show();
+    choose(dialog, QStringLiteral("field.txt"));
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    dialog.cmdImport_Click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(f.state.gRsPlot.recordCount(), 1);
+    QCOMPARE(f.state.gRsInventoryArea.value("Notes").toString(),
+             QStringLiteral("Imported from file: ") + QDir::cleanPath(f.file(QStringLiteral("Import/field.txt"))));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestImportDialog::cancelTouchesNothing()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    RecordingReport report;
+    ImportDialog dialog(f.state, report);
+    dialog.show();
+    dialog.cmdCancel->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(f.dialogs.shown().size(), 0);
+    QCOMPARE(f.state.gRsPlot.recordCount(), 0);
+}
+
+void TestImportDialog::menuCommandAsksAboutPlots()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    f.state.gConnInventory.exec("INSERT INTO Plot (PlotNumber) VALUES (1)");
+    f.state.gRsPlot.requery();
+
+    f.dialogs.queueAnswer(MsgAnswer::No);
+    RunImportCommand(f.state, nullptr);
+    QCOMPARE(f.dialogs.lastMessage(),
+             QStringLiteral("You already have plots in this Analysis Area.\rDo you wish to import additional records? "));
+    QCOMPARE(f.window->syncs, 0);
+
+    // Yes: the dialog opens; cancelling it still synchronises the piece grid.
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<ImportDialog *>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->cmdCancel->click();
+        }
+    });
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RunImportCommand(f.state, nullptr);
+    QVERIFY(dialogShown);
+    QCOMPARE(f.window->syncs, 1);
+}
+
+QTEST_MAIN(TestImportDialog)
+#include "test_import_dialog.moc"
