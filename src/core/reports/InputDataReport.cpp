@@ -72,6 +72,7 @@ void writePiecesTable(ReportFrame &frame, const QList<QStringList> &pieces, bool
     const int columns = 2 + PieceSlots;
     const int rows = int(pieces.size()) + 2;
     doc.startTable();
+    doc.setTableBorder(7);   // the plot table's borders stay in force
     doc.setColCount(columns);
     doc.setRowCount(rows);
     doc.setColWidth(1, 550);

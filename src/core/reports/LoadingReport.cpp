@@ -117,6 +117,7 @@ void writeSpeciesTable(ReportFrame &frame, const SpeciesTableBody &body, const Q
     const int s = int(body.speciesRows.size());
     const int rows = s + 4;
     doc.startTable();
+    doc.setTableBorder(7);   // the plot table's borders stay in force
     doc.setColCount(6);
     doc.setRowCount(rows);
     doc.setCellFontSize(CellRange::cells(1, 1, rows, 6), 8);
@@ -140,6 +141,7 @@ void writePieceCountTable(AppState &state, ReportFrame &frame)
     const int p = state.gRsPlot.recordCount();
     const int rows = p + 8;
     doc.startTable();
+    doc.setTableBorder(7);   // the plot table's borders stay in force
     doc.setColCount(6);
     doc.setRowCount(rows);
     doc.setCellFontSize(CellRange::cells(1, 1, rows, 6), 8);
@@ -182,7 +184,7 @@ void writeSpeciesAndPieceTables(AppState &state, ReportFrame &frame)
     frame.AddReportLine(QString());
     writePieceCountTable(state, frame);
     frame.AddReportLine(QString());
-    writeSpeciesTable(frame, PieceCountSpeciesBody(state.gConnInventory, state.gRsPlot.recordCount()),
+    writeSpeciesTable(frame, PieceCountSpeciesBody(state.gConnInventory),
                       QStringLiteral("Pieces Per Acre"), 900, QStringLiteral("Piece Count Species Delineation"));
 }
 

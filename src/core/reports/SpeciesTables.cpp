@@ -63,18 +63,18 @@ SpeciesTableBody SpeciesDelineationBody(const Connection &inventory)
     return body;
 }
 
-SpeciesTableBody PieceCountSpeciesBody(const Connection &inventory, int plotCount)
+SpeciesTableBody PieceCountSpeciesBody(const Connection &inventory)
 {
-    // Without plots there are no pieces per acre to share out.
-    auto perPlot = [plotCount](double sum) { return plotCount > 0 ? sum / plotCount : 0.0; };
-    auto piecesCells = [perPlot](const Recordset &rs, int totalDecimals) {
+    // The piece rows hold pieces per acre already shared out over the plots, so their sums
+    // are the area's pieces per acre by species and add up to the area mean.
+    auto piecesCells = [](const Recordset &rs, int totalDecimals) {
         QStringList cells;
         double total = 0;
         for (int k = 4; k <= 7; ++k) {
-            cells << FixedCell(perPlot(classSum(rs, k)), 4, 1);
+            cells << FixedCell(classSum(rs, k), 4, 1);
             total += classSum(rs, k);
         }
-        return cells << FixedCell(perPlot(total), 4, totalDecimals);
+        return cells << FixedCell(total, 4, totalDecimals);
     };
     SpeciesTableBody body;
     body.speciesRows = speciesRows(inventory, SpeciesPieceCountQuery,

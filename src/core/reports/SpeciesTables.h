@@ -32,8 +32,8 @@ struct SpeciesTableBody {
 
 // "Species Delineation": the area's 3.1+ loadings by species (tons per acre).
 SpeciesTableBody SpeciesDelineationBody(const Connection &inventory);
-// "Piece Count Species Delineation": pieces per acre by species, divided by the plot count.
-SpeciesTableBody PieceCountSpeciesBody(const Connection &inventory, int plotCount);
+// "Piece Count Species Delineation": the area's pieces per acre by species.
+SpeciesTableBody PieceCountSpeciesBody(const Connection &inventory);
 
 // "Piece Count": one row per plot (plot number, classes 4 to 7, total), walked on a clone.
 QList<QStringList> PieceCountPlotRows(const Recordset &plots);

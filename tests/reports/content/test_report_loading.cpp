@@ -203,14 +203,17 @@ private slots:
         QCOMPARE(count.at(13, 1).text, QStringLiteral("% ERR:"));
         QCOMPARE(count.at(13, 6).text, FormatFixed(f.number("InventoryArea", "Perrpctot"), 4, 1));
 
+        // The piece rows are per plot already: the species rows add up to the area mean.
         const ReportTable &bySpecies = *f.tables().at(4);
         QCOMPARE(bySpecies.at(1, 1).text, QStringLiteral("Piece Count Species Delineation"));
         QCOMPARE(bySpecies.at(2, 2).text, QStringLiteral("Pieces Per Acre"));
         const int r = bySpecies.at(4, 1).text == CalcFixture::speciesText(3) ? 4 : 5;
-        QCOMPARE(bySpecies.at(r, 2).text, QStringLiteral("  25.0"));
-        QCOMPARE(bySpecies.at(r, 6).text, QStringLiteral("  25.06"));   // species total: two decimals
-        const QString total = bySpecies.at(bySpecies.rowCount, 6).text;
-        QCOMPARE(total.size(), 6);                                      // Total row: one decimal
+        QCOMPARE(bySpecies.at(r, 2).text, QStringLiteral(" 100.0"));
+        QCOMPARE(bySpecies.at(r, 6).text, QStringLiteral(" 100.25"));   // species total: two decimals
+        const double areaClass4 = f.state.gConnInventory.scalar(QStringLiteral("SELECT SUM(pcBrk4) FROM Material3Plus")).toDouble();
+        QCOMPARE(bySpecies.at(bySpecies.rowCount, 1).text, QStringLiteral("Total"));
+        QCOMPARE(bySpecies.at(bySpecies.rowCount, 2).text, FormatFixed(areaClass4, 4, 1));
+        QCOMPARE(bySpecies.at(bySpecies.rowCount, 6).text.size(), 6);   // Total row: one decimal
 
         // The piece-count page starts with an empty line.
         const QList<ReportDocument::Block> &blocks = f.frame.vspView().blocks();
