@@ -14,6 +14,7 @@
 #include "support/WindowHelpers.h"
 #include "inventory/SystemHelpers.h"
 #include "validate/frmError.h"
+#include "import/ImportCommand.h"          // import
 #include "reports/GraphSheetPrinting.h"      // reports
 #include "reports/InputDataReport.h"        // reports
 #include "reports/LoadingReport.h"          // reports
@@ -191,9 +192,13 @@ void MainCommands::connectActions()
 
     connectReportCommands(m_state, w, *this);   // reports
 
-    // Their subsystems are not part of this build: the import and the report document's
-    // printer set-up.
-    for (QAction *action : {w.mnuImport, w.mnuPrinterSetup})
+    // ---- import ----
+    if (w.mnuImport)
+        connect(w.mnuImport, &QAction::triggered, this, [this] { RunImportCommand(m_state, &m_window); });
+    // ---- end of import ----
+
+    // Its subsystem is not part of this build: the report document's printer set-up.
+    for (QAction *action : {w.mnuPrinterSetup})
         keepDisabledUntilBuilt(action);
 }
 
