@@ -1,6 +1,10 @@
 #include "ImportFixture.h"
 #include "import/ImportCommand.h"
 #include "import/ImportDialog.h"
+#include "import/ImportErrorPreview.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportPagesView.h"
+#include "reports/ReportPreviewWindow.h"
 #include "import/ImportStandardFile.h"
 #include "inventory/Recordset.h"
 
@@ -57,6 +61,7 @@ private slots:
     void importRunsAndCloses();
     void cancelTouchesNothing();
     void menuCommandAsksAboutPlots();
+    void errorReportShowsWithoutSave();
 };
 
 void TestImportDialog::startsInNewImportFolder()
@@ -173,6 +178,27 @@ void TestImportDialog::menuCommandAsksAboutPlots()
     RunImportCommand(f.state, nullptr);
     QVERIFY(dialogShown);
     QCOMPARE(f.window->syncs, 1);
+}
+
+void TestImportDialog::errorReportShowsWithoutSave()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    bool shown = false, saveVisible = true;
+    QTimer::singleShot(0, [&] {
+        if (auto *preview = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            shown = true;
+            saveVisible = preview->cmdSave && preview->cmdSave->isVisible();
+            preview->close();
+        }
+    });
+    ImportErrorPreview preview(f.state, nullptr);
+    QStringList lines{QStringLiteral("Error Report for Import File: x.txt, Date: 1/2/26"), QString()};
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("Line %1: An invalid record type was detected, only rec types 1,2, or 3 allowed.").arg(i + 3);
+    preview.showImportErrorReport(lines.join(u'\r'));
+    QVERIFY(shown);
+    QVERIFY(!saveVisible);
 }
 
 QTEST_MAIN(TestImportDialog)

@@ -1,5 +1,7 @@
 #include "ImportFixture.h"
+#include "import/ImportErrorReport.h"
 #include "import/ImportMessages.h"
+#include "reports/ReportDocument.h"
 #include "import/ImportStandardFile.h"
 #include "inventory/Recordset.h"
 
@@ -33,6 +35,7 @@ private slots:
     void failureKeepsNothing();
     void badDateKeepsNothing();
     void exampleFileImportsCleanly();
+    void errorReportRunsOverPages();
 };
 
 void TestImportWrite::writesAreaPlotsAndPieces()
@@ -203,6 +206,22 @@ void TestImportWrite::exampleFileImportsCleanly()
     QCOMPARE(f.state.gConnInventory.scalar("SELECT COUNT(*) FROM Material3Plus m JOIN Plot p ON p.ID = m.PlotID "
                                            "WHERE p.PlotNumber = 1").toInt(), 2);
     QCOMPARE(f.lensState(), QStringLiteral("1"));
+}
+
+void TestImportWrite::errorReportRunsOverPages()
+{
+    QString errorText;
+    for (int i = 0; i < 300; ++i)
+        errorText += QStringLiteral("\rLine %1: An invalid record type was detected, only rec types 1,2, or 3 allowed.").arg(i + 3);
+    ReportDocument document;
+    LayOutImportErrorReport(document, ImportErrorReportText(QStringLiteral("/data/in.txt"), errorText));
+    QVERIFY(document.isEnded());
+    QVERIFY(document.pageCount() > 1);
+    const QList<ReportDocument::Block> &blocks = document.blocks();
+    QCOMPARE(blocks.size(), 302);
+    QVERIFY(blocks.at(0).text.startsWith(QStringLiteral("Error Report for Import File: /data/in.txt, Date: ")));
+    QCOMPARE(blocks.at(1).text, QString());
+    QCOMPARE(blocks.at(2).text, QStringLiteral("Line 3: An invalid record type was detected, only rec types 1,2, or 3 allowed."));
 }
 
 QTEST_GUILESS_MAIN(TestImportWrite)
