@@ -3,3 +3,5 @@ brn_add_test(test_import_fields SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_fi
 brn_add_test(test_import_check SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_check.cpp ${BRN_IMPORT_FIXTURE})
 brn_add_test(test_import_write SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_write.cpp ${BRN_IMPORT_FIXTURE})
 brn_add_test(test_import_dialog SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_dialog.cpp ${BRN_IMPORT_FIXTURE} UI)
+brn_add_test(test_import_window UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.cpp)
