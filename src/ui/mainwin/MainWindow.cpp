@@ -7,6 +7,7 @@
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
 #include "mainwin/ToolbarIcons.h"
+#include "photos/PhotoDialogs.h"
 
 #include "inventory/AppState.h"
 #include "inventory/InventoryFileDialogs.h"
@@ -88,6 +89,8 @@ MainWindow::MainWindow(AppState &state, QWidget *parent) : QMainWindow(parent), 
     connectGrids();
     connect(tabMain, &QTabWidget::currentChanged, this, &MainWindow::onTabMainChanged);
     m_commands = new MainCommands(m_state, *this);
+    // Photo-series dialogs: the photo dialog of the plot grid, its closing, the creation dialog.
+    InstallPhotoDialogs(*this, m_state);
 
     qApp->installEventFilter(this);   // the window sees every key first
     resize(1180, 800);
