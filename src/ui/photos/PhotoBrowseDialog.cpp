@@ -28,8 +28,8 @@ namespace brn {
 
 namespace {
 
-constexpr int PreviewWidth = 390;
-constexpr int PreviewHeight = 260;
+constexpr int PreviewWidth = 372;
+constexpr int PreviewHeight = 248;
 const QString Inch = QStringLiteral("\"");
 
 // Which window of the program was active before the current one, and whether it was a
@@ -140,7 +140,7 @@ PhotoBrowseDialog::PhotoBrowseDialog(AppState &state, PhotoSession &session, QWi
     layout->addWidget(buildListAndPreview(), 1);
     layout->addWidget(buildSelectFrame());
     layout->addWidget(buildButtons());
-    resize(1000, 760);
+    resize(1000, 840);
 }
 
 PhotoBrowseDialog::~PhotoBrowseDialog()
