@@ -4,3 +4,5 @@ brn_add_test(test_photo_images SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_imag
 brn_add_test(test_photo_examples SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_examples.cpp)
 add_dependencies(test_photo_examples brn_photo_demo)
 brn_add_test(test_photo_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_windows.cpp ${BRN_PHOTO_FIXTURE})
+brn_add_test(test_photo_mainwindow UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_mainwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.cpp)
