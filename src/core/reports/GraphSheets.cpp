@@ -1,4 +1,5 @@
 #include "reports/GraphSheets.h"
+#include "mainwin/CommandsCalc.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportPreviewHost.h"
 
@@ -48,6 +49,18 @@ bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QLi
         return false;
     }
     return frame.host()->printDocument(frame.vspView(), error);
+}
+
+bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::function<void(const QString &)> &status,
+                       const std::function<bool(QString *error)> &print, QString *error)
+{
+    if (!CalculateIfPending(state, window))
+        return false;
+    status(QStringLiteral("Printing graph"));
+    const bool printed = print(error);
+    // A sheet that did not reach the printer is not reported as complete.
+    status(printed ? QStringLiteral("Printing complete") : QString());
+    return printed;
 }
 
 }

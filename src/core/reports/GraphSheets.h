@@ -3,9 +3,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace brn {
 
+struct AppState;
+class CommandWindow;
 class ReportFrame;
 
 enum class GraphSheet { Loading, PieceCount, Statistical };
@@ -27,5 +30,12 @@ void LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QIma
 // reason, when there is no way to print it.
 bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
                              QString *error = nullptr);
+
+// A graph-sheet command of the Reports menu: validates and calculates first when a
+// calculation is pending (stopping, with no status text, when that fails), then shows
+// "Printing graph", prints and shows "Printing complete" (an empty status when printing
+// failed). False when nothing was printed; a print failure leaves its reason in `error`.
+bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::function<void(const QString &)> &status,
+                       const std::function<bool(QString *error)> &print, QString *error = nullptr);
 
 }

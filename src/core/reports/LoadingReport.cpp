@@ -1,6 +1,7 @@
 #include "reports/LoadingReport.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
+#include "mainwin/CommandsCalc.h"
 #include "reports/LoadingReportCells.h"
 #include "reports/LoadingReportLayout.h"
 #include "reports/LoadingReportRows.h"
@@ -202,6 +203,14 @@ void PrintPILoadingReport(AppState &state, ReportFrame &frame)
 {
     WritePILoadingReport(state, frame);
     frame.EndReportAndPreview();
+}
+
+bool LoadingReportCommand(AppState &state, CommandWindow &window, ReportFrame &frame)
+{
+    if (!CalculateIfPending(state, window))
+        return false;
+    PrintPILoadingReport(state, frame);
+    return true;
 }
 
 }

@@ -1,5 +1,6 @@
 #include "reports/PhotoSeriesReport.h"
 #include "inventory/AppState.h"
+#include "mainwin/CommandsCalc.h"
 #include "reports/LoadingReportCells.h"
 #include "reports/LoadingReportLayout.h"
 #include "reports/LoadingReportRows.h"
@@ -135,6 +136,14 @@ void PrintPSLoadingReport(AppState &state, ReportFrame &frame)
 {
     WritePSLoadingReport(state, frame);
     frame.EndReportAndPreview();
+}
+
+bool PhotoSeriesReportCommand(AppState &state, CommandWindow &window, ReportFrame &frame)
+{
+    if (!CalculateIfPending(state, window))
+        return false;
+    PrintPSLoadingReport(state, frame);
+    return true;
 }
 
 }

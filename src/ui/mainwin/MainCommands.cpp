@@ -85,15 +85,15 @@ void printGraphSheet(AppState &state, MainWindow &window, MainCommands &commands
 {
     const QString head = QStringLiteral("Error while printing graphs:");
     runReportCommand(state, head, [&] {
-        if (!CalculateIfPending(state, commands))
-            return;
-        window.lblStatus->setText(QStringLiteral("Printing graph"));
-        QApplication::processEvents();
+        auto status = [&window](const QString &text) {
+            window.lblStatus->setText(text);
+            QApplication::processEvents();
+        };
+        auto print = [&](QString *error) {
+            return PrintGraphSheet(reportFrameOf(state, window, &commands), window, sheet, error);
+        };
         QString error;
-        const bool printed = PrintGraphSheet(reportFrameOf(state, window, &commands), window, sheet, &error);
-        window.lblStatus->setText(QStringLiteral("Printing complete"));
-        QApplication::processEvents();
-        if (!printed && !error.isEmpty())
+        if (!GraphSheetCommand(state, commands, status, print, &error) && !error.isEmpty())
             state.dialogs->message(head + u'\r' + error, MsgButtons::Ok, MsgIcon::Exclamation);
     });
 }
@@ -106,16 +106,12 @@ void connectReportCommands(AppState &state, MainWindow &w, MainCommands &command
             QObject::connect(action, &QAction::triggered, &commands, command);
     };
     on(w.mnuLoadingText, [&state, &w, &commands, reportHead] {
-        runReportCommand(state, reportHead, [&] {
-            if (CalculateIfPending(state, commands))
-                PrintPILoadingReport(state, reportFrameOf(state, w, &commands));
-        });
+        runReportCommand(state, reportHead,
+                         [&] { LoadingReportCommand(state, commands, reportFrameOf(state, w, &commands)); });
     });
     on(w.mnuPhoto, [&state, &w, &commands, reportHead] {
-        runReportCommand(state, reportHead, [&] {
-            if (CalculateIfPending(state, commands))
-                PrintPSLoadingReport(state, reportFrameOf(state, w, &commands));
-        });
+        runReportCommand(state, reportHead,
+                         [&] { PhotoSeriesReportCommand(state, commands, reportFrameOf(state, w, &commands)); });
     });
     on(w.mnuInputs, [&state, &w, &commands, reportHead] {
         commands.mnuSave_Click();

@@ -8,3 +8,8 @@ endfunction()
 brn_add_report_content_test(test_report_loading)
 brn_add_report_content_test(test_report_photoseries)
 brn_add_report_content_test(test_report_inputdata)
+brn_add_test(test_report_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../commands/CommandFixture.h ${CMAKE_CURRENT_LIST_DIR}/../../commands/CommandFixture.cpp
+  ${BRN_REPORT_CONTENT_FIXTURE})
+target_include_directories(test_report_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc
+  ${CMAKE_CURRENT_LIST_DIR}/../../commands)
