@@ -130,12 +130,22 @@ private slots:
         QCOMPARE(d.f.stored("TPABrk4").toDouble(), 20.0);
     }
 
+    void cancelKeepsTheChoicesWithoutCalculation_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("closing the window") << true;   // also what ending the program does
+    }
     void cancelKeepsTheChoicesWithoutCalculation()
     {
+        QFETCH(bool, closeWindow);
         DialogFixture d;
         QVERIFY(d.dialog.showForCurrentPlot());
         d.dialog.cmdSelect0to3->click();
-        d.dialog.cmdClose->click();
+        if (closeWindow)
+            QVERIFY(d.dialog.close());
+        else
+            d.dialog.cmdClose->click();
         QVERIFY(d.dialog.isHidden());
         QCOMPARE(d.f.stored("TPABrk1").toDouble(), 2.0);
         QCOMPARE(d.f.stored("PhotoLabel").toString(), QStringLiteral(" "));

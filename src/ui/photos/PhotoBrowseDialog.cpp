@@ -662,8 +662,10 @@ void PhotoBrowseDialog::reject()
 
 void PhotoBrowseDialog::closeEvent(QCloseEvent *event)
 {
-    event->ignore();
+    // Closing hides, like Cancel; the dialog stays loaded. Accepting the close lets the
+    // program end while the dialog is shown.
     cmdClose_Click();
+    event->accept();
 }
 
 bool PhotoBrowseDialog::event(QEvent *event)
