@@ -167,7 +167,15 @@ private slots:
         QApplication::setActiveWindow(&d.dialog);
         QCOMPARE(d.plotCaption(), QStringLiteral("Plot: 1"));
 
-        // Back from another program: nothing is set up again.
+        // Back from the book list's drop-down, or from another program: nothing is set up again.
+        d.f.state.gRsPlot.moveLast();
+        QWidget dropDown(&d.dialog, Qt::Popup);
+        dropDown.show();
+        QApplication::setActiveWindow(&dropDown);
+        QApplication::setActiveWindow(&d.dialog);
+        dropDown.hide();
+        QCOMPARE(d.plotCaption(), QStringLiteral("Plot: 1"));
+        d.f.state.gRsPlot.moveFirst();
         d.dialog.cmdSelect0to3->click();
         d.f.state.gRsPlot.moveLast();
         QApplication::setActiveWindow(nullptr);

@@ -56,7 +56,9 @@ protected:
     {
         if (event->type() == QEvent::WindowActivate) {
             auto *window = qobject_cast<QWidget *>(watched);
-            if (window && window->isWindow()) {
+            // Drop-down lists and tips belong to the window they open from.
+            const bool passing = window && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip);
+            if (window && window->isWindow() && !passing) {
                 // Activated again without another window of the program in between (the
                 // user was in another program): the window comes back from itself.
                 m_previous = m_last;
