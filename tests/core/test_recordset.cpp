@@ -135,6 +135,23 @@ private slots:
         QCOMPARE(rs.recordCount(), 0);
     }
 
+    void joinsAreReadOnly()
+    {
+        m_db.exec(QStringLiteral("CREATE TABLE Piece (ID INTEGER PRIMARY KEY, PlotID INTEGER, Dia REAL)"));
+        m_db.exec(QStringLiteral("INSERT INTO Piece (PlotID, Dia) SELECT ID, 4 FROM Plot"));
+        Recordset join;
+        join.open(m_db, QStringLiteral("select * from Plot INNER JOIN Piece ON Plot.ID = Piece.PlotID ORDER BY PlotNumber"));
+        QCOMPARE(join.recordCount(), 3);
+        QVERIFY(!join.isUpdatable());
+        Recordset list;
+        list.open(m_db, QStringLiteral("select * from Plot, Piece where Plot.ID = Piece.PlotID"));
+        QVERIFY(!list.isUpdatable());
+        Recordset filtered;
+        filtered.open(m_db, QStringLiteral("select * from Plot\nwhere PlotNumber > ?"), {1});
+        QVERIFY(filtered.isUpdatable());
+        QCOMPARE(filtered.recordCount(), 2);
+    }
+
     void readOnlyViewsAndClosedConnections()
     {
         Recordset view;

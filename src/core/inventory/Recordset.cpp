@@ -46,8 +46,11 @@ static void loadRows(Recordset::Data &d)
         QRegularExpression::CaseInsensitiveOption);
     QString sql = d.sql;
     d.table.clear();
+    // Only a plain one-table select is updatable; a join or a list of tables is read-only.
+    static const QRegularExpression plainTail(QStringLiteral(R"(^\s*(;\s*)?$|^\s+(where|order|limit)\b)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = selectStar.match(sql);
-    if (m.hasMatch()) {
+    if (m.hasMatch() && plainTail.match(sql.mid(m.capturedEnd(0))).hasMatch()) {
         const QVariant type = d.connection->scalar(
             QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {m.captured(1)});
         if (type.toString() == QLatin1String("table")) {
