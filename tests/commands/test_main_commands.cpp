@@ -107,15 +107,17 @@ private slots:
         QCOMPARE(s.f.state.gPhotoDir, QStringLiteral("/photos/"));   // read again all the same
     }
 
-    void unbuiltCommandsStayDisabledAfterTheLayout()
+    // Every command is built: the layout alone decides what a planar-intercept inventory offers.
+    void commandsFollowTheLayout()
     {
         Session s;
         s.window->setUpForInventoryType();
         for (QAction *action : {s.window->mnuImport, s.window->mnuPrinterSetup, s.window->mnuInputs,
-                                s.window->mnuLoadingText, s.window->mnuPhoto, s.window->mnuGraphsLoading,
-                                s.window->mnuPCGraphs, s.window->mnuGraphsStats})
-            QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
-        QVERIFY(s.window->mnuValidate->isEnabled());
+                                s.window->mnuLoadingText, s.window->mnuGraphsLoading, s.window->mnuGraphsStats,
+                                s.window->mnuValidate})
+            QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+        QVERIFY(s.window->mnuImport->isVisible());
+        QVERIFY(!s.window->mnuPhoto->isEnabled());   // the photo-series report
     }
 
     void validateReportsOkOnTheStatusLine()

@@ -193,21 +193,10 @@ void MainCommands::connectActions()
         connect(w.mnuImport, &QAction::triggered, this, [this] { RunImportCommand(m_state, &m_window); });
     // ---- end of import ----
 
-    // Its subsystem is not part of this build: the report document's printer set-up.
-    for (QAction *action : {w.mnuPrinterSetup})
-        keepDisabledUntilBuilt(action);
-}
-
-void MainCommands::keepDisabledUntilBuilt(QAction *action)
-{
-    if (!action)
-        return;
-    action->setEnabled(false);
-    // The layout per inventory type enables menu items; these have nothing to run yet.
-    connect(action, &QAction::changed, this, [action] {
-        if (action->isEnabled())
-            action->setEnabled(false);
-    });
+    // The printer set-up belongs to the report document.
+    if (w.mnuPrinterSetup)
+        connect(w.mnuPrinterSetup, &QAction::triggered, this,
+                [this] { reportFrameOf(m_state, m_window, this).PrinterSetupDialog(); });
 }
 
 void MainCommands::calcLoading()

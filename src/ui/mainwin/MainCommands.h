@@ -62,7 +62,6 @@ public:
 
 private:
     void connectActions();
-    void keepDisabledUntilBuilt(QAction *action);
     void tabMain_Switch(int from, int to, bool &cancel);
     void runCompanionProgram(const QString &fileName, const QString &what);
     // Runs a command, reporting any failure that escapes it with its cause.
