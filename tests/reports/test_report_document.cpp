@@ -60,6 +60,31 @@ private slots:
         QVERIFY(rtf.contains(QStringLiteral("\\red179\\green179\\blue179")));
     }
 
+    // A column set to width 0 is hidden on the page and in the export; unset widths share.
+    void zeroWidthColumnIsHidden()
+    {
+        ReportDocument doc;
+        doc.startDocument();
+        doc.startTable();
+        doc.setColCount(3);
+        doc.setRowCount(1);
+        doc.setColWidth(2, 0);
+        doc.setCellText(1, 1, QStringLiteral("shown"));
+        doc.setCellText(1, 2, QStringLiteral("hidden"));
+        doc.setCellText(1, 3, QStringLiteral("also shown"));
+        doc.endTable();
+        doc.endDocument();
+
+        QStringList drawn;
+        for (const PagePiece &piece : doc.pages().first().pieces)
+            if (piece.kind == PagePiece::Box)
+                drawn << piece.text;
+        QCOMPARE(drawn, QStringList({"shown", "also shown"}));
+        QString text;
+        QVERIFY(rtfToText(documentToRtf(doc), &text));
+        QCOMPARE(text, QStringLiteral("shown|also shown|\n"));
+    }
+
     void exportKeepsRawTextsInOrder()
     {
         QTemporaryDir dir;

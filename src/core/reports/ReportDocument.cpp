@@ -67,14 +67,14 @@ QVector<double> layoutColumnWidths(const ReportTable &table, double available)
     double fixed = 0;
     int open = 0;
     for (int c = 0; c < table.colCount; ++c) {
-        if (table.colWidths.value(c) > 0)
+        if (table.colWidths.value(c, NoColumnWidth) >= 0)
             fixed += table.colWidths[c];
         else
             ++open;
     }
     const double share = open ? std::clamp((available - fixed) / open, DefaultColumn / 2, DefaultColumn) : 0;
     for (int c = 0; c < table.colCount; ++c)
-        widths[c] = table.colWidths.value(c) > 0 ? table.colWidths[c] : share;
+        widths[c] = table.colWidths.value(c, NoColumnWidth) >= 0 ? table.colWidths[c] : share;
     return widths;
 }
 
@@ -226,7 +226,10 @@ void ReportDocument::setColCount(int cols)
     if (!m_table || cols < 0)
         return;
     m_table->colCount = cols;
+    const int had = int(m_table->colWidths.size());
     m_table->colWidths.resize(cols);
+    for (int c = had; c < cols; ++c)
+        m_table->colWidths[c] = NoColumnWidth;
     for (auto &row : m_table->cells)
         row.resize(cols);
 }
@@ -440,6 +443,12 @@ void ReportDocument::layoutTable(ReportTable &table)
                     PagePiece piece;
                     piece.kind = PagePiece::Box;
                     piece.rect = QRectF(x, tops[rr - r], spanWidth(c, cell.colSpan), h);
+                    if (piece.rect.width() <= 0) {   // a hidden column draws nothing
+                        if (onTableCellNotify)
+                            onTableCellNotify(rr, c + 1, cell.text);
+                        x += widths[c];
+                        continue;
+                    }
                     piece.text = cell.text;
                     piece.fontSize = cellSize(cell);
                     piece.align = cell.align;

@@ -47,11 +47,13 @@ struct ReportTable {
     int colCount = 0;
     int border = 0;              // 0 none, 7 all
     double fontSize = 8;         // the document's size when the table started
-    QVector<int> colWidths;      // twips per column, 0 = share of what is left
+    QVector<int> colWidths;      // twips per column; 0 hides it, NoColumnWidth shares what is left
     QVector<QVector<ReportCell>> cells;   // [row - 1][col - 1]
     int headerRows = 0;
     const ReportCell &at(int r, int c) const { return cells[r - 1][c - 1]; }
 };
+
+constexpr int NoColumnWidth = -1;   // a column whose width was never set
 
 // Column widths in twips as the layout gives them: set widths as set, the others share
 // what is left of the available width (at least half an inch, at most an inch each).

@@ -106,8 +106,14 @@ QString tableRtf(const ReportTable &table, double available, ColourTable &colour
             // A horizontal span becomes one wide cell.
             const int span = owner == -1 ? std::max(1, std::min(source.colSpan, table.colCount - c))
                                          : (owner % 1000 == c ? std::max(1, std::min(source.colSpan, table.colCount - c)) : 1);
+            double spanWidth = 0;
             for (int k = 0; k < span; ++k)
-                x += widths[c + k];
+                spanWidth += widths[c + k];
+            if (spanWidth <= 0) {   // a hidden column has no cell
+                c += span;
+                continue;
+            }
+            x += spanWidth;
             QString def = border;
             if (owner == -1 && source.rowSpan > 1)
                 def += QStringLiteral("\\clvmgf");
