@@ -22,18 +22,6 @@ SuppressChangeGuard::~SuppressChangeGuard()
     m_state.gSuppressChange = false;
 }
 
-BusyPointer::BusyPointer(AppState &state) : m_state(state)
-{
-    if (m_state.mainWindow)
-        m_state.mainWindow->setBusy(true);
-}
-
-BusyPointer::~BusyPointer()
-{
-    if (m_state.mainWindow)
-        m_state.mainWindow->setBusy(false);
-}
-
 void closeInventoryQuietly(AppState &state)
 {
     state.gRsMaterial3Plus.close();

@@ -21,18 +21,6 @@ private:
     AppState &m_state;
 };
 
-// The hourglass while a file routine runs.
-class BusyPointer {
-public:
-    explicit BusyPointer(AppState &state);
-    ~BusyPointer();
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    AppState &m_state;
-};
-
 // Before a create or open replaces the loaded inventory: closes its connection and moves
 // its working copy aside. commit() drops the old copy and records the new inventory as
 // loaded; without it the destructor puts the old working copy, file and type back and

@@ -3,6 +3,7 @@
 #include "inventory/FamilyFileList.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/InventoryCaption.h"
+#include "inventory/BusyPointer.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/OpenInventory.h"

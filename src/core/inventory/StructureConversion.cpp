@@ -1,5 +1,6 @@
 #include "inventory/StructureConversion.h"
 #include "inventory/AppState.h"
+#include "inventory/BusyPointer.h"
 #include "inventory/Connection.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/SystemHelpers.h"
@@ -24,26 +25,6 @@ namespace {
 const QString AreaTable = QStringLiteral("InventoryArea");
 const QString PlotTable = QStringLiteral("Plot");
 const QString PieceTable = QStringLiteral("Material3Plus");
-
-// Hourglass for as long as the conversion runs, also when it fails.
-class BusyPointer {
-public:
-    explicit BusyPointer(AppState &state) : m_window(state.mainWindow)
-    {
-        if (m_window)
-            m_window->setBusy(true);
-    }
-    ~BusyPointer()
-    {
-        if (m_window)
-            m_window->setBusy(false);
-    }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    MainWindowServices *m_window;
-};
 
 QString quotedName(const QString &identifier)
 {

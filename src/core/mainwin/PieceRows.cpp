@@ -1,5 +1,6 @@
 #include "mainwin/PieceRows.h"
 #include "inventory/AppState.h"
+#include "inventory/BusyPointer.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/SpeciesCodes.h"
 #include "inventory/SystemHelpers.h"
@@ -12,26 +13,6 @@ namespace brn {
 namespace {
 
 const QString NoSpecies = QStringLiteral("<No Species>");
-
-// The hourglass while the pieces are read.
-class BusyPointer {
-public:
-    explicit BusyPointer(AppState &state) : m_window(state.mainWindow)
-    {
-        if (m_window)
-            m_window->setBusy(true);
-    }
-    ~BusyPointer()
-    {
-        if (m_window)
-            m_window->setBusy(false);
-    }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    MainWindowServices *m_window;
-};
 
 bool hasCurrentRow(const Recordset &rs)
 {
