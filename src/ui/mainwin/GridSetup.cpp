@@ -48,6 +48,16 @@ void SetUpGridBehaviour(QTableView *view, GridDelegate *delegate)
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
+GridModels SetUpGrid(QTableView *view, const GridColumns &columns, GridDelegate *delegate,
+                     GridDelegate::Hooks hooks, QObject *owner)
+{
+    const GridModels models = AdoptGridModels(view, columns, owner);
+    delegate->setColumns(columns);
+    delegate->setHooks(std::move(hooks));
+    SetUpGridBehaviour(view, delegate);
+    return models;
+}
+
 QLineEdit *OpenEditor(const QAbstractItemView *view)
 {
     if (!view)

@@ -1,5 +1,6 @@
 #pragma once
 #include "mainwin/GridColumns.h"
+#include "mainwin/GridDelegate.h"
 
 #include <QStringList>
 
@@ -30,6 +31,11 @@ GridModels AdoptGridModels(QTableView *view, const GridColumns &columns, QObject
 // The grid's editing behaviour: the delegate, one current cell at a time (no row sets),
 // typing or F2 or a double click to edit, Tab from cell to cell, fixed row heights.
 void SetUpGridBehaviour(QTableView *view, GridDelegate *delegate);
+
+// A grid controller's set-up: its models (as AdoptGridModels), the delegate given the
+// columns and the controller's hooks, and the editing behaviour.
+GridModels SetUpGrid(QTableView *view, const GridColumns &columns, GridDelegate *delegate,
+                     GridDelegate::Hooks hooks, QObject *owner);
 
 // The cell editor open in a grid, or nullptr.
 QLineEdit *OpenEditor(const QAbstractItemView *view);

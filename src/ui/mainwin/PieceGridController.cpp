@@ -33,18 +33,15 @@ PieceGridController::PieceGridController(AppState &state, QTableView *grdMateria
     : QObject(parent), m_state(state), m_view(grdMaterial), m_delegate(new GridDelegate(this)),
       m_pickList(new SpeciesPickList(this)), m_columns(PieceGridColumns())
 {
-    const GridModels models = AdoptGridModels(m_view, m_columns, this);
-    m_model = models.records;
-    m_proxy = models.columns;
-    m_delegate->setColumns(m_columns);
-    m_delegate->setHooks({
+    const GridModels models = SetUpGrid(m_view, m_columns, m_delegate, {
         [this](const QModelIndex &index) { return beforeEdit(index); },
         [this](const QModelIndex &index, const QString &text) { commitText(index, text); },
         [this](const QModelIndex &index) { return keyRule(index); },
         {},
         [this](const QModelIndex &index) { return tip(index); },
-    });
-    SetUpGridBehaviour(m_view, m_delegate);
+    }, this);
+    m_model = models.records;
+    m_proxy = models.columns;
 
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PieceGridController::onModelReset);
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index) {

@@ -28,18 +28,15 @@ PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QOb
     : QObject(parent), m_state(state), m_view(grdPlot), m_delegate(new GridDelegate(this)),
       m_columns(PlotGridColumns())
 {
-    const GridModels models = AdoptGridModels(m_view, m_columns, this);
-    m_model = models.records;
-    m_proxy = models.columns;
-    m_delegate->setColumns(m_columns);
-    m_delegate->setHooks({
+    const GridModels models = SetUpGrid(m_view, m_columns, m_delegate, {
         [this](const QModelIndex &index) { return beforeEdit(index); },
         [this](const QModelIndex &index, const QString &text) { commitText(index, text); },
         [this](const QModelIndex &index) { return keyRule(index); },
         [this](const QModelIndex &index) { return leavesOnTab(index); },
         {},
-    });
-    SetUpGridBehaviour(m_view, m_delegate);
+    }, this);
+    m_model = models.records;
+    m_proxy = models.columns;
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlotGridController::onCurrentChanged);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PlotGridController::onModelReset);
