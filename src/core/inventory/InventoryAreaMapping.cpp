@@ -122,13 +122,10 @@ void deriveSpeciesCode(AppState &state, MainWindowServices &window, const AreaFi
                                             + vb::toText(stored) + u')');
 }
 
-}
-
-void LoadAreaControls(AppState &state)
+// The area record the window's fields load from and save to, made current; the
+// recordset must be open and hold it.
+Recordset &areaRecord(AppState &state)
 {
-    MainWindowServices *window = state.mainWindow;
-    if (!window)
-        return;
     Recordset &area = state.gRsInventoryArea;
     if (!area.isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -136,6 +133,17 @@ void LoadAreaControls(AppState &state)
         throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("The inventory has no area record."));
     if (area.eof() || area.bof())
         area.moveFirst();
+    return area;
+}
+
+}
+
+void LoadAreaControls(AppState &state)
+{
+    MainWindowServices *window = state.mainWindow;
+    if (!window)
+        return;
+    Recordset &area = areaRecord(state);
 
     clearControls(*window);
     for (const AreaField &f : AreaFields) {
@@ -188,13 +196,7 @@ void SaveInventoryArea(AppState &state)
     MainWindowServices *window = state.mainWindow;
     if (!window)
         return;
-    Recordset &area = state.gRsInventoryArea;
-    if (!area.isOpen())
-        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    if (area.recordCount() == 0)
-        throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("The inventory has no area record."));
-    if (area.eof() || area.bof())
-        area.moveFirst();
+    Recordset &area = areaRecord(state);
 
     const bool planarIntercept = state.gInventoryType == InventoryKind::PlanarIntercept;
     for (const AreaField &f : AreaFields) {
