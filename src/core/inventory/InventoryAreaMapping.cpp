@@ -1,7 +1,6 @@
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/AppState.h"
 #include "inventory/CreateInventory.h"
-#include "inventory/InventoryCaption.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/SpeciesCodes.h"
@@ -181,14 +180,7 @@ void LoadInventory(AppState &state)
     ClosePhotoWindows(state);
     DBOpen(state, false);
     LoadAreaControls(state);
-    if (MainWindowServices *window = state.mainWindow) {
-        window->setCaption(InventoryCaption(state.gInventoryFile));
-        window->setUpForInventoryType();
-    }
-    state.gSuppressChange = false;
-    if (state.mainWindow)
-        state.mainWindow->repaintNow();
-    processPendingEvents();
+    showLoadedInventory(state);
 }
 
 void SaveInventoryArea(AppState &state)

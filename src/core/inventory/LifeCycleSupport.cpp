@@ -22,6 +22,18 @@ SuppressChangeGuard::~SuppressChangeGuard()
     m_state.gSuppressChange = false;
 }
 
+void showLoadedInventory(AppState &state)
+{
+    if (MainWindowServices *window = state.mainWindow) {
+        window->setCaption(InventoryCaption(state.gInventoryFile));
+        window->setUpForInventoryType();
+    }
+    state.gSuppressChange = false;
+    if (state.mainWindow)
+        state.mainWindow->repaintNow();
+    processPendingEvents();
+}
+
 void closeInventoryQuietly(AppState &state)
 {
     state.gRsMaterial3Plus.close();

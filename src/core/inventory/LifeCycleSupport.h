@@ -53,6 +53,10 @@ void closeInventoryQuietly(AppState &state);
 // and binds the plot grid.
 void reopenWorkingCopy(AppState &state);
 
+// The loaded inventory in the window: its caption and the layout for its type; then the
+// change handlers listen again and the window repaints.
+void showLoadedInventory(AppState &state);
+
 // Any failure as the number and description the file routines report.
 Error asError(const std::exception &failure);
 

@@ -2,9 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/CreateInventory.h"
 #include "inventory/InventoryAreaMapping.h"
-#include "inventory/InventoryCaption.h"
 #include "inventory/LifeCycleSupport.h"
-#include "inventory/MainWindowServices.h"
 #include "inventory/StructureCheck.h"
 #include "support/FileOps.h"
 #include "support/PathParts.h"
@@ -51,14 +49,7 @@ bool OpenInventory(AppState &state)
         previous.fieldsTouched();
         LoadInventory(state);
         state.gSuppressChange = true;
-        if (MainWindowServices *window = state.mainWindow) {
-            window->setCaption(InventoryCaption(state.gInventoryFile));
-            window->setUpForInventoryType();
-        }
-        state.gSuppressChange = false;
-        if (state.mainWindow)
-            state.mainWindow->repaintNow();
-        processPendingEvents();
+        showLoadedInventory(state);
         previous.commit();
         return true;
     } catch (const std::exception &failure) {
