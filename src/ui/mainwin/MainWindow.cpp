@@ -373,13 +373,7 @@ void MainWindow::setCaption(const QString &caption)
 
 void MainWindow::setBusy(bool busy)
 {
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    m_waitCursor.set(busy);
 }
 
 void MainWindow::repaintNow()

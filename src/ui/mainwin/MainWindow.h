@@ -1,5 +1,6 @@
 #pragma once
 #include "inventory/MainWindowServices.h"
+#include "support/WaitCursor.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -225,7 +226,7 @@ private:
 
     AppState &m_state;
     bool m_activated = false;
-    bool m_busy = false;
+    WaitCursor m_waitCursor;
     bool m_centred = false;
     int m_tabMainCurrent = 0;
     bool m_inTabSwitch = false;

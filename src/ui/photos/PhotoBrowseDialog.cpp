@@ -743,13 +743,7 @@ void PhotoBrowseDialog::hideLabel()
 
 void PhotoBrowseDialog::setBusy(bool busy)
 {
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    m_waitCursor.set(busy);
 }
 
 void PhotoBrowseDialog::yield()

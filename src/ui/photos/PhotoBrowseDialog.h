@@ -1,6 +1,7 @@
 #pragma once
 #include "photos/PhotoBrowser.h"
 #include "photos/PhotoPreview.h"
+#include "support/WaitCursor.h"
 
 #include <QDialog>
 #include <QImage>
@@ -123,7 +124,7 @@ private:
     RecordsetModel *m_photoModel = nullptr;
     QImage m_picture;
     bool m_showingList = false;
-    bool m_busy = false;
+    WaitCursor m_waitCursor;
 };
 
 }
