@@ -1,12 +1,34 @@
 #include "inventory/DatabaseBuilder.h"
 #include "inventory/Connection.h"
 #include "support/Error.h"
+#include "support/FileOps.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTextStream>
 
 namespace brn {
+
+void buildFromTemplate(const QString &target, const QString &templatePath,
+                       const std::function<void(const QString &staged)> &fill)
+{
+    const QString staged = target + QStringLiteral(".building");
+    QFile::remove(staged);
+    QString error;
+    if (!replaceFileAtomically(templatePath, staged, &error))
+        throw Error(ErrorNumber::PathFileAccess, error);
+    try {
+        fill(staged);
+    } catch (...) {
+        QFile::remove(staged);
+        throw;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(staged, target)) {
+        QFile::remove(staged);
+        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot create %1").arg(target));
+    }
+}
 
 QString readTextFile(const QString &path)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace brn {
 
@@ -12,5 +13,10 @@ void buildLookupDatabase(const QString &target, const QString &schemaScript,
                          const QString &speciesCsv, const QString &ageClassCsv);
 
 QString readTextFile(const QString &path);
+
+// Builds target on a staged copy of templatePath: fill works on the copy, which then takes
+// target's place. A fill that throws leaves target as it was and removes the copy.
+void buildFromTemplate(const QString &target, const QString &templatePath,
+                       const std::function<void(const QString &staged)> &fill);
 
 }

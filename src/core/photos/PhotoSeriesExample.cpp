@@ -5,11 +5,9 @@
 #include "photos/PhotoQueries.h"
 #include "photos/PhotoSeriesCreation.h"
 #include "support/Error.h"
-#include "support/FileOps.h"
 #include "support/ScriptedDialogs.h"
 #include "support/VbConversions.h"
 
-#include <QFile>
 
 namespace brn {
 
@@ -58,12 +56,7 @@ void choosePhotos(AppState &state, PhotoBrowser &browser, const ScriptedDialogs 
 void BuildPhotoSeriesExample(const QString &target, const QString &templatePath, const QString &photoDbPath,
                              const QString &script)
 {
-    const QString staged = target + QStringLiteral(".building");
-    QFile::remove(staged);
-    QString error;
-    if (!replaceFileAtomically(templatePath, staged, &error))
-        throw Error(ErrorNumber::PathFileAccess, error);
-    try {
+    buildFromTemplate(target, templatePath, [&](const QString &staged) {
         ScriptedDialogs dialogs;
         AppState state;
         state.dialogs = &dialogs;
@@ -87,15 +80,7 @@ void BuildPhotoSeriesExample(const QString &target, const QString &templatePath,
         state.gRsInventoryArea.close();
         state.gConnInventory.close();
         state.gConnPhoto.close();
-    } catch (...) {
-        QFile::remove(staged);
-        throw;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(staged, target)) {
-        QFile::remove(staged);
-        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot create %1").arg(target));
-    }
+    });
 }
 
 }

@@ -2,9 +2,7 @@
 #include "inventory/Connection.h"
 #include "inventory/DatabaseBuilder.h"
 #include "support/Error.h"
-#include "support/FileOps.h"
 
-#include <QFile>
 
 namespace brn {
 
@@ -50,12 +48,7 @@ static void fillPieceTexts(const Connection &db, const Connection &lookup)
 void buildExampleInventory(const QString &target, const QString &templatePath,
                            const QString &lookupPath, const QString &script)
 {
-    const QString staged = target + QStringLiteral(".building");
-    QFile::remove(staged);
-    QString error;
-    if (!replaceFileAtomically(templatePath, staged, &error))
-        throw Error(ErrorNumber::PathFileAccess, error);
-    try {
+    buildFromTemplate(target, templatePath, [&](const QString &staged) {
         Connection lookup;
         lookup.open(lookupPath);
         Connection db;
@@ -65,15 +58,7 @@ void buildExampleInventory(const QString &target, const QString &templatePath,
         fillAreaTexts(db, lookup);
         fillPieceTexts(db, lookup);
         tx.commit();
-    } catch (...) {
-        QFile::remove(staged);
-        throw;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(staged, target)) {
-        QFile::remove(staged);
-        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot create %1").arg(target));
-    }
+    });
 }
 
 }
