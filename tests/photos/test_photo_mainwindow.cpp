@@ -3,6 +3,7 @@
 #include "mainwin/MainWindow.h"
 #include "photos/CreatePhotoSeriesDialog.h"
 #include "photos/PhotoBrowseDialog.h"
+#include "support/ModalWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,19 +25,6 @@ PhotoBrowseDialog *shownPhotoDialog()
         if (auto *dialog = qobject_cast<PhotoBrowseDialog *>(w); dialog && dialog->isVisible())
             return dialog;
     return nullptr;
-}
-
-template <class W>
-void whenModalShows(std::function<void(W *)> work)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [work, poll] {
-        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget()))
-            work(window);
-        else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
 }
 
 // A single-book inventory on the demonstration book with one new plot, in the real window.

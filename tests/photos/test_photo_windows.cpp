@@ -7,6 +7,7 @@
 #include "photos/PhotoViewer.h"
 #include "startup/EntranceDialog.h"
 #include "support/FakeMainWindow.h"
+#include "support/ModalWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,20 +27,6 @@
 using namespace brn;
 
 namespace {
-
-// Runs work on the next modal window of type W as soon as it is shown.
-template <class W>
-void whenModalShows(std::function<void(W *)> work)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [work, poll] {
-        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget()))
-            work(window);
-        else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 void writeImage(const QString &path, const QColor &colour)
 {

@@ -4,6 +4,7 @@
 #include "mainwin/Preferences.h"
 #include "mainwin/PreferencesDialog.h"
 #include "support/FakeMainWindow.h"
+#include "support/ModalWindows.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
@@ -18,20 +19,6 @@
 #include <functional>
 
 using namespace brn;
-
-// Runs work on the next modal window of type W as soon as it is shown.
-template <class W>
-static void whenModalShows(std::function<void(W *)> work)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [work, poll] {
-        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget()))
-            work(window);
-        else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 static QStringList speciesInUse(AppState &state)
 {
