@@ -1,4 +1,5 @@
 #pragma once
+#include "import/ImportStandardFile.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
 
@@ -16,6 +17,13 @@ public:
     // Writes lines joined by CR LF (or by the given break) to a file in the folder.
     QString writeFile(const QStringList &lines, const QByteArray &lineBreak = "\r\n", const QString &name = QStringLiteral("in.txt"));
     QString lensState() const;
+};
+
+// Keeps the error reports an import would show.
+class RecordingReport : public brn::ImportErrorReportView {
+public:
+    void showImportErrorReport(const QString &text) override { reports << text; }
+    QStringList reports;
 };
 
 namespace importfile {

@@ -22,12 +22,6 @@ using namespace importfile;
 
 namespace {
 
-class RecordingReport : public ImportErrorReportView {
-public:
-    void showImportErrorReport(const QString &text) override { reports << text; }
-    QStringList reports;
-};
-
 void touch(const QString &path, const QStringList &lines = {})
 {
     QFile f(path);

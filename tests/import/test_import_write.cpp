@@ -12,12 +12,6 @@ using namespace importfile;
 
 namespace {
 
-class RecordingReport : public ImportErrorReportView {
-public:
-    void showImportErrorReport(const QString &text) override { reports << text; }
-    QStringList reports;
-};
-
 int count(ImportFixture &f, const QString &table)
 {
     return f.state.gConnInventory.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
