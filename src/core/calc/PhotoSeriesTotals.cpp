@@ -115,17 +115,10 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
     LoadFoliageRows(s.species, app.gRsSpecies);
     s.gSqrtPlotCount = std::sqrt(n);
 
-    QuantityMeans means{};
-    for (int k = 1; k <= 7; ++k)
-        means[size_t(Quantity::TPABrk1) + k - 1] = tpa[k];
-    at(means, Quantity::Herb) = herb;
-    at(means, Quantity::Woody) = woody;
-    at(means, Quantity::TotLive) = totLive;
-    at(means, Quantity::TotTPA0to3) = tot0to3;
-    at(means, Quantity::TotTPA3Plus) = tot3Plus;
-    at(means, Quantity::TotTPAPlot) = loadingTotal;
-    at(means, Quantity::DuffDepth) = duffDepth;
-    at(means, Quantity::FuelBedDepth) = fuelBedDepth;
+    const QuantityMeans means = MeansOfLoadings({
+        .tpa = tpa, .herb = herb, .woody = woody, .totLive = totLive, .tot0to3 = tot0to3,
+        .tot3Plus = tot3Plus, .loadingTotal = loadingTotal, .duffDepth = duffDepth, .fuelBedDepth = fuelBedDepth,
+    });
     SetAreaStatistics(writes, deviations, means, s.gSqrtPlotCount, false);
 
     s.gFine0to3Mean = tpa[1] + tpa[2] + tpa[3];

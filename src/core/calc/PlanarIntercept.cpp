@@ -283,20 +283,13 @@ void setAreaResults(CalcState &s, const AreaRecord &area, const QuantityDeviatio
     writes.set(QStringLiteral("TotTPA0to3"), tot0to3);
     writes.set(QStringLiteral("TotTPA3Plus"), tot3Plus);
 
-    QuantityMeans means{};
-    for (int k = 1; k <= 7; ++k)
-        means[size_t(Quantity::TPABrk1) + k - 1] = tpa[k];
+    QuantityMeans means = MeansOfLoadings({
+        .tpa = tpa, .herb = herb, .woody = woody, .totLive = totLive, .tot0to3 = tot0to3,
+        .tot3Plus = tot3Plus, .loadingTotal = loadingTotal, .duffDepth = duffDepth, .fuelBedDepth = fuelBedDepth,
+    });
     at(means, Quantity::Totpc) = totalPieces;
     for (int j = 1; j <= 4; ++j)
         means[size_t(Quantity::PcBrk4) + j - 1] = pieces[j];
-    at(means, Quantity::Herb) = herb;
-    at(means, Quantity::Woody) = woody;
-    at(means, Quantity::TotLive) = totLive;
-    at(means, Quantity::TotTPA0to3) = tot0to3;
-    at(means, Quantity::TotTPA3Plus) = tot3Plus;
-    at(means, Quantity::TotTPAPlot) = loadingTotal;
-    at(means, Quantity::DuffDepth) = duffDepth;
-    at(means, Quantity::FuelBedDepth) = fuelBedDepth;
     SetAreaStatistics(writes, deviations, means, s.gSqrtPlotCount, true);
 
     s.gFine0to3Mean = tpa[1] + tpa[2] + tpa[3];

@@ -52,4 +52,20 @@ void SetAreaStatistics(AreaWrites &writes, const QuantityDeviations &deviations,
     }
 }
 
+QuantityMeans MeansOfLoadings(const LoadingMeans &loadings)
+{
+    QuantityMeans means{};
+    for (int k = 1; k <= 7; ++k)
+        means[size_t(Quantity::TPABrk1) + k - 1] = loadings.tpa[k];
+    at(means, Quantity::Herb) = loadings.herb;
+    at(means, Quantity::Woody) = loadings.woody;
+    at(means, Quantity::TotLive) = loadings.totLive;
+    at(means, Quantity::TotTPA0to3) = loadings.tot0to3;
+    at(means, Quantity::TotTPA3Plus) = loadings.tot3Plus;
+    at(means, Quantity::TotTPAPlot) = loadings.loadingTotal;
+    at(means, Quantity::DuffDepth) = loadings.duffDepth;
+    at(means, Quantity::FuelBedDepth) = loadings.fuelBedDepth;
+    return means;
+}
+
 }
