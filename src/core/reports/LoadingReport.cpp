@@ -81,16 +81,10 @@ void writePlotTable(AppState &state, ReportFrame &frame)
     WriteRows(doc, n + 6, PILoadingStatisticRows(state.gRsInventoryArea));
 
     const LoadingTotals totals = LoadingTotalLines(state.gRsInventoryArea, false);
-    const struct { int row; const char *caption; QString value; } lines[] = {
-        {n + 10, " Needle Loading (Tons Per Acre)", totals.needles},
-        {n + 11, "  Total Needle and Kavel Loading (Tons Per Acre)", totals.needleAndKavel},
-        {n + 12, "  Total Needle, Kavel, Herb and Shrub Loading (Tons Per Acre)", totals.needleKavelAndLive},
-    };
-    for (const auto &line : lines) {
-        doc.setColSpan(CellRange::cell(line.row, 1), 10);
-        doc.setCellText(line.row, 1, QString::fromLatin1(line.caption));
-        doc.setCellText(line.row, 11, line.value);
-    }
+    WriteTotalLine(doc, n + 10, QStringLiteral(" Needle Loading (Tons Per Acre)"), totals.needles);
+    WriteTotalLine(doc, n + 11, QStringLiteral("  Total Needle and Kavel Loading (Tons Per Acre)"), totals.needleAndKavel);
+    WriteTotalLine(doc, n + 12, QStringLiteral("  Total Needle, Kavel, Herb and Shrub Loading (Tons Per Acre)"),
+                   totals.needleKavelAndLive);
 
     AddTitleRow(doc, QStringLiteral("Fuel Loading and Depth Results"));
     frame.beginPlotTable();

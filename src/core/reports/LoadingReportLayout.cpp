@@ -20,6 +20,13 @@ void AddTitleRow(ReportDocument &document, const QString &title)
     document.setCellText(1, 1, title);
 }
 
+void WriteTotalLine(ReportDocument &document, int row, const QString &caption, const QString &value)
+{
+    document.setColSpan(CellRange::cell(row, 1), 10);
+    document.setCellText(row, 1, caption);
+    document.setCellText(row, 11, value);
+}
+
 QString ClassCaption(const QString &head, const QString &tail)
 {
     return head + u'\r' + tail;

@@ -92,12 +92,8 @@ void writePlotTable(AppState &state, ReportFrame &frame)
     doc.setCellAlign(CellRange::cells(n + 6, 2, n + 9, 2), AlignRightCode);
 
     const LoadingTotals totals = LoadingTotalLines(state.gRsInventoryArea, true);
-    doc.setColSpan(CellRange::cell(n + 10, 1), 10);
-    doc.setCellText(n + 10, 1, QStringLiteral(" Needle Loading (Tons Per Acre):"));
-    doc.setCellText(n + 10, 11, totals.needles);
-    doc.setColSpan(CellRange::cell(n + 11, 1), 10);
-    doc.setCellText(n + 11, 1, QStringLiteral("  Total Needle and Kavel Loading (Tons Per Acre):"));
-    doc.setCellText(n + 11, 11, totals.needleAndKavel);
+    WriteTotalLine(doc, n + 10, QStringLiteral(" Needle Loading (Tons Per Acre):"), totals.needles);
+    WriteTotalLine(doc, n + 11, QStringLiteral("  Total Needle and Kavel Loading (Tons Per Acre):"), totals.needleAndKavel);
 
     AddTitleRow(doc, QStringLiteral("Fuel Loading and Depth Results"));
     frame.beginPlotTable();
