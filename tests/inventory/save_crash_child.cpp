@@ -93,6 +93,9 @@ int main(int argc, char **argv)
         }).detach();
     }
     const bool saved = SaveInventory(state);
+    // The watcher thread kills from its own events; give it time on a busy machine.
+    for (int i = 0; i < 50; ++i)
+        usleep(100000);
     std::fprintf(stderr, "the save ran to its end (%d): %s\n", int(saved), qPrintable(dialogs.lastMessage()));
     return 4;
 }

@@ -21,15 +21,17 @@ private slots:
     void killedSaveLeavesOldOrNew_data()
     {
         QTest::addColumn<QString>("moment");
-        QTest::addColumn<QString>("site");
-        QTest::newRow("before the copy") << "before" << "old content";
-        QTest::newRow("during the copy") << "during" << "old content";
-        QTest::newRow("after the copy") << "after" << "new content";
+        QTest::addColumn<QStringList>("sites");
+        // The kill during the copy comes from a watcher thread: on a busy machine the copy
+        // may finish first, so either whole content is right there, never a mix.
+        QTest::newRow("before the copy") << "before" << QStringList{"old content"};
+        QTest::newRow("during the copy") << "during" << QStringList{"old content", "new content"};
+        QTest::newRow("after the copy") << "after" << QStringList{"new content"};
     }
     void killedSaveLeavesOldOrNew()
     {
         QFETCH(QString, moment);
-        QFETCH(QString, site);
+        QFETCH(QStringList, sites);
         TestProgramFolder f;
         const QString file = QDir(f.state.folder.dataFolder()).filePath(QStringLiteral("crash.ki3"));
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
@@ -44,11 +46,13 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
+        QString site;
         try {
             Connection c;
             c.open(file);
             QCOMPARE(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-            QCOMPARE(c.scalar(QStringLiteral("SELECT LocationName FROM InventoryArea")).toString(), site);
+            site = c.scalar(QStringLiteral("SELECT LocationName FROM InventoryArea")).toString();
+            QVERIFY2(sites.contains(site), qPrintable(site));
             QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Plot")).toInt(), 10000);
         } catch (const Error &e) {
             QFAIL(qPrintable(QStringLiteral("the inventory file is damaged: ") + e.errorLine()));

@@ -2,7 +2,7 @@ set(BRN_PHOTO_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/PhotoFixture.h ${CMAKE_CURRENT_L
 brn_add_test(test_photo_choices SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_choices.cpp ${BRN_PHOTO_FIXTURE})
 brn_add_test(test_photo_images SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_images.cpp ${BRN_PHOTO_FIXTURE})
 brn_add_test(test_photo_examples SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_examples.cpp)
-add_dependencies(test_photo_examples brn_photo_demo)
+add_dependencies(test_photo_examples brn_data)
 brn_add_test(test_photo_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_windows.cpp ${BRN_PHOTO_FIXTURE})
 brn_add_test(test_photo_mainwindow UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_mainwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.cpp)
