@@ -1,4 +1,5 @@
 #include "calc/FieldReads.h"
+#include "inventory/SqlStatement.h"
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
@@ -94,6 +95,15 @@ double RequireNumber(const QVariant &value)
     if (!number)
         throwFailure(failure);
     return *number;
+}
+
+std::optional<double> NumberAt(const SqlStatement &statement, int column)
+{
+    if (statement.isNumber(column))
+        return statement.real(column);
+    if (statement.isNull(column))
+        return std::nullopt;
+    return ToNumber(QVariant(statement.text(column)));
 }
 
 }

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace brn {
+class SqlStatement;
+}
+
 namespace brn::calc {
 
 constexpr int InvalidUseOfNull = 94;   // the failure number of an empty value where one is required
@@ -24,5 +28,8 @@ inline int16_t Int16OrZero(const QVariant &value) { return ToInt16(value).value_
 int16_t RequireInt16(const QVariant &value);
 // As ToNumber, throwing brn::Error (94 empty value, 13 not a number).
 double RequireNumber(const QVariant &value);
+
+// A column of the current row read as ToNumber reads a value.
+std::optional<double> NumberAt(const SqlStatement &statement, int column);
 
 }

@@ -6,7 +6,7 @@
 #include "calc/NeedleLoading.h"
 #include "calc/NoPlots.h"
 #include "calc/SpeciesParameterRows.h"
-#include "calc/SqlStatement.h"
+#include "inventory/SqlStatement.h"
 #include "calc/StatisticQuantities.h"
 #include "inventory/AppState.h"
 
@@ -45,13 +45,13 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
         std::array<std::optional<double>, 8> tpa{};
         std::array<double, 8> t{};
         for (int k = 1; k <= 7; ++k) {
-            tpa[k] = plots.number(Tpa1 + k - 1);
+            tpa[k] = NumberAt(plots, Tpa1 + k - 1);
             t[k] = tpa[k].value_or(0);
         }
-        const std::optional<double> herb = plots.number(Herb);
-        const std::optional<double> woody = plots.number(Woody);
-        const std::optional<double> duffDepth = plots.number(DuffDepth);
-        const std::optional<double> fuelBedDepth = plots.number(FuelBedDepth);
+        const std::optional<double> herb = NumberAt(plots, Herb);
+        const std::optional<double> woody = NumberAt(plots, Woody);
+        const std::optional<double> duffDepth = NumberAt(plots, DuffDepth);
+        const std::optional<double> fuelBedDepth = NumberAt(plots, FuelBedDepth);
 
         const double tot0to3 = t[1] + t[2] + t[3];
         const double tot3Plus = t[4] + t[5] + t[6] + t[7];

@@ -8,7 +8,7 @@
 #include "calc/LargePieces.h"
 #include "calc/NeedleLoading.h"
 #include "calc/NoPlots.h"
-#include "calc/SqlStatement.h"
+#include "inventory/SqlStatement.h"
 #include "calc/StatisticQuantities.h"
 #include "inventory/AppState.h"
 #include "support/VbConversions.h"
@@ -91,8 +91,8 @@ public:
             row.rowId = pieces.integer(0);
             row.species = pieces.text(1);
             for (int slot = 1; slot <= PieceSlots; ++slot) {
-                row.diameters[slot] = pieces.number(1 + slot).value_or(0);
-                row.lengths[slot] = pieces.number(1 + PieceSlots + slot).value_or(0);
+                row.diameters[slot] = NumberAt(pieces, 1 + slot).value_or(0);
+                row.lengths[slot] = NumberAt(pieces, 1 + PieceSlots + slot).value_or(0);
             }
             rows.push_back(std::move(row));
         }
@@ -126,12 +126,12 @@ public:
 
 void readPlotFields(CalcState &s, const SqlStatement &plots)
 {
-    s.gTrnsSlope = plots.number(Slope).value_or(0);
-    s.gFuelBedDepth[1] = plots.number(FuelBed1).value_or(0);
-    s.gFuelBedDepth[2] = plots.number(FuelBed2).value_or(0);
-    s.gFuelBedDepth[3] = plots.number(FuelBed3).value_or(0);
-    s.gDuffDepth[1] = plots.number(Duff1).value_or(0);
-    s.gDuffDepth[2] = plots.number(Duff2).value_or(0);
+    s.gTrnsSlope = NumberAt(plots, Slope).value_or(0);
+    s.gFuelBedDepth[1] = NumberAt(plots, FuelBed1).value_or(0);
+    s.gFuelBedDepth[2] = NumberAt(plots, FuelBed2).value_or(0);
+    s.gFuelBedDepth[3] = NumberAt(plots, FuelBed3).value_or(0);
+    s.gDuffDepth[1] = NumberAt(plots, Duff1).value_or(0);
+    s.gDuffDepth[2] = NumberAt(plots, Duff2).value_or(0);
     s.gParticleCount[1] = Int16OrZero(plots.value(Count0_25));
     s.gParticleCount[2] = Int16OrZero(plots.value(Count25_1));
     s.gParticleCount[3] = Int16OrZero(plots.value(Count1_3));
@@ -340,9 +340,9 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
 
         // An empty herb, shrub or plot needle value counts as 0 in the totals and means,
         // and is left out of its deviation.
-        const std::optional<double> herb = plot.number(Herb);
-        const std::optional<double> woody = plot.number(Woody);
-        const double plotNeedles = plot.number(PlotNeedles).value_or(0);
+        const std::optional<double> herb = NumberAt(plot, Herb);
+        const std::optional<double> woody = NumberAt(plot, Woody);
+        const double plotNeedles = NumberAt(plot, PlotNeedles).value_or(0);
         const PlotResults results = makePlotResults(s, herb.value_or(0), woody.value_or(0));
         writePlot(tables.plotUpdate, plot.integer(PlotRowId), results);
         addToAreaSums(s, results, herb.value_or(0), woody.value_or(0), plotNeedles);

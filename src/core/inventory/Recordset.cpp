@@ -1,5 +1,6 @@
 #include "inventory/Recordset.h"
 #include "inventory/Connection.h"
+#include "inventory/SqlStatement.h"
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
@@ -59,13 +60,17 @@ static void loadRows(Recordset::Data &d)
                       .arg(RowIdColumn, d.table, sql.mid(m.capturedEnd(0)));
         }
     }
-    QSqlQuery query = d.connection->exec(sql, d.binds);
-    const QSqlRecord record = query.record();
+    // Read on the connection's own handle: Qt's per-value path made opening a large
+    // inventory several times slower than the reading itself.
+    SqlStatement query(*d.connection, sql);
+    for (int i = 0; i < d.binds.size(); ++i)
+        query.bind(i, d.binds.at(i));
+    query.query();
     const int first = d.table.isEmpty() ? 0 : 1;
     d.fields.clear();
     d.byLowerName.clear();
-    for (int i = first; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
+    for (int i = first; i < query.columnCount(); ++i) {
+        const QString name = query.columnName(i);
         d.fields << name;
         const QString lower = name.toLower();
         if (!d.byLowerName.contains(lower))
@@ -78,9 +83,9 @@ static void loadRows(Recordset::Data &d)
     while (query.next()) {
         Recordset::Row row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = normalized(query.value(i + first));
+            row[i] = query.value(i + first);
         d.rows.push_back(std::move(row));
-        d.rowIds.push_back(first ? query.value(0).toLongLong() : -1);
+        d.rowIds.push_back(first ? query.integer(0) : -1);
         d.deleted.push_back(false);
     }
     ++d.generation;

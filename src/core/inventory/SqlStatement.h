@@ -1,21 +1,18 @@
 #pragma once
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace brn {
+
 class Connection;
-}
 
-namespace brn::calc {
-
-// One prepared statement on an open connection, run many times with new values: the
-// calculation's way to the inventory's tables. It works on the connection's own SQLite
-// handle, so it takes part in the connection's transaction, and reads values without
-// wrapping each in a QVariant. Failures throw brn::Error.
+// One prepared statement on an open connection, run many times with new values: the way
+// bulk readers and writers (the calculation, recordsets) reach the tables. It works on the
+// connection's own SQLite handle, so it takes part in the connection's transaction, and
+// reads values without Qt's per-value overhead. Failures throw brn::Error.
 class SqlStatement {
 public:
     SqlStatement(const Connection &connection, const QString &sql);
@@ -34,9 +31,14 @@ public:
     void query();
     bool next();
 
-    QVariant value(int column) const;
-    // The column as a number: nothing when empty or a text that is no number.
-    std::optional<double> number(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+    QVariant value(int column) const;   // Null is an invalid QVariant
+    bool isNull(int column) const;
+    // True when the stored value is a number (not text, not Null).
+    bool isNumber(int column) const;
+    double real(int column) const;
     qint64 integer(int column) const;
     // The column as text; empty when the field is empty.
     QString text(int column) const;

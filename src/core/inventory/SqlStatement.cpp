@@ -1,12 +1,11 @@
-#include "calc/SqlStatement.h"
-#include "calc/FieldReads.h"
+#include "inventory/SqlStatement.h"
 #include "inventory/Connection.h"
 #include "support/Error.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-namespace brn::calc {
+namespace brn {
 
 namespace {
 
@@ -137,17 +136,30 @@ QVariant SqlStatement::value(int column) const
     }
 }
 
-std::optional<double> SqlStatement::number(int column) const
+int SqlStatement::columnCount() const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, column);
-    case SQLITE_NULL:
-        return std::nullopt;
-    default:
-        return ToNumber(QVariant(text(column)));
-    }
+    return sqlite3_column_count(m_stmt);
+}
+
+QString SqlStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+bool SqlStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool SqlStatement::isNumber(int column) const
+{
+    const int type = sqlite3_column_type(m_stmt, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+double SqlStatement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
 }
 
 qint64 SqlStatement::integer(int column) const
