@@ -25,6 +25,7 @@ private slots:
         QTest::newRow("emptied length without them stays empty") << "Len3" << "" << false << true << QVariant();
         QTest::newRow("length below 4 is fine") << "Len1" << "2" << true << true << QVariant(2.0);
         QTest::newRow("not a number refused, never 0") << "Dia1" << "4.5.1" << false << false << QVariant();
+        QTest::newRow("too large to hold refused") << "Len2" << "9e999" << true << false << QVariant();
     }
     void diameterRule()
     {

@@ -196,6 +196,7 @@ private slots:
         QTest::newRow("letters refused, never 0") << ps << "TPABrk1" << "abc" << false << QVariant();
         QTest::newRow("largest plot number") << pi << "PlotNumber" << "32767" << true << QVariant(32767.0);
         QTest::newRow("plot number beyond 16 bits") << pi << "plotnumber" << "32768" << false << QVariant();
+        QTest::newRow("too large to hold refused") << pi << "DuffDepth1" << "1e999" << false << QVariant();
     }
     void plotCell()
     {

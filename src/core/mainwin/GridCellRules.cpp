@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace brn {
 
 KeyRule KeyRuleForDeclaredType(const QString &declaredType)
@@ -71,7 +73,8 @@ static const QRegularExpression &numberPattern()
 
 bool IsNumber(const QString &text)
 {
-    return numberPattern().match(text).hasMatch();
+    // A number too large for a double would be stored as infinity.
+    return numberPattern().match(text).hasMatch() && std::isfinite(NumberOf(text));
 }
 
 double NumberOf(const QString &text)
