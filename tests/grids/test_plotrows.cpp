@@ -71,6 +71,21 @@ private slots:
         QVERIFY(f.plotField(id, QStringLiteral("tpa1booklabel")).isNull());
     }
 
+    void failedAppendLeavesNoPlotPending()
+    {
+        GridFixture f;
+        const qint64 one = f.addPlot(1);
+        f.state.gConnInventory.exec(QStringLiteral(
+            "CREATE TRIGGER NoNewPlots BEFORE INSERT ON Plot BEGIN SELECT RAISE(ABORT, 'no new plot'); END"));
+        QVERIFY_THROWS_EXCEPTION(Error, AppendPlot(f.state));
+        QVERIFY(!f.state.gRsPlot.editPending());
+        // Once the cause is gone, moving to another plot adds none behind the user's back.
+        f.state.gConnInventory.exec(QStringLiteral("DROP TRIGGER NoNewPlots"));
+        f.selectPlot(one);
+        QCOMPARE(f.plotCount(), 1);
+        QCOMPARE(f.state.gRsPlot.recordCount(), 1);
+    }
+
     void duplicateCopiesEveryFieldButKeyAndNumber()
     {
         GridFixture f;

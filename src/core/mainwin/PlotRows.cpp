@@ -25,20 +25,26 @@ qint64 AppendPlot(AppState &state)
     const int number = NextPlotNumber(state.gConnInventory);
     Recordset &plots = state.gRsPlot;
     plots.addNew();
-    plots.setValue(QStringLiteral("BookLabel"), QStringLiteral(" "));
-    plots.setValue(QStringLiteral("PhotoLabel"), QStringLiteral(" "));
-    plots.setValue(QStringLiteral("PlotNumber"), number);
-    static const char *const zeroFields[] = {
-        "TrnsSlope", "FuelBedDepth1", "FuelBedDepth2", "FuelBedDepth3", "DuffDepth1", "DuffDepth2",
-        "ParticleCount0_25", "ParticleCount25_1", "ParticleCount1_3",
-        "TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7",
-        "DuffDepthAvg", "FuelBedDepthAvg", "HerbTonsPerAcre", "woodyTonsPerAcre", "TotLive",
-        "pcBrk4", "pcBrk5", "pcBrk6", "pcBrk7", "Totpc"};
-    for (const char *field : zeroFields)
-        plots.setValue(QString::fromLatin1(field), 0);
-    for (const char *field : {"herbphotolabel", "woodyphotolabel", "woodybooklabel", "HerbBookLabel"})
-        plots.setValue(QString::fromLatin1(field), QStringLiteral(" "));
-    plots.update();
+    try {
+        plots.setValue(QStringLiteral("BookLabel"), QStringLiteral(" "));
+        plots.setValue(QStringLiteral("PhotoLabel"), QStringLiteral(" "));
+        plots.setValue(QStringLiteral("PlotNumber"), number);
+        static const char *const zeroFields[] = {
+            "TrnsSlope", "FuelBedDepth1", "FuelBedDepth2", "FuelBedDepth3", "DuffDepth1", "DuffDepth2",
+            "ParticleCount0_25", "ParticleCount25_1", "ParticleCount1_3",
+            "TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7",
+            "DuffDepthAvg", "FuelBedDepthAvg", "HerbTonsPerAcre", "woodyTonsPerAcre", "TotLive",
+            "pcBrk4", "pcBrk5", "pcBrk6", "pcBrk7", "Totpc"};
+        for (const char *field : zeroFields)
+            plots.setValue(QString::fromLatin1(field), 0);
+        for (const char *field : {"herbphotolabel", "woodyphotolabel", "woodybooklabel", "HerbBookLabel"})
+            plots.setValue(QString::fromLatin1(field), QStringLiteral(" "));
+        plots.update();
+    } catch (...) {
+        // A plot that could not be stored must not be stored later by the next move.
+        plots.cancelUpdate();
+        throw;
+    }
     const qint64 id = plots.value(QStringLiteral("ID")).toLongLong();
     plots.requery();
     // The new plot has the largest number and so stands last; find it by its key all the same.
