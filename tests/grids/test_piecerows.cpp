@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 #include "inventory/AppState.h"
 #include "mainwin/PieceRows.h"
+#include "support/Error.h"
 #include "support/FakeMainWindow.h"
 
 #include <QtTest>
@@ -115,6 +116,21 @@ private slots:
         QVERIFY(f.pieceField(piece, QStringLiteral("species")).isNull());
         QVERIFY(f.pieceField(piece, QStringLiteral("SpeciesCode")).isNull());
         QVERIFY(SpeciesMissing(f.state.gRsMaterial3Plus));
+    }
+
+    void failedAddRowLeavesNoRowPending()
+    {
+        GridFixture f;
+        const qint64 one = f.addPlot(1);
+        f.selectPlot(one);
+        f.state.gConnInventory.exec(QStringLiteral(
+            "CREATE TRIGGER NoNewPieces BEFORE INSERT ON Material3Plus BEGIN SELECT RAISE(ABORT, 'no new piece'); END"));
+        QVERIFY_THROWS_EXCEPTION(Error, AddPieceRow(f.state));
+        QVERIFY(!f.state.gRsMaterial3Plus.editPending());
+        // Once the cause is gone, a later move stores no row behind the user's back.
+        f.state.gConnInventory.exec(QStringLiteral("DROP TRIGGER NoNewPieces"));
+        f.state.gRsMaterial3Plus.moveFirst();
+        QCOMPARE(f.pieceCount(one), 0);
     }
 
     void deleteRow_data()

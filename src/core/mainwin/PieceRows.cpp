@@ -66,19 +66,25 @@ bool AddPieceRow(AppState &state)
         pieces.open(state.gConnInventory, QStringLiteral("Select * from material3plus"));
     const QVariant plotId = state.gRsPlot.value(QStringLiteral("ID"));
     pieces.addNew();
-    pieces.setValue(QStringLiteral("PlotID"), plotId);
-    // Every number from the first result column on starts at 0; the species stays unset.
-    for (int k = 1; k <= 20; ++k) {
-        pieces.setValue(QStringLiteral("Dia%1").arg(k), 0);
-        pieces.setValue(QStringLiteral("Len%1").arg(k), 0);
+    try {
+        pieces.setValue(QStringLiteral("PlotID"), plotId);
+        // Every number from the first result column on starts at 0; the species stays unset.
+        for (int k = 1; k <= 20; ++k) {
+            pieces.setValue(QStringLiteral("Dia%1").arg(k), 0);
+            pieces.setValue(QStringLiteral("Len%1").arg(k), 0);
+        }
+        for (int k = 4; k <= 7; ++k) {
+            pieces.setValue(QStringLiteral("TPABkr%1").arg(k), 0);
+            pieces.setValue(QStringLiteral("CFPABrk%1").arg(k), 0);
+            pieces.setValue(QStringLiteral("pcBrk%1").arg(k), 0);
+        }
+        pieces.setValue(QStringLiteral("Totpc"), 0);
+        pieces.update();
+    } catch (...) {
+        // A row that could not be stored must not be stored later by the next move or save.
+        pieces.cancelUpdate();
+        throw;
     }
-    for (int k = 4; k <= 7; ++k) {
-        pieces.setValue(QStringLiteral("TPABkr%1").arg(k), 0);
-        pieces.setValue(QStringLiteral("CFPABrk%1").arg(k), 0);
-        pieces.setValue(QStringLiteral("pcBrk%1").arg(k), 0);
-    }
-    pieces.setValue(QStringLiteral("Totpc"), 0);
-    pieces.update();
     pieces.moveFirst();
     return true;
 }
