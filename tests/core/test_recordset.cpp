@@ -186,6 +186,20 @@ private slots:
         QCOMPARE(model.rowCount(), 4);
     }
 
+    void transactionRollsBackAndSurvivesAClosedConnection()
+    {
+        {
+            Transaction tx(m_db);
+            m_db.exec(QStringLiteral("DELETE FROM Plot"));
+        } // no commit: undone
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Plot")).toInt(), 3);
+        {
+            Transaction tx(m_db);
+            m_db.close(); // the rollback has nothing to undo and must not throw
+        }
+        QVERIFY(!m_db.isOpen());
+    }
+
     void missingOrForeignFilesDoNotOpen()
     {
         Connection db;

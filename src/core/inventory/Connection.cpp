@@ -167,8 +167,13 @@ Transaction::Transaction(const Connection &connection) : m_connection(connection
 
 Transaction::~Transaction()
 {
-    if (!m_done)
+    if (m_done)
+        return;
+    // A destructor must not throw: a connection closed meanwhile has nothing to undo.
+    try {
         m_connection.rollback();
+    } catch (...) {
+    }
 }
 
 void Transaction::commit()

@@ -1,4 +1,5 @@
 #include "support/ProgramFolder.h"
+#include "support/FileOps.h"
 #include "support/PathParts.h"
 
 #include <QDir>
@@ -41,15 +42,14 @@ static bool seedFrom(const QString &source, const QString &target, QString *erro
         const QString relative = QDir(source).relativeFilePath(from);
         const QString to = JoinPath(target, relative);
         const bool isTemplate = relative == QLatin1String(ProgramFolder::TemplateName);
-        if (QFileInfo::exists(to)) {
-            if (!isTemplate || QFileInfo(to).size() == QFileInfo(from).size())
-                continue;
-            QFile::remove(to);
-        }
+        if (QFileInfo::exists(to) && (!isTemplate || QFileInfo(to).size() == QFileInfo(from).size()))
+            continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
-        if (!QFile::copy(from, to)) {
+        // Replaced whole or not at all: a failed copy keeps the user's previous file.
+        QString cause;
+        if (!replaceFileAtomically(from, to, &cause)) {
             if (error)
-                *error = QStringLiteral("Cannot copy %1 to %2").arg(from, to);
+                *error = cause;
             return false;
         }
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
