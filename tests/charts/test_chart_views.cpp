@@ -237,6 +237,8 @@ void ChartViewsTest::failedPagingIsReported()
     const PieChartContent pie = *panel.view(ResultChart::chtTotal)->pie();
 
     // The area row can no longer be read: the click says why, and no chart is left half drawn.
+    const QString previousTag = tab.previous[0]->property("tag").toString();
+    const QString nextTag = tab.next[0]->property("tag").toString();
     f.state.gRsInventoryArea.close();
     QTest::mouseClick(tab.next[0], Qt::LeftButton);
     QCOMPARE(f.folder.dialogs.messages().size(), 1);

@@ -127,6 +127,18 @@ void ResultChartsPanel::drawPage(int Index)
         DrawResultCharts(set, page.first, page.last);
 }
 
+void ResultChartsPanel::showPage(int Index, const ChartPage &shown, const ChartPage &page)
+{
+    setPageTags(page.first, page.last);
+    try {
+        drawPage(Index);
+    } catch (...) {
+        // The charts still show the old page: the buttons must say so.
+        setPageTags(shown.first, shown.last);
+        throw;
+    }
+}
+
 void ResultChartsPanel::cmdPrevPlot_Click(int Index)
 {
     if (Index < 0 || Index > 3)
@@ -135,8 +147,7 @@ void ResultChartsPanel::cmdPrevPlot_Click(int Index)
     const std::optional<ChartPage> page = PreviousChartPage(shown);
     if (!page)
         return;
-    setPageTags(page->first, page->last);
-    drawPage(Index);
+    showPage(Index, shown, *page);
 }
 
 void ResultChartsPanel::cmdNextPlot_Click(int Index)
@@ -148,8 +159,7 @@ void ResultChartsPanel::cmdNextPlot_Click(int Index)
     const std::optional<ChartPage> page = NextChartPage(shown, plotCount);
     if (!page)
         return;
-    setPageTags(page->first, page->last);
-    drawPage(Index);
+    showPage(Index, shown, *page);
 }
 
 void ResultChartsPanel::pageGuarded(void (ResultChartsPanel::*click)(int), int Index)

@@ -1,5 +1,6 @@
 #pragma once
 #include "charts/ChartContent.h"
+#include "charts/ChartPaging.h"
 
 #include <QObject>
 #include <array>
@@ -58,6 +59,7 @@ private:
     void apply(const ResultChartsContent &content);
     void setPageTags(int first, int last);
     void drawPage(int Index);
+    void showPage(int Index, const ChartPage &shown, const ChartPage &page);
     void pageGuarded(void (ResultChartsPanel::*click)(int), int Index);
     bool logLengths() const;
 
