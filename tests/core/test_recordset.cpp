@@ -109,6 +109,24 @@ private slots:
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Plot")).toInt(), 2);
     }
 
+    void rowDeletedThroughAnotherCopyIsNoLongerCurrent()
+    {
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        rs.moveFirst();
+        rs.moveNext(); // plot 2
+        Recordset other = rs.clone();
+        other.moveFirst();
+        other.moveNext();
+        other.deleteCurrent();
+        // An edit must not land on plot 3, which took the deleted row's place.
+        QVERIFY_THROWS_EXCEPTION(Error, rs.setValue(QStringLiteral("Label"), QStringLiteral("lost")));
+        QVERIFY_THROWS_EXCEPTION(Error, rs.value(QStringLiteral("Label")));
+        rs.moveNext();
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 3);
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Label FROM Plot WHERE PlotNumber = 3")).toString(), QStringLiteral("c"));
+    }
+
     void findFilterSortRequery()
     {
         Recordset rs;

@@ -107,6 +107,7 @@ void Recordset::open(const Connection &connection, const QString &sql, const QVa
     m_pendingSet.clear();
     m_viewGeneration = ~quint64(0);
     m_currentDataRow = -1;
+    m_currentDeleted = false;
     m_position = 0;
     ensureView();
     m_currentDataRow = m_view.empty() ? -1 : m_view.front();
@@ -118,6 +119,7 @@ void Recordset::close()
     m_view.clear();
     m_position = -1;
     m_currentDataRow = -1;
+    m_currentDeleted = false;
     m_adding = false;
     m_pending.clear();
     m_pendingSet.clear();
@@ -143,6 +145,7 @@ void Recordset::requery()
     cancelUpdate();
     loadRows(*m_data);
     emit m_data->notifier.rowsReset();
+    m_currentDeleted = false;
     m_position = 0;
     ensureView();
     m_currentDataRow = m_view.empty() ? -1 : m_view.front();
@@ -188,6 +191,8 @@ void Recordset::ensureView() const
             return;
         }
     }
+    if (keep >= 0 && keep < int(m_data->deleted.size()) && m_data->deleted[keep])
+        m_currentDeleted = true;
     Recordset *self = const_cast<Recordset *>(this);
     self->m_position = std::clamp(m_position, -1, int(m_view.size()));
     m_currentDataRow = (m_position >= 0 && m_position < int(m_view.size())) ? m_view[m_position] : -1;
@@ -207,6 +212,11 @@ bool Recordset::bof() const
 
 void Recordset::commitPendingOnMove()
 {
+    ensureView();
+    if (m_currentDeleted) {
+        cancelUpdate();   // its row is gone: there is nothing to write to
+        return;
+    }
     if (editPending())
         update();
 }
@@ -217,11 +227,17 @@ void Recordset::setPosition(int position)
     ensureView();
     m_position = std::clamp(position, -1, int(m_view.size()));
     m_currentDataRow = (m_position >= 0 && m_position < int(m_view.size())) ? m_view[m_position] : -1;
+    m_currentDeleted = false;
 }
 
 void Recordset::moveFirst() { setPosition(0); }
 void Recordset::moveLast() { ensureView(); setPosition(int(m_view.size()) - 1 < 0 ? 0 : int(m_view.size()) - 1); }
-void Recordset::moveNext() { ensureView(); setPosition(m_position + 1); }
+void Recordset::moveNext()
+{
+    ensureView();
+    // When another copy deleted the current row, the next row already stands at its place.
+    setPosition(m_currentDeleted ? m_position : m_position + 1);
+}
 void Recordset::movePrevious() { ensureView(); setPosition(m_position - 1); }
 
 int Recordset::position() const
@@ -273,7 +289,7 @@ void Recordset::requireCurrent() const
     if (!m_data)
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     ensureView();
-    if (!m_adding && (m_position < 0 || m_position >= int(m_view.size())))
+    if (!m_adding && (m_currentDeleted || m_position < 0 || m_position >= int(m_view.size())))
         throw Error(ErrorNumber::NoCurrentRecord,
                     QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
 }
@@ -395,6 +411,7 @@ void Recordset::update()
         emit d.notifier.rowsReset();
         return;
     }
+    requireCurrent();
     const int dataRow = m_view[m_position];
     if (!names.isEmpty()) {
         QStringList assignments;
@@ -444,6 +461,7 @@ void Recordset::setFilter(RowPredicate predicate)
     m_viewGeneration = ~quint64(0);
     m_position = 0;
     m_currentDataRow = -1;
+    m_currentDeleted = false;
     ensureView();
     m_currentDataRow = m_view.empty() ? -1 : m_view.front();
 }
@@ -461,6 +479,7 @@ void Recordset::sortBy(const QString &field, bool ascending)
     m_viewGeneration = ~quint64(0);
     m_position = 0;
     m_currentDataRow = -1;
+    m_currentDeleted = false;
     ensureView();
     m_currentDataRow = m_view.empty() ? -1 : m_view.front();
 }

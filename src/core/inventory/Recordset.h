@@ -107,6 +107,9 @@ private:
     mutable quint64 m_viewGeneration = ~quint64(0);
     int m_position = -1;
     mutable int m_currentDataRow = -1;
+    // Another copy deleted the current row: no current record until the next move, so an
+    // edit can never land on the row that took its place.
+    mutable bool m_currentDeleted = false;
     RowPredicate m_filter;
     QString m_sortField;
     bool m_sortAscending = true;
