@@ -1,5 +1,6 @@
 #include "inventory/WorkingCopy.h"
 #include "validate/ValidateData.h"
+#include "validate/ValueRanges.h"
 #include "validate/frmError.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
@@ -189,6 +190,24 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Error in Data Entry"));
         QCOMPARE(window.txtMessage->document()->blockCount(), 3);
         QCOMPARE(window.txtMessage->document()->findBlockByNumber(1).text(), QStringLiteral("- second"));
+    }
+
+    // Values no entry can mean stop the calculation like any other error, in check order.
+    void valuesNoEntryCanMeanAreListed()
+    {
+        Inventory inv;
+        inv.f.window->texts[AreaControl::TranLen2] = "-10";
+        inv.f.window->texts[AreaControl::ThreePlusLens] = "1";
+        const qint64 plot = inv.addPlot(2);
+        inv.f.state.gConnInventory.exec(QStringLiteral("UPDATE Plot SET ParticleCount0_25 = -3, DuffDepth1 = 1 WHERE ID = ?"), {plot});
+        inv.f.state.gRsPlot.requery();
+        inv.addPiece(plot, "DF", "Dia1 = 1e160, Len1 = 5, Dia2 = 8, Len2 = -2");
+        const QString p2 = QStringLiteral("Plot: 2, 3.1\" + Material for Species: DF");
+        bool errors = false;
+        QCOMPARE(inv.run(&errors), (QStringList{TransectNegative, "Plot: 2 - Negative Particle Count 0 to .25\"",
+                                                p2 + " - Diameter greater than 500 inches for Diameter 1",
+                                                p2 + " - Negative Length for Diameter 2"}));
+        QVERIFY(errors);
     }
 };
 

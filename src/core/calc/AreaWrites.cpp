@@ -1,6 +1,8 @@
 #include "calc/AreaWrites.h"
 #include "inventory/Connection.h"
 
+#include <cmath>
+
 namespace brn::calc {
 
 void AreaWrites::set(const QString &field, const QVariant &value)
@@ -12,6 +14,14 @@ void AreaWrites::set(const QString &field, const QVariant &value)
     }
     m_fields << field;
     m_values << value;
+}
+
+QString AreaWrites::firstNonFinite() const
+{
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        if (m_values[i].typeId() == QMetaType::Double && !std::isfinite(m_values[i].toDouble()))
+            return m_fields[i];
+    return QString();
 }
 
 void AreaWrites::store(const Connection &inventory, qint64 rowId) const

@@ -16,6 +16,8 @@ class AreaWrites {
 public:
     void set(const QString &field, const QVariant &value);
     void store(const Connection &inventory, qint64 rowId) const;
+    // The first field set to a number that is not finite; empty when there is none.
+    QString firstNonFinite() const;
 
 private:
     QStringList m_fields;

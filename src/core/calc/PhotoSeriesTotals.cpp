@@ -3,6 +3,7 @@
 #include "calc/AreaWrites.h"
 #include "calc/CalcState.h"
 #include "calc/FieldReads.h"
+#include "calc/FiniteResults.h"
 #include "calc/NeedleLoading.h"
 #include "calc/NoPlots.h"
 #include "calc/SpeciesParameterRows.h"
@@ -18,7 +19,10 @@ using namespace calc;
 
 namespace {
 
-enum PlotColumn { PlotRowId, Tpa1, Herb = Tpa1 + 7, Woody, DuffDepth, FuelBedDepth };
+enum PlotColumn { PlotRowId, Tpa1, Herb = Tpa1 + 7, Woody, DuffDepth, FuelBedDepth, PlotNumberColumn };
+
+const QStringList PlotTotalFields = {QStringLiteral("TotTPA0to3"), QStringLiteral("TotTPA3Plus"),
+                                     QStringLiteral("TotTPAPlot"), QStringLiteral("TotLive")};
 
 }
 
@@ -33,12 +37,13 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
 
     SqlStatement plots(inventory, QStringLiteral(
         "SELECT rowid, TPABrk1, TPABrk2, TPABrk3, TPABrk4, TPABrk5, TPABrk6, TPABrk7, "
-        "HerbTonsPerAcre, woodyTonsPerAcre, DuffDepthAvg, FuelBedDepthAvg FROM Plot ORDER BY PlotNumber"));
+        "HerbTonsPerAcre, woodyTonsPerAcre, DuffDepthAvg, FuelBedDepthAvg, PlotNumber FROM Plot ORDER BY PlotNumber"));
     SqlStatement update(inventory, QStringLiteral(
         "UPDATE Plot SET TotTPA0to3 = ?, TotTPA3Plus = ?, TotTPAPlot = ?, TotLive = ? WHERE rowid = ?"));
 
     AreaSums &sums = s.gAreaSums;
     QuantityDeviations deviations;
+    LargestPlot largestPlot;
     plots.query();
     while (plots.next()) {
         // An empty value counts as 0 in the totals and means, and is left out of its deviation.
@@ -57,10 +62,12 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
         const double tot3Plus = t[4] + t[5] + t[6] + t[7];
         const double totPlot = tot3Plus + tot0to3;
         const double totLive = herb.value_or(0) + woody.value_or(0);
-        update.bind(0, tot0to3);
-        update.bind(1, tot3Plus);
-        update.bind(2, totPlot);
-        update.bind(3, totLive);
+        const QVariant plotNumber = plots.value(PlotNumberColumn);
+        const QList<double> totals = {tot0to3, tot3Plus, totPlot, totLive};
+        RequireFinitePlotResults(PlotTotalFields, totals, plotNumber);
+        largestPlot.offer(plotNumber, totals + QList<double>{duffDepth.value_or(0), fuelBedDepth.value_or(0)});
+        for (int i = 0; i < totals.size(); ++i)
+            update.bind(i, totals[i]);
         update.bind(4, plots.integer(PlotRowId));
         update.run();
 
@@ -123,6 +130,8 @@ CalcResult CalcPhotoSeriesTotals(AppState &app)
 
     s.gFine0to3Mean = tpa[1] + tpa[2] + tpa[3];
     writes.set(QStringLiteral("tpaneedles"), NeedleLoading(s.species, area, s.gFine0to3Mean));
+    if (const QString field = writes.firstNonFinite(); !field.isEmpty())
+        throw NonFiniteAreaResult(field, largestPlot.plotNumber());
     writes.store(inventory, area.rowId());
     return {};
 }

@@ -4,6 +4,7 @@
 #include "calc/CalcInputs.h"
 #include "calc/CalcState.h"
 #include "calc/FieldReads.h"
+#include "calc/FiniteResults.h"
 #include "calc/InventoryParameters.h"
 #include "calc/LargePieces.h"
 #include "calc/NeedleLoading.h"
@@ -41,7 +42,7 @@ QStringList numbered(const QString &pattern, int first, int last)
 // Plot columns read by the pass, in this order.
 enum PlotColumn {
     PlotRowId, PlotId, Slope, FuelBed1, FuelBed2, FuelBed3, Duff1, Duff2,
-    Count0_25, Count25_1, Count1_3, Herb, Woody, PlotNeedles,
+    Count0_25, Count25_1, Count1_3, Herb, Woody, PlotNeedles, PlotNumberColumn,
 };
 
 const QStringList PlotResultFields = numbered(QStringLiteral("TPABrk%1"), 1, 7)
@@ -69,7 +70,7 @@ public:
     explicit PlanarInterceptTables(const Connection &inventory)
         : plots(inventory, QStringLiteral(
               "SELECT rowid, ID, TrnsSlope, FuelBedDepth1, FuelBedDepth2, FuelBedDepth3, DuffDepth1, DuffDepth2, "
-              "ParticleCount0_25, ParticleCount25_1, ParticleCount1_3, HerbTonsPerAcre, woodyTonsPerAcre, tpaneedles "
+              "ParticleCount0_25, ParticleCount25_1, ParticleCount1_3, HerbTonsPerAcre, woodyTonsPerAcre, tpaneedles, PlotNumber "
               "FROM Plot ORDER BY PlotNumber"))
         , pieces(inventory, QStringLiteral("SELECT rowid, species, %1, %2 FROM Material3Plus WHERE PlotID = ? ORDER BY rowid")
                                 .arg(numbered(QStringLiteral("Dia%1"), 1, PieceSlots).join(u','),
@@ -98,21 +99,25 @@ public:
         }
     }
 
-    void writePiece(qint64 rowId, const PieceRowResults &r)
+    void writePiece(qint64 rowId, const PieceRowResults &r, const QVariant &plotNumber)
     {
         if (!r.hasSpecies) {
             pieceCountsCleared.bind(0, rowId);
             pieceCountsCleared.run();
             return;
         }
+        QList<double> values;
+        for (int j = 1; j <= LargeClasses; ++j)
+            values << r.tpa[j];
+        for (int j = 1; j <= LargeClasses; ++j)
+            values << r.cfpa[j];
+        for (int j = 1; j <= LargeClasses; ++j)
+            values << r.pieces[j];
+        values << r.totalPieces;
+        RequireFinitePlotResults(PieceResultFields, values, plotNumber);
         int i = 0;
-        for (int j = 1; j <= LargeClasses; ++j)
-            pieceUpdate.bind(i++, r.tpa[j]);
-        for (int j = 1; j <= LargeClasses; ++j)
-            pieceUpdate.bind(i++, r.cfpa[j]);
-        for (int j = 1; j <= LargeClasses; ++j)
-            pieceUpdate.bind(i++, r.pieces[j]);
-        pieceUpdate.bind(i++, r.totalPieces);
+        for (double v : values)
+            pieceUpdate.bind(i++, v);
         pieceUpdate.bind(i, rowId);
         pieceUpdate.run();
     }
@@ -190,19 +195,26 @@ PlotResults makePlotResults(const CalcState &s, double herb, double woody)
     return r;
 }
 
-void writePlot(SqlStatement &update, qint64 rowId, const PlotResults &r)
+// The plot's values in the order of PlotResultFields.
+QList<double> plotValues(const PlotResults &r)
+{
+    QList<double> values;
+    for (int k = 1; k <= 7; ++k)
+        values << r.tpa[k];
+    for (int k = 1; k <= 7; ++k)
+        values << r.cfpa[k];
+    values << r.duffDepth << r.fuelBedDepth << r.tot0to3 << r.tot3Plus << r.totPlot;
+    for (int j = 1; j <= 4; ++j)
+        values << r.pieces[j];
+    values << r.totalPieces << r.totLive;
+    return values;
+}
+
+void writePlot(SqlStatement &update, qint64 rowId, const QList<double> &values)
 {
     int i = 0;
-    for (int k = 1; k <= 7; ++k)
-        update.bind(i++, r.tpa[k]);
-    for (int k = 1; k <= 7; ++k)
-        update.bind(i++, r.cfpa[k]);
-    for (double v : {r.duffDepth, r.fuelBedDepth, r.tot0to3, r.tot3Plus, r.totPlot})
+    for (double v : values)
         update.bind(i++, v);
-    for (int j = 1; j <= 4; ++j)
-        update.bind(i++, r.pieces[j]);
-    update.bind(i++, r.totalPieces);
-    update.bind(i++, r.totLive);
     update.bind(i, rowId);
     update.run();
 }
@@ -318,6 +330,7 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
     PlanarInterceptTables tables(inventory);
     QuantityDeviations deviations;
     std::vector<PieceRow> pieceRows;
+    LargestPlot largestPlot;
     tables.plots.query();
     while (tables.plots.next()) {
         const SqlStatement &plot = tables.plots;
@@ -327,6 +340,7 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
         s.gRowLargeTPA = {};
         s.gPieceSpeciesRow = 0;
         const QVariant plotId = plot.value(PlotId);
+        const QVariant plotNumber = plot.value(PlotNumberColumn);
         s.gPlotID = plotId.toLongLong();
         readPlotFields(s, plot);
         setFineLoadings(s);
@@ -335,7 +349,7 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
         for (const PieceRow &row : pieceRows) {
             s.gPieceDia = row.diameters;
             s.gPieceLen = row.lengths;
-            tables.writePiece(row.rowId, ProcessPieceRow(s, row.species, countPieces, countTransectFeet));
+            tables.writePiece(row.rowId, ProcessPieceRow(s, row.species, countPieces, countTransectFeet), plotNumber);
         }
 
         // An empty herb, shrub or plot needle value counts as 0 in the totals and means,
@@ -344,13 +358,18 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
         const std::optional<double> woody = NumberAt(plot, Woody);
         const double plotNeedles = NumberAt(plot, PlotNeedles).value_or(0);
         const PlotResults results = makePlotResults(s, herb.value_or(0), woody.value_or(0));
-        writePlot(tables.plotUpdate, plot.integer(PlotRowId), results);
+        const QList<double> values = plotValues(results);
+        RequireFinitePlotResults(PlotResultFields, values, plotNumber);
+        largestPlot.offer(plotNumber, values + QList<double>{plotNeedles});
+        writePlot(tables.plotUpdate, plot.integer(PlotRowId), values);
         addToAreaSums(s, results, herb.value_or(0), woody.value_or(0), plotNeedles);
         addToDeviations(deviations, results, herb, woody);
     }
 
     AreaWrites writes;
     setAreaResults(s, area, deviations, writes);
+    if (const QString field = writes.firstNonFinite(); !field.isEmpty())
+        throw NonFiniteAreaResult(field, largestPlot.plotNumber());
     writes.store(inventory, area.rowId());
     return {};
 }

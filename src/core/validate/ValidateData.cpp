@@ -1,4 +1,5 @@
 #include "validate/ValidateData.h"
+#include "validate/ValueRanges.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/SystemHelpers.h"
@@ -141,7 +142,8 @@ void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
             }
             plotNumber = found.value();
         }
-        out << CheckPieceRow(row, PieceMessagePrefix(plotNumber, row.species), lengthsEntered);
+        const QString prefix = PieceMessagePrefix(plotNumber, row.species);
+        out << CheckPieceRow(row, prefix, lengthsEntered) << CheckPieceRanges(row, prefix, lengthsEntered);
     }
 
     if (zeros) {
@@ -150,6 +152,29 @@ void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
         } catch (const std::exception &e) {
             out << failureMessage(QStringLiteral("3.1\" + Material zeros could not be saved"), e);
         }
+    }
+}
+
+// The plot fields that cannot be negative, plot by plot in PlotNumber order.
+void checkPlotEntries(const AppState &state, QStringList &out)
+{
+    try {
+        Recordset walk = state.gRsPlot.clone();
+        const int number = walk.fieldIndex(QStringLiteral("PlotNumber"));
+        QList<int> columns;
+        for (const PlotEntryField &f : PlotEntryFields())
+            columns << walk.fieldIndex(QString::fromLatin1(f.field));
+        for (walk.moveFirst(); !walk.eof(); walk.moveNext()) {
+            QList<std::optional<double>> values;
+            for (int column : columns) {
+                bool ok = false;
+                const double v = column >= 0 && !vb::isNull(walk.value(column)) ? walk.value(column).toDouble(&ok) : 0.0;
+                values << (ok ? std::optional<double>(v) : std::nullopt);
+            }
+            out << CheckPlotEntries(number >= 0 ? walk.value(number) : QVariant(), values);
+        }
+    } catch (const std::exception &e) {
+        out << failureMessage(QStringLiteral("The plots could not be read"), e);
     }
 }
 
@@ -186,12 +211,15 @@ AreaInputs ReadAreaInputs(const AppState &state)
 QStringList CollectValidationMessages(AppState &state, const AreaInputs &inputs)
 {
     QStringList out = CheckAreaInputs(inputs);
+    out << CheckAreaRanges(inputs);
     try {
         if (!state.gRsPlot.isOpen() || state.gRsPlot.recordCount() < 1)
             out << ValidationText::NoPlots;
     } catch (const std::exception &) {
         out << ValidationText::NoPlots;
     }
+    if (inputs.inventoryType == InventoryKind::PlanarIntercept && state.gRsPlot.isOpen())
+        checkPlotEntries(state, out);
     if (inputs.inventoryType == InventoryKind::PlanarIntercept)
         checkPieces(state, inputs.threePlusLens == 1, out);
     return out;
