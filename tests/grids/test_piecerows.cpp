@@ -27,6 +27,9 @@ private slots:
         QTest::newRow("length below 4 is fine") << "Len1" << "2" << true << true << QVariant(2.0);
         QTest::newRow("not a number refused, never 0") << "Dia1" << "4.5.1" << false << false << QVariant();
         QTest::newRow("too large to hold refused") << "Len2" << "9e999" << true << false << QVariant();
+        QTest::newRow("largest diameter the cell takes") << "Dia7" << "99" << false << true << QVariant(99.0);
+        QTest::newRow("pasted diameter beyond the cell") << "Dia7" << "100" << false << false << QVariant();
+        QTest::newRow("pasted length beyond the cell") << "Len2" << "1e4" << true << false << QVariant();
     }
     void diameterRule()
     {

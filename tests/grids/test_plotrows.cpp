@@ -212,6 +212,10 @@ private slots:
         QTest::newRow("largest plot number") << pi << "PlotNumber" << "32767" << true << QVariant(32767.0);
         QTest::newRow("plot number beyond 16 bits") << pi << "plotnumber" << "32768" << false << QVariant();
         QTest::newRow("too large to hold refused") << pi << "DuffDepth1" << "1e999" << false << QVariant();
+        QTest::newRow("largest slope the cell takes") << pi << "TrnsSlope" << "999" << true << QVariant(999.0);
+        QTest::newRow("pasted slope beyond the cell") << pi << "TrnsSlope" << "1e20" << false << QVariant();
+        QTest::newRow("pasted count beyond the cell") << pi << "ParticleCount1_3" << "1000" << false << QVariant();
+        QTest::newRow("photo loading within the cell") << ps << "TPABrk4" << "9999999" << true << QVariant(9999999.0);
     }
     void plotCell()
     {

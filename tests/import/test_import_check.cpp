@@ -160,6 +160,27 @@ void TestImportCheck::check_data()
                    "Line 4, Plot 1, Species PSME: Record Type 3 - Lenght3Lenght is missing",
                    "Line 5, Plot 1: Incorrect number of data fields for record type 3 (piece count)"})
         << 5 << lens;
+    // Numbers the grids would refuse, or that no number can hold
+    QTest::newRow("numbers beyond range")
+        << QStringList{header("1"), area({{8, "1e400"}, {12, "-1e999"}, {15, "1e400"}}),
+                       "2,40000,1e400,1e20,99,,,,999,1000,,,-5",
+                       withLengths("40000", "PSME", {"100", "10", "99", "1000", "1e400", ""})}
+        << crlf << Outcome::Checked
+        << errors({"Line 2: Record Type 1 - Acres is out of range",
+                   "Line 2: Record Type 1 - Transect Length for 1000 hour fuels is out of range",
+                   "Line 2: Record Type 1 - Species 1 DBH is out of range",
+                   "Line 3: Record Type 2 - Plot ID is out of range (largest 32767)",
+                   "Line 3, Plot 40000: Record Type 2 - Slope is out of range (largest 999)",
+                   "Line 3, Plot 40000: Record Type 2 - Fuelbed depth 1 is out of range (largest 99)",
+                   "Line 3, Plot 40000: Record Type 2 - Particle count 2 is out of range (largest 999)",
+                   "Line 4, Plot 40000, Species PSME: Record Type 3 - DBH1 is out of range (largest 99)",
+                   "Line 4, Plot 40000, Species PSME: Record Type 3 - Length2 is out of range (largest 999)",
+                   "Line 4, Plot 40000, Species PSME: Record Type 3 - DBH3 is out of range (largest 99)"})
+        << 4 << lens;
+    QTest::newRow("largest numbers the grids take")
+        << QStringList{header("1"), area({{8, "1e300"}}), "2,32767,999,99,99,99,9999,9999,999,999,999,9999999,-9999999",
+                       withLengths("32767", "PSME", {"99", "999", "99.0", "1"})}
+        << crlf << Outcome::Checked << QString() << 4 << lens;
     QTest::newRow("species not in use") << QStringList{header(), area({{16, "ABAM"}, {17, "0"}, {18, "0"}}), plot("1")}
         << crlf << Outcome::Checked << errors({"Line 2: Record Type 1 - Species 2 Code: ABAM not found"}) << 3 << noLens;
 }

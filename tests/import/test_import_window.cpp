@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,7 +24,77 @@ class TestImportWindow : public QObject {
     Q_OBJECT
 private slots:
     void importThroughTheMenu();
+    void windowAfterAnImportShowsOneState_data();
+    void windowAfterAnImportShowsOneState();
 };
+
+namespace {
+
+// Imports the example file through the File menu, answering Yes where asked.
+bool importExample(MainWindowFixture &f)
+{
+    QDir(f.folder.path()).mkpath(QStringLiteral("Import"));
+    QFile::copy(QStringLiteral(BRN_SOURCE_DIR "/data/examples/StandardImport.txt"),
+                f.folder.file(QStringLiteral("Import/StandardImport.txt")));
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ImportDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogShown = true;
+        dialog->filKVL->setCurrentRow(0);
+        QTest::mouseClick(dialog->cmdImport, Qt::LeftButton);
+    });
+    f.folder.dialogs.setDefaultAnswer(MsgAnswer::Yes);
+    f.window().mnuImport->trigger();
+    return dialogShown;
+}
+
+}
+
+void TestImportWindow::windowAfterAnImportShowsOneState_data()
+{
+    QTest::addColumn<int>("plotsBefore");   // added in the window before the import
+    QTest::addColumn<int>("currentBefore"); // the grid row the user is on
+    QTest::newRow("into an empty inventory") << 0 << -1;
+    QTest::newRow("into one with plots, the last current") << 2 << 1;
+}
+
+void TestImportWindow::windowAfterAnImportShowsOneState()
+{
+    QFETCH(int, plotsBefore);
+    QFETCH(int, currentBefore);
+    MainWindowFixture f;
+    f.openNewInventory(InventoryKind::PlanarIntercept);
+    MainWindow &w = f.window();
+    QVERIFY(f.showAndActivate());
+    for (int p = 0; p < plotsBefore; ++p)
+        QTest::mouseClick(w.cmdAddPlot, Qt::LeftButton);
+    if (currentBefore >= 0)
+        w.grdPlot->setCurrentIndex(w.grdPlot->model()->index(currentBefore, 2));
+    QVERIFY(importExample(f));
+    AppState &state = f.state();
+    QCOMPARE(state.gRsPlot.recordCount(), plotsBefore + 3);
+
+    // The plot the grid marks is the plot whose pieces the piece grid shows.
+    const QModelIndex current = w.grdPlot->currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(current.row(), state.gRsPlot.position());
+    const QVariant plotId = state.gRsPlot.value(QStringLiteral("ID"));
+    const int pieceRows = state.gConnInventory.scalar(QStringLiteral("SELECT COUNT(*) FROM Material3Plus WHERE PlotID = ?"),
+                                                      {plotId}).toInt();
+    QCOMPARE(w.grdMaterial->model()->rowCount(), pieceRows);
+    QCOMPARE(state.gRsMaterial3Plus.recordCount(), pieceRows);
+
+    // Add 3.1"+ Row adds to that plot.
+    QTest::mouseClick(w.cmdAddMaterial, Qt::LeftButton);
+    QCOMPARE(state.gConnInventory.scalar(QStringLiteral("SELECT COUNT(*) FROM Material3Plus WHERE PlotID = ?"),
+                                         {plotId}).toInt(), pieceRows + 1);
+
+    // The composition is 60 and 40 percent: nothing is left to allocate.
+    QCOMPARE(w.lblPercentMixed->text(), QStringLiteral("0"));
+    QVERIFY(!w.lblPercentMixed->styleSheet().contains(QStringLiteral("#ff0000"), Qt::CaseInsensitive));
+}
 
 void TestImportWindow::importThroughTheMenu()
 {

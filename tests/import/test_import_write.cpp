@@ -4,6 +4,9 @@
 #include "reports/ReportDocument.h"
 #include "import/ImportStandardFile.h"
 #include "inventory/Recordset.h"
+#include "support/ScriptedDialogs.h"
+
+#include <functional>
 
 #include <QtTest>
 
@@ -26,6 +29,8 @@ private slots:
     void lengthsAndSecondImport();
     void answers_data();
     void answers();
+    void fileChangedDuringTheQuestion_data();
+    void fileChangedDuringTheQuestion();
     void failureKeepsNothing();
     void badDateKeepsNothing();
     void exampleFileImportsCleanly();
@@ -121,6 +126,10 @@ void TestImportWrite::answers_data()
                                      << int(ImportOutcome::Declined) << 0;
     QTest::newRow("header rejected") << QStringList{"KVL,XYZ,03.01,0", area()} << int(MsgAnswer::Yes)
                                      << int(ImportOutcome::HeaderRejected) << 0;
+    QTest::newRow("slope beyond any number") << QStringList{header(), area(), "2,1,1e400,1,2,3,0.5,0.7,5,3,2,0.3,0.4"}
+                                             << int(MsgAnswer::No) << int(ImportOutcome::ErrorsNotShown) << 0;
+    QTest::newRow("slope beyond the grid") << QStringList{header(), area(), "2,1,1e20,1,2,3,0.5,0.7,5,3,2,0.3,0.4"}
+                                           << int(MsgAnswer::No) << int(ImportOutcome::ErrorsNotShown) << 0;
 }
 
 void TestImportWrite::answers()
@@ -146,6 +155,61 @@ void TestImportWrite::answers()
     QCOMPARE(count(f, "Plot"), 0);
     QVERIFY(!f.state.gConnInventory.scalar("SELECT Notes FROM InventoryArea").toString().startsWith("Imported"));
     QVERIFY(!f.state.gNeedsCalc);
+}
+
+namespace {
+
+// Runs a step while the "ready for import?" question is up, as another program might.
+class QuestionStep : public ScriptedDialogs {
+public:
+    std::function<void()> whileAsked;
+
+protected:
+    MsgAnswer showMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title) override
+    {
+        if (text == ImportText::ReadyToAdd && whileAsked)
+            whileAsked();
+        return ScriptedDialogs::showMessage(text, buttons, icon, title);
+    }
+};
+
+}
+
+void TestImportWrite::fileChangedDuringTheQuestion_data()
+{
+    QTest::addColumn<QStringList>("changedTo");   // empty: the file is removed
+    QTest::newRow("values the check refuses") << QStringList{header(), area(), "2,1,steep,1,2,3,0.5,0.7,5,3,2,0.3,0.4",
+                                                             diameters("1", "NOPE", {"-8"})};
+    QTest::newRow("more plots") << QStringList{header(), area(), plot("1"), plot("2"), plot("3")};
+    QTest::newRow("emptied") << QStringList{QString()};
+    QTest::newRow("removed") << QStringList{};
+}
+
+void TestImportWrite::fileChangedDuringTheQuestion()
+{
+    QFETCH(QStringList, changedTo);
+    QuestionStep dialogs;   // outlives the fixture that uses it
+    ImportFixture f;
+    QVERIFY(f.ready);
+    const QString path = f.writeFile({header(), area(), plot("1"), diameters("1", "PSME", {"8"})});
+    dialogs.queueAnswer(MsgAnswer::Yes);
+    dialogs.whileAsked = [&] {
+        if (changedTo.isEmpty())
+            QVERIFY(QFile::remove(path));
+        else
+            f.writeFile(changedTo);
+    };
+    f.state.dialogs = &dialogs;
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    // What was checked is what went in.
+    QCOMPARE(count(f, "Plot"), 1);
+    QCOMPARE(f.state.gConnInventory.scalar("SELECT TrnsSlope FROM Plot").toDouble(), 10.0);
+    QSqlQuery pieces = f.state.gConnInventory.exec("SELECT SpeciesCode, Dia1 FROM Material3Plus");
+    QVERIFY(pieces.next());
+    QCOMPARE(pieces.value(0).toString(), QStringLiteral("202"));
+    QCOMPARE(pieces.value(1).toDouble(), 8.0);
+    QVERIFY(!pieces.next());
 }
 
 void TestImportWrite::failureKeepsNothing()

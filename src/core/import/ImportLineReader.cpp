@@ -80,4 +80,17 @@ bool ImportLineReader::readLine(QString &line)
     }
 }
 
+QStringList ReadImportLines(const QString &path, int &linesRead)
+{
+    linesRead = 0;
+    ImportLineReader reader(path);
+    QStringList lines;
+    QString line;
+    while (reader.readLine(line)) {
+        lines << line;
+        ++linesRead;
+    }
+    return lines;
+}
+
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace brn {
 
@@ -26,5 +27,10 @@ private:
     bool m_atEnd = false;
     bool m_first = true;
 };
+
+// Every line of an import file, read once, as ImportLineReader splits them. Throws
+// brn::Error when the file cannot be opened or read; linesRead then counts the lines that
+// were read whole before the failure.
+QStringList ReadImportLines(const QString &path, int &linesRead);
 
 }

@@ -62,7 +62,8 @@ ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QSt
 
     int line = check.lineNumber;
     try {
-        WriteStandardFile(state, path, line);
+        // The lines that were checked, not the file again: it may have changed meanwhile.
+        WriteStandardFile(state, check.lines, path, line);
     } catch (const Error &e) {
         showReadError(state, line, e);
         return ImportOutcome::Failed;

@@ -5,6 +5,7 @@
 #include "import/SpeciesInUse.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
+#include "mainwin/EntryLimits.h"
 #include "support/VbConversions.h"
 
 #include <QList>
@@ -14,27 +15,38 @@ namespace brn {
 
 namespace {
 
-const char *const AreaNumberMessages[] = {
-    "Record Type 1 - Acres must be numeric",
-    "Record Type 1 - Transect Length for 1 hour fuels not numeric",
-    "Record Type 1 - Transect Length for 10 hour fuels not numeric",
-    "Record Type 1 - Transect Length for 100 hour fuels not numeric",
-    "Record Type 1 - Transect Length for 1000 hour fuels not numeric",
+// Fields 8 to 12 of the analysis-area record: the name in messages and the message when
+// the field is not numeric.
+const struct {
+    const char *name;
+    const char *notNumeric;
+} AreaNumbers[] = {
+    {"Acres", "Record Type 1 - Acres must be numeric"},
+    {"Transect Length for 1 hour fuels", "Record Type 1 - Transect Length for 1 hour fuels not numeric"},
+    {"Transect Length for 10 hour fuels", "Record Type 1 - Transect Length for 10 hour fuels not numeric"},
+    {"Transect Length for 100 hour fuels", "Record Type 1 - Transect Length for 100 hour fuels not numeric"},
+    {"Transect Length for 1000 hour fuels", "Record Type 1 - Transect Length for 1000 hour fuels not numeric"},
 };
 
-// Fields 3 to 13 of a plot record, each "numeric or empty".
-const char *const PlotFieldMessages[] = {
-    "Record Type 2 - Slope  not numeric",
-    "Record Type 2 - Fuelbed depth 1 is not numeric",
-    "Record Type 2 - Fuelbed depth 2 is not numeric",
-    "Record Type 2 - Fuelbed depth 3 is not numeric",
-    "Record Type 2 - Duff depth 1 is not numeric",
-    "Record Type 2 - Duff depth 2 is not numeric",
-    "Record Type 2 - Particle count 1 is not numeric",
-    "Record Type 2 - Particle count 2 is not numeric",
-    "Record Type 2 - Particle count 3 is not numeric",
-    "Record Type 2 - Herb Loading is not numeric",
-    "Record Type 2 - Woody Loading is not numeric",
+// Fields 3 to 13 of a plot record, each "numeric or empty": the Plot field it fills, its
+// name in messages and the message when it is not numeric.
+struct PlotField {
+    const char *field;
+    const char *name;
+    const char *notNumeric;
+};
+const PlotField PlotFields[] = {
+    {"TrnsSlope", "Slope", "Record Type 2 - Slope  not numeric"},
+    {"FuelBedDepth1", "Fuelbed depth 1", "Record Type 2 - Fuelbed depth 1 is not numeric"},
+    {"FuelBedDepth2", "Fuelbed depth 2", "Record Type 2 - Fuelbed depth 2 is not numeric"},
+    {"FuelBedDepth3", "Fuelbed depth 3", "Record Type 2 - Fuelbed depth 3 is not numeric"},
+    {"DuffDepth1", "Duff depth 1", "Record Type 2 - Duff depth 1 is not numeric"},
+    {"DuffDepth2", "Duff depth 2", "Record Type 2 - Duff depth 2 is not numeric"},
+    {"ParticleCount0_25", "Particle count 1", "Record Type 2 - Particle count 1 is not numeric"},
+    {"ParticleCount25_1", "Particle count 2", "Record Type 2 - Particle count 2 is not numeric"},
+    {"ParticleCount1_3", "Particle count 3", "Record Type 2 - Particle count 3 is not numeric"},
+    {"HerbTonsPerAcre", "Herb Loading", "Record Type 2 - Herb Loading is not numeric"},
+    {"woodyTonsPerAcre", "Woody Loading", "Record Type 2 - Woody Loading is not numeric"},
 };
 
 constexpr int AreaFieldCount = 21;
@@ -46,11 +58,25 @@ bool numericOrEmpty(const QString &field)
     return field.isEmpty() || IsImportNumeric(field);
 }
 
+// " is out of range", with the largest number the field takes when it has a limit.
+QString outOfRange(const QString &field)
+{
+    const std::optional<double> largest = LargestEntry(field);
+    return QStringLiteral(" is out of range")
+         + (largest ? QStringLiteral(" (largest ") + QString::number(*largest, 'g', 15) + u')' : QString());
+}
+
+// A numeric field whose number may not be stored in `field`.
+bool numericOutOfRange(const QString &text, const QString &field)
+{
+    return IsImportNumeric(text) && !EntryInRange(field, ImportValue(text));
+}
+
 class CheckPass {
 public:
     CheckPass(AppState &state, StandardFileCheck &result) : m_state(state), m_result(result) {}
 
-    void run(const QString &path);
+    void run(const QStringList &lines);
 
 private:
     [[noreturn]] void missingField(int k) const
@@ -112,9 +138,14 @@ void CheckPass::checkArea(const QStringList &fields)
     const double foliage = ImportValue(FieldOrEmpty(fields, 7));
     if (foliage < 0 || foliage > 100)
         add(prefix + QStringLiteral("Record Type 1 - Percent Foliage must be from 0 to 100"));
-    for (int k = 8; k <= 12; ++k)
-        if (!numericOrEmpty(FieldOrEmpty(fields, k)))
-            add(prefix + QString::fromLatin1(AreaNumberMessages[k - 8]));
+    for (int k = 8; k <= 12; ++k) {
+        const QString text = FieldOrEmpty(fields, k);
+        if (!numericOrEmpty(text))
+            add(prefix + QString::fromLatin1(AreaNumbers[k - 8].notNumeric));
+        else if (numericOutOfRange(text, QString()))
+            add(prefix + QStringLiteral("Record Type 1 - ") + QString::fromLatin1(AreaNumbers[k - 8].name)
+                + outOfRange(QString()));
+    }
     for (int slot = 1; slot <= 3; ++slot)
         checkAreaSpecies(fields, slot);
 }
@@ -141,6 +172,8 @@ void CheckPass::checkAreaSpecies(const QStringList &fields, int slot)
     }
     if (percent < 0 || percent > 100)
         add(prefix + species + QStringLiteral(" Percent must be from 0 to 100"));
+    if (specified && !std::isfinite(dbh))
+        add(prefix + species + QStringLiteral(" DBH") + outOfRange(QString()));
 }
 
 void CheckPass::checkPlot(const QStringList &fields)
@@ -150,19 +183,28 @@ void CheckPass::checkPlot(const QStringList &fields)
         return;
     }
     const QString plotId = fields.at(1);
+    const QString plotNumber = QStringLiteral("PlotNumber");
     if (IsImportNumeric(plotId)) {
         const double id = ImportValue(plotId);
         if (m_plotIds.contains(id))
             add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Duplicate Plot ID: ") + plotId);
         else
             m_plotIds.append(id);
+        if (!EntryInRange(plotNumber, id))
+            add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Plot ID") + outOfRange(plotNumber));
     } else if (!plotId.isEmpty()) {
         add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Plot ID not numeric"));
     }
     const QString prefix = QStringLiteral("Line ") + line() + QStringLiteral(", Plot ") + plotId + QStringLiteral(": ");
-    for (int k = 3; k <= PlotFieldCount; ++k)
-        if (!numericOrEmpty(fields.at(k - 1)))
-            add(prefix + QString::fromLatin1(PlotFieldMessages[k - 3]));
+    for (int k = 3; k <= PlotFieldCount; ++k) {
+        const PlotField &plotField = PlotFields[k - 3];
+        const QString text = fields.at(k - 1);
+        const QString field = QString::fromLatin1(plotField.field);
+        if (!numericOrEmpty(text))
+            add(prefix + QString::fromLatin1(plotField.notNumeric));
+        else if (numericOutOfRange(text, field))
+            add(prefix + QStringLiteral("Record Type 2 - ") + QString::fromLatin1(plotField.name) + outOfRange(field));
+    }
 }
 
 bool CheckPass::logLengths() const
@@ -198,10 +240,13 @@ void CheckPass::checkPieces(const QStringList &fields)
     for (int k = 1; k <= PiecesPerRecord; ++k) {
         const QString diameter = fields.at((withLengths ? 2 * k + 2 : k + 3) - 1);
         const QString dbh = piecePrefix + QStringLiteral("DBH") + QString::number(k);
+        const QString diameterField = QStringLiteral("Dia%1").arg(k);
         if (IsImportNumeric(diameter)) {
             const double d = ImportValue(diameter);
             if (d != 0 && d <= 3)
                 add(dbh + QStringLiteral(" must be greater than 3 inches"));
+            else if (!EntryInRange(diameterField, d))
+                add(dbh + outOfRange(diameterField));
         } else if (!diameter.isEmpty()) {
             add(dbh + QStringLiteral(" is not numeric"));
         }
@@ -211,30 +256,39 @@ void CheckPass::checkPieces(const QStringList &fields)
         const QString lenght = piecePrefix + QStringLiteral("Lenght") + QString::number(k);
         if (length.isEmpty())
             continue;
+        const QString lengthField = QStringLiteral("Len%1").arg(k);
         if (!IsImportNumeric(length))
             add(lenght + QStringLiteral(" is not numeric"));
         else if (ImportValue(length) == 0 && ImportValue(diameter) > 0)
             add(lenght + QStringLiteral("Lenght is missing"));
+        else if (!EntryInRange(lengthField, ImportValue(length)))
+            add(piecePrefix + QStringLiteral("Length") + QString::number(k) + outOfRange(lengthField));
     }
 }
 
-void CheckPass::run(const QString &path)
+void CheckPass::run(const QStringList &lines)
 {
+    // Lines are counted as they are taken, as when the file was read line by line.
+    auto next = [&lines, this](QString &text) {
+        if (m_result.lineNumber >= lines.size())
+            return false;
+        text = lines.at(m_result.lineNumber++);
+        return true;
+    };
     m_result.lineNumber = 0;
-    ImportLineReader reader(path);
     QString text;
-    m_result.lineNumber = 1;
-    if (!reader.readLine(text))
+    if (!next(text)) {
+        m_result.lineNumber = 1;
         throw Error(ImportErrorNumber::PastEnd, QStringLiteral("Input past end of file: the file is empty"));
+    }
     if (!checkHeader(SplitImportLine(text))) {
         m_result.outcome = StandardFileCheck::Outcome::HeaderRejected;
         return;
     }
 
     m_result.errorText.clear();
-    if (!reader.readLine(text))
+    if (!next(text))
         throw Error(ImportErrorNumber::PastEnd, QStringLiteral("Input past end of file: the analysis area record is missing"));
-    m_result.lineNumber = 2;
     QStringList fields = SplitImportLine(text);
     if (fields.isEmpty())
         missingField(1);
@@ -247,8 +301,7 @@ void CheckPass::run(const QString &path)
     checkArea(fields);
 
     m_plotIds.clear();
-    while (reader.readLine(text)) {
-        ++m_result.lineNumber;
+    while (next(text)) {
         fields = SplitImportLine(text);
         const double type = ImportValue(field(fields, 1));
         if (type == 2)
@@ -267,10 +320,12 @@ StandardFileCheck CheckStandardFile(AppState &state, const QString &path)
 {
     StandardFileCheck result;
     try {
-        CheckPass(state, result).run(path);
+        result.lines = ReadImportLines(path, result.lineNumber);
+        CheckPass(state, result).run(result.lines);
     } catch (const Error &e) {
         result.outcome = StandardFileCheck::Outcome::ReadFailed;
         result.failure = e;
+        result.lines.clear();
     }
     return result;
 }

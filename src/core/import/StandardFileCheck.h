@@ -2,6 +2,7 @@
 #include "support/Error.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace brn {
@@ -22,11 +23,14 @@ struct StandardFileCheck {
     // The number of the line last read (the header is line 1; 0 before the file opened).
     int lineNumber = 0;
     std::optional<Error> failure;
+    // The text that was checked, one entry a line: what the write pass writes.
+    QStringList lines;
 };
 
 // Reads the whole file once and checks every line; writes nothing to the inventory. On
 // the way it sets the main window's log-lengths box from header field 4 (and leaves it
-// so) and moves the species recordset in its searches.
+// so) and moves the species recordset in its searches. A number is an error where it is
+// not finite or where the grids would refuse it for its field (EntryInRange).
 StandardFileCheck CheckStandardFile(AppState &state, const QString &path);
 
 // Numbers of the failures the import reports itself.

@@ -1,6 +1,5 @@
 #include "import/StandardFileWrite.h"
 #include "import/ImportFields.h"
-#include "import/ImportLineReader.h"
 #include "import/ImportMessages.h"
 #include "import/SpeciesInUse.h"
 #include "import/StandardFileCheck.h"
@@ -35,7 +34,7 @@ constexpr int PiecesPerRecord = 20;
 class WritePass {
 public:
     WritePass(AppState &state, int &lineNumber) : m_state(state), m_line(lineNumber) {}
-    void run(const QString &path);
+    void run(const QStringList &lines, const QString &path);
 
 private:
     QString field(const QStringList &fields, int k) const
@@ -109,15 +108,10 @@ void WritePass::writePieces(const QStringList &fields, Recordset &pieces)
     const bool withLengths = m_state.mainWindow
                           && m_state.mainWindow->controlText(AreaControl::ThreePlusLens).trimmed() == QLatin1String("1");
     const double plotNumber = value(fields, 2);
-    qint64 plotId = m_importedPlots.value(plotNumber, -1);
-    if (plotId < 0) {
-        // Only a file changed since its check gets here: look among the older plots.
-        Recordset plots = m_state.gRsPlot.clone();
-        plots.moveFirst();
-        if (!plots.find(QStringLiteral("PlotNumber"), plotNumber))
-            throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("No plot numbered %1 for these pieces").arg(plotNumber));
-        plotId = plots.value(QStringLiteral("ID")).toLongLong();
-    }
+    // The check pass let through only pieces of a plot record earlier in these lines.
+    const qint64 plotId = m_importedPlots.value(plotNumber, -1);
+    if (plotId < 0)
+        throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("No plot numbered %1 for these pieces").arg(plotNumber));
     const QString code = field(fields, 3);
     const QString speciesText = FindSpeciesInUse(m_state.gRsSpecies, code)
                                     ? vb::toText(m_state.gRsSpecies.value(QStringLiteral("SpeciesText")))
@@ -137,22 +131,20 @@ void WritePass::writePieces(const QStringList &fields, Recordset &pieces)
     pieces.update();
 }
 
-void WritePass::run(const QString &path)
+void WritePass::run(const QStringList &lines, const QString &path)
 {
-    ImportLineReader reader(path);
-    QString text;
-    if (!reader.readLine(text) || !reader.readLine(text))
+    if (lines.size() < 2)
         throw Error(ImportErrorNumber::PastEnd, QStringLiteral("Input past end of file"));
     m_line = 2;
-    writeArea(SplitImportLine(text), path);
+    writeArea(SplitImportLine(lines.at(1)), path);
 
     // The piece grid's recordset holds one plot's rows; the new rows go through one of
     // their own, and the grid is synchronised afterwards.
     Recordset pieces;
     pieces.open(m_state.gConnInventory, QStringLiteral("select * from Material3Plus where ID < 0;"));
-    while (reader.readLine(text)) {
+    for (qsizetype i = 2; i < lines.size(); ++i) {
         ++m_line;
-        const QStringList fields = SplitImportLine(text);
+        const QStringList fields = SplitImportLine(lines.at(i));
         const double type = value(fields, 1);
         if (type == 2)
             writePlot(fields);
@@ -198,7 +190,7 @@ void selectImportedAgeClass(AppState &state, MainWindowServices &window, const Q
 
 }
 
-void WriteStandardFile(AppState &state, const QString &path, int &lineNumber)
+void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, int &lineNumber)
 {
     if (!state.gConnInventory.isOpen() || !state.gRsInventoryArea.isOpen() || !state.gRsPlot.isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("No inventory is open."));
@@ -206,7 +198,7 @@ void WriteStandardFile(AppState &state, const QString &path, int &lineNumber)
         state.mainWindow->commitGridEdits();
     try {
         Transaction transaction(state.gConnInventory);
-        WritePass(state, lineNumber).run(path);
+        WritePass(state, lineNumber).run(lines, path);
         transaction.commit();
     } catch (...) {
         rereadAfterRollback(state);

@@ -4,6 +4,7 @@
 #include "inventory/MainWindowServices.h"
 #include "inventory/SpeciesCodes.h"
 #include "inventory/SystemHelpers.h"
+#include "mainwin/EntryLimits.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
@@ -120,6 +121,8 @@ CellVerdict CheckPieceCell(const QString &field, bool numericField, const QStrin
     const double value = NumberOf(text);
     if (diameter && value < MinPieceDiameter && value != 0)
         return CellVerdict::refuse(QStringLiteral("You have entered a diameter less than 4 inches"));
+    if (!EntryInRange(field, value))
+        return CellVerdict::refuse(OutOfRangeMessage(field, text));
     return CellVerdict::store(value);
 }
 

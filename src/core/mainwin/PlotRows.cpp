@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/SystemHelpers.h"
+#include "mainwin/EntryLimits.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
@@ -133,6 +134,8 @@ CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, bool numeric
     const double value = NumberOf(text);
     if (field.compare(QLatin1String("PlotNumber"), Qt::CaseInsensitive) == 0 && value > MaxPlotNumber)
         return CellVerdict::refuse(QStringLiteral("A plot number cannot be larger than %1").arg(MaxPlotNumber));
+    if (!EntryInRange(field, value))
+        return CellVerdict::refuse(OutOfRangeMessage(field, text));
     return CellVerdict::store(value);
 }
 

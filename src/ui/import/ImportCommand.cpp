@@ -20,13 +20,21 @@ void RunImportCommand(AppState &state, QWidget *parent)
     ImportErrorPreview preview(state, parent);
     ImportDialog dialog(state, preview, parent);
     dialog.exec();
-    if (state.gRsPlot.isOpen() && state.gRsPlot.recordCount() >= 1 && state.mainWindow) {
-        try {
-            state.mainWindow->syncGrids();
-        } catch (const Error &e) {
-            state.dialogs->message(QStringLiteral("The 3.1+ pieces could not be shown again:\r") + e.errorLine(),
-                                   MsgButtons::Ok, MsgIcon::Exclamation, QCoreApplication::applicationName());
+    MainWindowServices *window = state.mainWindow;
+    if (!window || !state.gRsPlot.isOpen())
+        return;
+    try {
+        if (dialog.outcome() == ImportOutcome::Imported) {
+            // The window shows the imported inventory as after opening one: its layout with
+            // the composition left to allocate, and both grids on the plot now current.
+            window->setUpForInventoryType();
+            window->bindPlotGrid(&state.gRsPlot);
+        } else if (state.gRsPlot.recordCount() >= 1) {
+            window->syncGrids();
         }
+    } catch (const Error &e) {
+        state.dialogs->message(QStringLiteral("The 3.1+ pieces could not be shown again:\r") + e.errorLine(),
+                               MsgButtons::Ok, MsgIcon::Exclamation, QCoreApplication::applicationName());
     }
 }
 

@@ -212,7 +212,8 @@ void ImportDialog::cmdImport_Click()
             Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
             ~Hourglass() { QApplication::restoreOverrideCursor(); }
         } hourglass;
-        ImportStandardFile(m_state, ImportFilePath(m_folder, fileName), QStringLiteral("Standard"), m_reportView);
+        m_outcome = ImportStandardFile(m_state, ImportFilePath(m_folder, fileName), QStringLiteral("Standard"),
+                                       m_reportView);
     }
     accept();
 }

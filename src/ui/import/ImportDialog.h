@@ -1,5 +1,8 @@
 #pragma once
+#include "import/ImportStandardFile.h"
+
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -11,7 +14,6 @@ class QRadioButton;
 namespace brn {
 
 struct AppState;
-class ImportErrorReportView;
 
 // The import dialog: a drive list, a folder list and a list of the folder's "*.txt"
 // files; Import runs the Standard import on the chosen file and closes the dialog.
@@ -29,6 +31,8 @@ public:
     QPushButton *cmdCancel = nullptr;
 
     QString currentFolder() const { return m_folder; }
+    // How the import that Import ran ended; nothing when none ran.
+    std::optional<ImportOutcome> outcome() const { return m_outcome; }
     // Moves the folder list (and with it the file list) to a folder.
     void setFolder(const QString &path);
 
@@ -51,6 +55,7 @@ private:
     ImportErrorReportView &m_reportView;
     QString m_folder;
     QString m_pattern = QStringLiteral("*");
+    std::optional<ImportOutcome> m_outcome;
 };
 
 }
