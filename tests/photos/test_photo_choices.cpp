@@ -1,10 +1,13 @@
 #include "PhotoFixture.h"
+#include "calc/PhotoSeriesTotals.h"
 #include "photos/PhotoBrowser.h"
 #include "photos/PhotoDataPanel.h"
 #include "photos/PhotoQueries.h"
 #include "support/FakeMainWindow.h"
 #include "support/VbConversions.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace brn;
@@ -118,6 +121,33 @@ private slots:
         QCOMPARE(values, (QStringList{"1.01", "2.50", "Lodgepole", " ", "N/A", "0.13", "", "0.00", "N/A", "1234.57"}));
         QCOMPARE(browser.panelRows()[3].label, QStringLiteral("Activity Type:     "));
         QCOMPARE(browser.panelRows()[7].label, Indent + u'0' + Inch + QStringLiteral(" to .25") + Inch + u':');
+    }
+
+    void largeTotalNotAvailableWithEitherTotal_data()
+    {
+        QTest::addColumn<QVariant>("fine");
+        QTest::addColumn<QVariant>("total");
+        QTest::addColumn<QStringList>("shown");   // "Total 0 to 3", "Total 3+", "Total"
+        QTest::newRow("both recorded") << QVariant(4.25) << QVariant(12.5) << QStringList{"4.25", "8.25", "12.50"};
+        QTest::newRow("fine total not available") << QVariant(-1) << QVariant(12.5) << QStringList{"N/A", "N/A", "12.50"};
+        QTest::newRow("total not available") << QVariant(4.25) << QVariant(-1) << QStringList{"4.25", "N/A", "N/A"};
+        QTest::newRow("neither available") << QVariant(-3) << QVariant(-1) << QStringList{"N/A", "N/A", "N/A"};
+        QTest::newRow("fine total missing") << QVariant() << QVariant(12.5) << QStringList{"", "", "12.50"};
+    }
+    void largeTotalNotAvailableWithEitherTotal()
+    {
+        QFETCH(QVariant, fine);
+        QFETCH(QVariant, total);
+        QFETCH(QStringList, shown);
+        PhotoFixture f;
+        f.addBook(QStringLiteral("B"));
+        f.addPhoto(QStringLiteral("B"), QStringLiteral("1"), {{"Oto3FL", fine}, {"TotalFL", total}});
+        f.addPlot();
+        PhotoBrowser browser(f.state);
+        QVERIFY(browser.SetForm());
+        const QVector<PanelRow> &rows = browser.panelRows();
+        QCOMPARE(rows.size(), 14);
+        QCOMPARE((QStringList{vb::toText(rows[11].value), vb::toText(rows[12].value), vb::toText(rows[13].value)}), shown);
     }
 
     void largeClassesFollowTheBookMode_data()
@@ -353,6 +383,107 @@ private slots:
         for (SourceGroup group : {SourceGroup::Fine, SourceGroup::Large, SourceGroup::Depths, SourceGroup::Live})
             QVERIFY(browser.sourceCaption(group).isEmpty());
         QVERIFY(!f.state.gNeedsCalc);
+    }
+
+    void cancelPutsThePlotsBackAsShown_data()
+    {
+        QTest::addColumn<QVariantMap>("plot");   // the plot's fields before the dialog is shown
+        QTest::addColumn<bool>("secondPlot");    // choices are made on a second plot too
+        QTest::addColumn<bool>("calculated");    // a calculation runs on the choices before Cancel
+        const QVariantMap chosenBefore{{"TPABrk1", 7.5}, {"TPABrk4", 2}, {"DuffDepthAvg", 1.25},
+                                       {"tpa1booklabel", "B"}, {"TPA1PhotoLabel", "P1"}, {"tpa4booklabel", "B"},
+                                       {"tpa4photolabel", "P1"}, {"Duffavgbooklabel", "B"}, {"Duffavgphotolabel", "P1"},
+                                       {"HerbBookLabel", "B"}, {"herbphotolabel", "P1"}, {"BookLabel", "B"},
+                                       {"PhotoLabel", "P1*"}};
+        QTest::newRow("new plot") << QVariantMap{} << false << false;
+        QTest::newRow("earlier choices, edited by hand") << chosenBefore << false << false;
+        QTest::newRow("choices on two plots") << chosenBefore << true << false;
+        QTest::newRow("calculated meanwhile") << QVariantMap{} << false << true;
+    }
+    void cancelPutsThePlotsBackAsShown()
+    {
+        QFETCH(QVariantMap, plot);
+        QFETCH(bool, secondPlot);
+        QFETCH(bool, calculated);
+        PhotoFixture f;
+        f.setArea({{"InventoryType", "SB"}, {"BookLabel", "B"}});
+        f.addBook(QStringLiteral("B"), 6, 9, 20);
+        f.addPhoto(QStringLiteral("B"), QStringLiteral("P1"));
+        f.addPhoto(QStringLiteral("B"), QStringLiteral("P2"), {{"TonsPerAcreBreak1", 3}, {"HerbTonsPerAcre", 2}});
+        f.addPlot(plot);
+        f.addPlot(plot);
+        const QString everyField = QStringLiteral("SELECT * FROM Plot ORDER BY ID");
+        auto rows = [&f, &everyField] {
+            QStringList all;
+            QSqlQuery q = f.state.gConnInventory.exec(everyField);
+            while (q.next())
+                for (int c = 0; c < q.record().count(); ++c)
+                    all << q.record().fieldName(c) + u'=' + q.value(c).toString();
+            return all;
+        };
+        const QStringList before = rows();
+        f.state.gNeedsCalc = false;
+
+        PhotoBrowser browser(f.state);
+        browser.beginChoices();
+        f.state.gRsPlot.moveFirst();
+        QVERIFY(browser.SetForm());
+        select(browser, QStringLiteral("B/P2"));
+        browser.selectAll();
+        if (secondPlot) {
+            // The user picks plot 2 in the main window and comes back: the dialog sets up again.
+            f.state.gRsPlot.moveLast();
+            QVERIFY(browser.SetForm());
+            select(browser, QStringLiteral("B/P2"));
+            browser.SetLoadings(LoadingSelector::SelectLive);
+        }
+        QVERIFY(rows() != before);
+        if (calculated) {
+            f.folder.openLookup();
+            QVERIFY(CalcPhotoSeriesTotals(f.state).done());
+            f.state.gRsPlot.requery();
+            f.state.gRsPlot.moveFirst();
+        }
+
+        browser.cancel();
+        if (calculated) {
+            // The totals stay those of the choices until the next calculation, which is pending.
+            QVERIFY(f.state.gNeedsCalc);
+            return;
+        }
+        QCOMPARE(rows(), before);
+        QVERIFY(!f.state.gNeedsCalc);
+        // A second Cancel has nothing more to put back.
+        browser.cancel();
+        QCOMPARE(rows(), before);
+    }
+
+    void acceptLabelsEveryPlotChosenFor()
+    {
+        PhotoFixture f;
+        f.setArea({{"InventoryType", "SB"}, {"BookLabel", "B"}});
+        f.addBook(QStringLiteral("B"), 6, 9, 20);
+        f.addPhoto(QStringLiteral("B"), QStringLiteral("P1"));
+        f.addPlot();
+        f.addPlot();
+        f.addPlot({{"PhotoLabel", "X*"}});
+        PhotoBrowser browser(f.state);
+        browser.beginChoices();
+        f.state.gRsPlot.moveFirst();
+        QVERIFY(browser.SetForm());
+        browser.selectAll();
+        f.state.gRsPlot.moveLast();   // only looked at
+        QVERIFY(browser.SetForm());
+        f.state.gRsPlot.setPosition(1);
+        QVERIFY(browser.SetForm());
+        browser.selectAll();
+        QVERIFY(browser.accept());
+        QSqlQuery q = f.state.gConnInventory.exec(QStringLiteral("SELECT PhotoLabel FROM Plot ORDER BY PlotNumber"));
+        QStringList labels;
+        while (q.next())
+            labels << q.value(0).toString();
+        QCOMPARE(labels, (QStringList{"P1", "P1", "X*"}));
+        QVERIFY(f.state.gNeedsCalc);
     }
 
     void setUpOffersTheBooksOfTheInventory_data()

@@ -4,10 +4,15 @@
 #include "photos/PhotoPreview.h"
 #include "photos/PhotoQueries.h"
 
+#include "support/Error.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace brn;
 
@@ -247,6 +252,93 @@ private slots:
                                                        : p.localImage(QStringLiteral("P1_data.png")));
         QCOMPARE(ViewerImageCandidates(p.f.state, p.session, QStringLiteral("B"), QStringLiteral("P1_data.png")),
                  expected);
+    }
+
+    void imagesComeOnlyFromInsideTheirFolders_data()
+    {
+        QTest::addColumn<bool>("photoFolder");   // the image is looked for in the photo folder, else locally
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("file");       // "<outside>" stands for the absolute path of the outside image
+        QTest::addColumn<QString>("placed");     // what stands at folder/B/P.png: image, link-in, link-out, fifo, folder, none
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("plain image") << false << "B" << "P.png" << "image" << true;
+        QTest::newRow("link inside the folder") << false << "B" << "P.png" << "link-in" << true;
+        QTest::newRow("../ in the book label") << false << "../outside" << "P.png" << "none" << false;
+        QTest::newRow("../ in the file name") << false << "B" << "../../outside/P.png" << "none" << false;
+        QTest::newRow("absolute file name") << false << "B" << "<outside>" << "none" << false;
+        QTest::newRow("link out of the folder") << false << "B" << "P.png" << "link-out" << false;
+        QTest::newRow("book folder linked out") << false << "B" << "P.png" << "book-out" << false;
+        QTest::newRow("FIFO") << false << "B" << "P.png" << "fifo" << false;
+        QTest::newRow("folder") << false << "B" << "P.png" << "folder" << false;
+        QTest::newRow("photo folder: plain image") << true << "B" << "P.png" << "image" << true;
+        QTest::newRow("photo folder: ../ in the book label") << true << ".." << "P.png" << "none" << false;
+        QTest::newRow("photo folder: link out") << true << "B" << "P.png" << "link-out" << false;
+    }
+    void imagesComeOnlyFromInsideTheirFolders()
+    {
+        QFETCH(bool, photoFolder);
+        QFETCH(QString, book);
+        QFETCH(QString, file);
+        QFETCH(QString, placed);
+        QFETCH(bool, shown);
+        PreviewFixture p;
+        p.f.state.gPhotoDir = p.f.folder.file(QStringLiteral("cd/photoimages/"));
+        QDir().mkpath(p.f.state.gPhotoDir);
+        const QString folder = photoFolder ? p.f.state.gPhotoDir : p.f.state.folder.photoImagesFolder() + u'/';
+        // Images outside both folders that a name could reach: beside the local folder and
+        // beside the photo folder.
+        const QString outside = p.f.folder.file(QStringLiteral("outside/P.png"));
+        writeImage(outside, Qt::green);
+        writeImage(p.f.folder.file(QStringLiteral("cd/P.png")), Qt::green);
+        if (file == QLatin1String("<outside>"))
+            file = outside;
+
+        const QString target = folder + QStringLiteral("B/P.png");
+        QDir().mkpath(folder + QStringLiteral("B"));
+        if (placed == QLatin1String("image")) {
+            writeImage(target, Qt::red);
+        } else if (placed == QLatin1String("link-in")) {
+            writeImage(folder + QStringLiteral("B/real.png"), Qt::red);
+            QVERIFY(QFile::link(folder + QStringLiteral("B/real.png"), target));
+        } else if (placed == QLatin1String("link-out")) {
+            QVERIFY(QFile::link(outside, target));
+        } else if (placed == QLatin1String("book-out")) {
+            QVERIFY(QDir(folder + QStringLiteral("B")).removeRecursively());
+            QVERIFY(QFile::link(QFileInfo(outside).absolutePath(), folder + QStringLiteral("B")));
+        } else if (placed == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else if (placed == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(target));
+        }
+
+        if (book != QLatin1String("B"))
+            p.f.addBook(book);
+        p.f.addPhoto(book, QStringLiteral("X"), {{"PhotoPic", file}, {"DataPic", file}});
+        OpenPhotosOfBookByLabel(p.photos, p.f.state.gConnPhoto, book);
+        p.photos.moveFirst();
+        QVERIFY(p.photos.find(QStringLiteral("PhotoLabel"), QStringLiteral("X")));
+        p.sync();
+        QCOMPARE(!p.surface.picture.isNull(), shown);
+        if (shown)
+            QCOMPARE(p.surface.picture.pixelColor(0, 0), QColor(Qt::red));
+        else
+            QCOMPARE(p.surface.label, NoPictureText());
+        // The viewer takes no place outside the folders either.
+        for (const QString &candidate : ViewerImageCandidates(p.f.state, p.session, book, file))
+            QVERIFY2(!QFileInfo::exists(candidate) || QFileInfo(candidate).canonicalFilePath().startsWith(
+                         QFileInfo(folder).canonicalFilePath() + u'/'),
+                     qPrintable(candidate));
+    }
+
+    void pictureReadNeverWaitsOnAFifo()
+    {
+        PreviewFixture p;
+        const QString fifo = p.f.folder.file(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(Error, ReadPicture(fifo));
+        QVERIFY(clock.elapsed() < 5000);
     }
 
     void photoFolderWithoutItsSeparatorStillNamesTheFolder()

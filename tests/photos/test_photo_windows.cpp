@@ -117,26 +117,34 @@ private slots:
         QCOMPARE(d.f.stored("TPABrk4").toDouble(), 20.0);
     }
 
-    void cancelKeepsTheChoicesWithoutCalculation_data()
+    void cancelPutsThePlotBack_data()
     {
         QTest::addColumn<bool>("closeWindow");
         QTest::newRow("Cancel") << false;
         QTest::newRow("closing the window") << true;   // also what ending the program does
     }
-    void cancelKeepsTheChoicesWithoutCalculation()
+    void cancelPutsThePlotBack()
     {
         QFETCH(bool, closeWindow);
         DialogFixture d;
         QVERIFY(d.dialog.showForCurrentPlot());
+        const QString captionBefore = d.dialog.lblPL0to3->text();
         d.dialog.cmdSelect0to3->click();
+        QCOMPARE(d.f.stored("TPABrk1").toDouble(), 2.0);
         if (closeWindow)
             QVERIFY(d.dialog.close());
         else
             d.dialog.cmdClose->click();
         QVERIFY(d.dialog.isHidden());
-        QCOMPARE(d.f.stored("TPABrk1").toDouble(), 2.0);
+        QCOMPARE(d.f.stored("TPABrk1").toDouble(), 0.0);
+        QCOMPARE(d.f.stored("TPA1PhotoLabel").toString(), QStringLiteral("P2"));
+        QVERIFY(d.f.stored("tpa1booklabel").isNull());
         QCOMPARE(d.f.stored("PhotoLabel").toString(), QStringLiteral(" "));
         QVERIFY(!d.f.state.gNeedsCalc);
+
+        // Shown again, the dialog starts from the plot as it is now.
+        QVERIFY(d.dialog.showForCurrentPlot());
+        QCOMPARE(d.dialog.lblPL0to3->text(), captionBefore);
     }
 
     void returningFromAnotherWindowSetsUpAgain()

@@ -8,6 +8,8 @@
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
 
+#include <utility>
+
 namespace brn {
 
 namespace {
@@ -29,6 +31,9 @@ const std::array<const char *, 10> PhotoBrowser::SavedLabelFields = {
 const std::array<const char *, 11> PhotoBrowser::SavedValueFields = {
     "TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7",
     "HerbTonsPerAcre", "woodyTonsPerAcre", "DuffDepthAvg", "FuelBedDepthAvg"};
+
+// The plot results a calculation writes from the photo values.
+static const std::array<const char *, 4> PlotTotalFields = {"TotTPA0to3", "TotTPA3Plus", "TotTPAPlot", "TotLive"};
 
 QString CombinedSourceLabel(const std::array<QVariant, 4> &labels)
 {
@@ -122,9 +127,72 @@ bool PhotoBrowser::SetForm()
             rsPhotoTmp.find(QStringLiteral("PhotoLabel"), sourcePhoto);
     }
     saveSetUpValues();
+    rememberOpening();
     setCaptionsFromSaved();
     RefreshGridArray();
     return true;
+}
+
+void PhotoBrowser::beginChoices()
+{
+    m_opened.clear();
+    m_needsCalcAtOpening = m_state.gNeedsCalc;
+}
+
+void PhotoBrowser::rememberOpening()
+{
+    const QVariant id = m_state.gRsPlot.value(QStringLiteral("ID"));
+    for (const OpenedPlot &opened : m_opened)
+        if (valuesEqual(opened.id, id))
+            return;
+    OpenedPlot opened{id, mSavedLabels, mSavedValues, {}};
+    for (size_t i = 0; i < PlotTotalFields.size(); ++i)
+        opened.totals[i] = m_state.gRsPlot.value(QString::fromLatin1(PlotTotalFields[i]));
+    m_opened.push_back(opened);
+}
+
+bool PhotoBrowser::choiceMadeSince(const Recordset &plot, const OpenedPlot &opened)
+{
+    for (size_t i = 0; i < SavedValueFields.size(); ++i)
+        if (!valuesEqual(plot.value(QString::fromLatin1(SavedValueFields[i])), opened.values[i]))
+            return true;
+    // The source labels; the combined ones (the first two) only follow them.
+    for (size_t i = 2; i < SavedLabelFields.size(); ++i)
+        if (vb::toText(plot.value(QString::fromLatin1(SavedLabelFields[i]))) != vb::toText(opened.labels[i]))
+            return true;
+    return false;
+}
+
+void PhotoBrowser::cancel()
+{
+    // Kept until every plot is back, so a failed Cancel can be given again.
+    const std::vector<OpenedPlot> &opened = m_opened;
+    bool valuesChanged = false;
+    bool calculatedMeanwhile = m_needsCalcAtOpening;
+    Recordset plot = m_state.gRsPlot.clone();
+    for (const OpenedPlot &o : opened) {
+        plot.moveFirst();
+        if (!plot.find(QStringLiteral("ID"), o.id))
+            continue;   // deleted meanwhile
+        for (size_t i = 0; i < PlotTotalFields.size(); ++i)
+            calculatedMeanwhile = calculatedMeanwhile
+                               || !valuesEqual(plot.value(QString::fromLatin1(PlotTotalFields[i])), o.totals[i]);
+        valuesChanged = valuesChanged || choiceMadeSince(plot, o);
+        try {
+            for (size_t i = 0; i < SavedValueFields.size(); ++i)
+                plot.setValue(QString::fromLatin1(SavedValueFields[i]), o.values[i]);
+            for (size_t i = 0; i < SavedLabelFields.size(); ++i)
+                plot.setValue(QString::fromLatin1(SavedLabelFields[i]), o.labels[i]);
+            plot.update();
+        } catch (...) {
+            plot.cancelUpdate();
+            throw;
+        }
+    }
+    m_opened.clear();
+    // Results computed from the choices no longer belong to the values put back.
+    if (valuesChanged && calculatedMeanwhile && !m_state.gNeedsCalc)
+        SetNeedsCalc(m_state);
 }
 
 void PhotoBrowser::saveSetUpValues()
@@ -408,7 +476,23 @@ bool PhotoBrowser::accept()
                       MsgIcon::Exclamation);
 
     SetNeedsCalc(m_state);
-    Recordset &plot = m_state.gRsPlot;
+    writeCombinedLabels(m_state.gRsPlot);
+    // Choices made on other plots while the dialog was shown stand under their own labels.
+    const QVariant current = m_state.gRsPlot.value(QStringLiteral("ID"));
+    Recordset other = m_state.gRsPlot.clone();
+    for (const OpenedPlot &opened : std::exchange(m_opened, {})) {
+        other.moveFirst();
+        if (!valuesEqual(opened.id, current) && other.find(QStringLiteral("ID"), opened.id)
+            && choiceMadeSince(other, opened))
+            writeCombinedLabels(other);
+    }
+    if (m_state.mainWindow)
+        m_state.mainWindow->commitGridEdits();
+    return true;
+}
+
+void PhotoBrowser::writeCombinedLabels(Recordset &plot)
+{
     auto labels = [&plot](const char *a, const char *b, const char *c, const char *d) {
         return std::array<QVariant, 4>{plot.value(QString::fromLatin1(a)), plot.value(QString::fromLatin1(b)),
                                        plot.value(QString::fromLatin1(c)), plot.value(QString::fromLatin1(d))};
@@ -418,14 +502,11 @@ bool PhotoBrowser::accept()
                       CombinedSourceLabel(labels("tpa1booklabel", "tpa4booklabel", "HerbBookLabel", "Duffavgbooklabel")));
         plot.setValue(QStringLiteral("PhotoLabel"), CombinedSourceLabel(labels("TPA1PhotoLabel", "tpa4photolabel",
                                                                                "herbphotolabel", "Duffavgphotolabel")));
+        plot.update();
     } catch (...) {
         plot.cancelUpdate();
         throw;
     }
-    commitPlot();
-    if (m_state.mainWindow)
-        m_state.mainWindow->commitGridEdits();
-    return true;
 }
 
 void PhotoBrowser::RefreshGridArray()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <vector>
 
 namespace brn {
 
@@ -42,8 +43,16 @@ public:
     void chooseDepthsWith(SourceGroup group);
     // Writes the plot's set-up values back.
     void ReSetLoadings();
-    // Checks the choices and writes the plot's combined labels; true when accepted.
+    // Checks the choices and writes the plot's combined labels; true when accepted. Every
+    // other plot chosen for since the dialog was shown gets the labels of its choices too.
     bool accept();
+
+    // The dialog is being shown: what each plot holds from here on is what cancel() puts
+    // back. Set-ups while it stays shown remember each further plot as they first meet it.
+    void beginChoices();
+    // Cancel: every plot set up since the dialog was shown gets back its values and
+    // labels of that moment. A calculation made meanwhile on the choices is marked stale.
+    void cancel();
 
     // Rebuilds the data panel for the selected photo and refreshes the frame.
     void RefreshGridArray();
@@ -79,6 +88,8 @@ private:
     void copyLarge();
     void copyLive();
     void commitPlot();
+    void rememberOpening();
+    static void writeCombinedLabels(Recordset &plot);
     void refreshSelectorsQuietly();
     void ensurePanelMatchesPhoto();
     QVariant inventoryType() const;
@@ -95,6 +106,16 @@ private:
     QString m_sortDirection;
     std::array<QVariant, 10> mSavedLabels;
     std::array<QVariant, 11> mSavedValues;
+    // Each plot as it was when the dialog was shown (or first set up for it since).
+    struct OpenedPlot {
+        QVariant id;
+        std::array<QVariant, 10> labels;
+        std::array<QVariant, 11> values;
+        std::array<QVariant, 4> totals;   // what the last calculation wrote
+    };
+    static bool choiceMadeSince(const Recordset &plot, const OpenedPlot &opened);
+    std::vector<OpenedPlot> m_opened;
+    bool m_needsCalcAtOpening = false;
     QVector<PanelRow> mArr;
     int mPSBreaks = 0;
     double m_panelPhotoId = -1;   // the photo the panel rows were built from

@@ -68,10 +68,12 @@ QVector<PanelRow> PhotoDataRows(const Recordset &photos, const std::optional<Boo
                     twoDecimals(photos, "Oto3FL")};
     const QVariant total = field(photos, "TotalFL");
     const QVariant fine = field(photos, "Oto3FL");
-    rows[12 + n] = {Indent + QStringLiteral("Total 3") + Inch + QStringLiteral("+ : "),
-                    vb::isNull(total) || vb::isNull(fine)
-                        ? QVariant()
-                        : FormatTwoDecimals(vb::toDouble(total) - vb::toDouble(fine))};
+    QVariant largeTotal;
+    if (IsNumberBelowZero(total) || IsNumberBelowZero(fine))
+        largeTotal = QStringLiteral("N/A");   // a difference with a value not available is none either
+    else if (!vb::isNull(total) && !vb::isNull(fine))
+        largeTotal = FormatTwoDecimals(vb::toDouble(total) - vb::toDouble(fine));
+    rows[12 + n] = {Indent + QStringLiteral("Total 3") + Inch + QStringLiteral("+ : "), largeTotal};
     rows[13 + n] = {Indent + QStringLiteral("Total: "), FormatTwoDecimals(total)};
 
     for (PanelRow &row : rows)

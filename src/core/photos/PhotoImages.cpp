@@ -6,9 +6,19 @@
 #include "support/ProgramFolder.h"
 #include "support/UserDialogs.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace brn {
 
@@ -27,21 +37,71 @@ bool endsWithSeparator(const QString &path)
     return path.endsWith(u'/') || path.endsWith(u'\\');
 }
 
+bool underRoot(const QString &path, const QString &root)
+{
+    return !path.isEmpty() && !root.isEmpty() && path.startsWith(root.endsWith(u'/') ? root : root + u'/');
 }
 
-ImageLookup LookUpImage(const QString &path, const QString &photoFolder)
+// The bytes of a regular file. The file is opened without waiting (a FIFO or a device
+// would block a plain open) and refused unless the opened file is a regular one.
+QByteArray readRegularFile(const QString &path)
 {
-    if (photoFolderUnreachable(photoFolder))
+    auto refuse = [&path](const QString &why) {
+        return Error(InvalidPictureError, QStringLiteral("Invalid picture: %1 (%2)").arg(path, why));
+    };
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw refuse(QStringLiteral("not a regular file"));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw refuse(file.errorString());
+    }
+#else
+    if (!QFileInfo(path).isFile())
+        throw refuse(QStringLiteral("not a regular file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw refuse(file.errorString());
+#endif
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw refuse(file.errorString());
+    return bytes;
+}
+
+}
+
+bool ImageInsideFolder(const QString &path, const QString &folder)
+{
+    // An empty photo folder setting names the current folder, as the joined paths do.
+    const QString root = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
+    return underRoot(QFileInfo(path).canonicalFilePath(), root);
+}
+
+ImageLookup LookUpImage(const QString &path, const QString &folder, bool mayBeUnreachable)
+{
+    if (mayBeUnreachable && photoFolderUnreachable(folder))
         return ImageLookup::DriveNotReady;
     const QFileInfo file(path);
-    return file.isFile() ? ImageLookup::Found : ImageLookup::Missing;
+    return file.isFile() && ImageInsideFolder(path, folder) ? ImageLookup::Found : ImageLookup::Missing;
 }
 
 QImage ReadPicture(const QString &path, const QString &photoFolder)
 {
     if (photoFolderUnreachable(photoFolder))
         throw Error(DriveNotReadyError, QStringLiteral("Device unavailable"));
-    QImageReader reader(path);
+    QByteArray bytes = readRegularFile(path);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
@@ -131,6 +191,11 @@ QStringList ViewerImageCandidates(const AppState &state, const PhotoSession &ses
         : QStringList{local, inPhotoDir};
     if (session.gPhotoDirChoice == PhotoDirChoice::ChoiceSearchLocal && inPhotoDir != local)
         candidates.removeAll(inPhotoDir);
+    // A place that is there but lies outside its folder is not looked at.
+    if (QFileInfo::exists(inPhotoDir) && !ImageInsideFolder(inPhotoDir, state.gPhotoDir))
+        candidates.removeAll(inPhotoDir);
+    if (QFileInfo::exists(local) && !ImageInsideFolder(local, state.folder.photoImagesFolder()))
+        candidates.removeAll(local);
     return candidates;
 }
 

@@ -55,7 +55,7 @@ void SyncBrowse(AppState &state, PhotoSession &session, const Recordset &photos,
         found.clear();
         if (session.gPhotoDirChoice == PhotoDirChoice::ChoiceSearchLocal)
             break;
-        const ImageLookup lookup = LookUpImage(session.gPhotoPathDefault, state.gPhotoDir);
+        const ImageLookup lookup = LookUpImage(session.gPhotoPathDefault, state.gPhotoDir, true);
         if (lookup == ImageLookup::Found)
             found = session.gPhotoPathDefault;
         if (lookup != ImageLookup::DriveNotReady)
@@ -80,7 +80,7 @@ void SyncBrowse(AppState &state, PhotoSession &session, const Recordset &photos,
             surface.setBusy(false);
             surface.hideLabel();
         } else {
-            if (LookUpImage(session.gPhotoPathLocal) == ImageLookup::Found) {
+            if (LookUpImage(session.gPhotoPathLocal, state.folder.photoImagesFolder()) == ImageLookup::Found) {
                 const QImage image = readShowingProgress(surface, session.gPhotoPathLocal, QString());
                 surface.setPicture(image);
                 session.gPhotoSource = PhotoSource::PhotoFoundLocal;

@@ -394,6 +394,8 @@ void PhotoBrowseDialog::guarded(const QString &head, Work work)
 
 bool PhotoBrowseDialog::showForCurrentPlot()
 {
+    if (!isVisible())
+        m_browser.beginChoices();
     if (!setForm())
         return false;
     show();
@@ -636,7 +638,13 @@ void PhotoBrowseDialog::cmdView_Click()
 
 void PhotoBrowseDialog::cmdClose_Click()
 {
-    hideAndReturnToMainWindow();
+    bool putBack = false;
+    guarded(QStringLiteral("The plot's values cannot be put back:"), [&] {
+        m_browser.cancel();
+        putBack = true;
+    });
+    if (putBack)
+        hideAndReturnToMainWindow();
 }
 
 void PhotoBrowseDialog::cmdAccept_Click()
