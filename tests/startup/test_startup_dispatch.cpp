@@ -31,6 +31,7 @@ struct StartedFolder {
         broken.close();
         QDir::setCurrent(f.state.folder.dataFolder());
         f.openLookup();
+        f.window->photoSeriesChoice = QStringLiteral("MB");   // a new photo series is completed
     }
     ~StartedFolder() { QDir::setCurrent(saved); }
 
@@ -279,6 +280,60 @@ private slots:
         QCOMPARE(int(s.f.state.gInventoryType), kindAfter);
         if (syncs >= 0)
             QCOMPARE(s.f.window->syncs, syncs);
+    }
+
+    void cancelledCreationPutsBackWhatWasOpen_data()
+    {
+        QTest::addColumn<int>("from");          // 0 entrance Continue, 1 entrance load "KS3", 2 start-up "KS3 New.ks3"
+        QTest::addColumn<bool>("exampleOpen");  // the example is open as planar intercept first
+        QTest::addColumn<int>("outcome");       // what the entry point answers
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<int>("kindAfter");
+        QTest::newRow("entrance, an inventory open") << 0 << true << 0 << "PIExample.ki3"
+                                                     << int(InventoryKind::PlanarIntercept);
+        QTest::newRow("entrance, nothing open") << 0 << false << 0 << "" << int(InventoryKind::None);
+        QTest::newRow("entrance's keyword") << 1 << false << int(EntranceStart::ShowDialog) << ""
+                                            << int(InventoryKind::PhotoSeries);
+        QTest::newRow("start-up keyword") << 2 << false << int(StartupOutcome::ShowEntrance) << ""
+                                          << int(InventoryKind::PhotoSeries);
+    }
+    void cancelledCreationPutsBackWhatWasOpen()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, exampleOpen);
+        QFETCH(int, outcome);
+        QFETCH(QString, opened);
+        QFETCH(int, kindAfter);
+        StartedFolder s;
+        QString fileBefore;
+        if (exampleOpen) {
+            s.f.state.gInventoryType = InventoryKind::PlanarIntercept;
+            s.f.state.gInventoryFile = s.data(QStringLiteral("PIExample.ki3"));
+            QVERIFY(OpenInventory(s.f.state));
+            fileBefore = s.f.state.gInventoryFile;
+        }
+        s.f.window->photoSeriesChoice.clear();   // Cancel in the creation dialog
+        s.queue(QStringLiteral("New.ks3"), MsgAnswer::Yes);
+        int answered = -1;
+        switch (from) {
+        case 0:
+            answered = int(EntranceContinue(s.f.state, InventoryKind::PhotoSeries, EntranceChoice::NewInventory));
+            break;
+        case 1:
+            answered = int(EntranceLoad(s.f.state, QStringLiteral("KS3")));
+            break;
+        default:
+            answered = int(DispatchStartup(s.f.state, ArgumentText({QStringLiteral("KS3"), s.data(QStringLiteral("New.ks3"))})));
+        }
+        QCOMPARE(answered, outcome);
+        QCOMPARE(s.opened(), opened);
+        QCOMPARE(int(s.f.state.gInventoryType), kindAfter);
+        if (exampleOpen) {
+            QCOMPARE(s.f.state.gInventoryFile, fileBefore);
+            QCOMPARE(s.f.state.gRsPlot.recordCount(),
+                     s.f.state.gConnInventory.scalar(QStringLiteral("SELECT COUNT(*) FROM Plot")).toInt());
+            QVERIFY(s.f.state.gRsPlot.recordCount() > 0);   // the example's plots, not an empty new inventory
+        }
     }
 };
 

@@ -7,6 +7,8 @@
 #include "support/SettingsStore.h"
 #include "support/UserDialogs.h"
 
+#include <optional>
+
 namespace brn {
 
 namespace {
@@ -61,25 +63,39 @@ void ClosePhotoWindows(AppState &state)
 bool CreateNewInventory(AppState &state)
 {
     SuppressChangeGuard suppress(state);
+    // Kept until the new inventory is complete: a failure or a cancelled creation dialog
+    // puts the previous inventory back.
+    std::optional<InventoryRestorePoint> previous;
     try {
-        InventoryRestorePoint previous(state);
+        previous.emplace(state);
         ClosePhotoWindows(state);
         DBOpen(state, true);
-        previous.commit();
     } catch (const std::exception &failure) {
+        previous.reset();
         if (state.dialogs)
             state.dialogs->message(QStringLiteral("Error while creating New file:\r") + asError(failure).errorLine());
         return false;
     }
 
     MainWindowServices *window = state.mainWindow;
-    if (!window)
+    if (!window) {
+        previous->commit();
         return true;
+    }
     passOver([&] { window->setCaption(InventoryCaption(state.gInventoryFile)); });
     passOver([&] { writeNewInventoryFields(state, *window); });
     passOver([&] { state.gRsInventoryArea.update(); });
-    if (state.gInventoryType == InventoryKind::PhotoSeries)
-        passOver([&] { window->createPhotoSeriesDialog(); });
+    if (state.gInventoryType == InventoryKind::PhotoSeries) {
+        bool chosen = false;
+        passOver([&] { chosen = window->createPhotoSeriesDialog(); });
+        if (!chosen) {
+            // No half-made inventory stays behind the entrance dialog.
+            previous->fieldsTouched();
+            previous.reset();
+            return false;
+        }
+    }
+    previous->commit();
     passOver([&] { window->setUpForInventoryType(); });
     return true;
 }

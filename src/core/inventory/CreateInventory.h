@@ -7,12 +7,12 @@ struct AppState;
 // Starts a new, empty inventory of gInventoryType for gInventoryFile: a fresh working
 // copy of the template, the main window's parameter fields at their new-inventory
 // values and, for photo series, the creation dialog. Nothing is written to
-// gInventoryFile until the first save. A cancelled creation dialog still leaves the
-// inventory created (true).
-// On failure it shows "Error while creating New file:" with the cause, puts the
-// previously loaded inventory (file, type, working copy, fields) back, or leaves none
-// open when there was none (gInventoryFile and gInventoryType then stay as set), and
-// returns false. gSuppressChange is clear afterwards.
+// gInventoryFile until the first save.
+// On failure it shows "Error while creating New file:" with the cause; on failure and
+// when the creation dialog is cancelled it puts the previously loaded inventory (file,
+// type, working copy, fields) back, or leaves none open when there was none
+// (gInventoryFile and gInventoryType then stay as set), and returns false.
+// gSuppressChange is clear afterwards.
 bool CreateNewInventory(AppState &state);
 
 // Closes the photo-selection window and lets pending window events run.

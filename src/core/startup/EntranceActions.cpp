@@ -69,8 +69,8 @@ EntranceStart EntranceLoad(AppState &state, const QString &argumentText)
     case NewFileAnswer::Accepted:
         break;
     }
-    CreateNewInventory(state);
-    return EntranceStart::ShowMainWindow;
+    // A cancelled creation dialog has brought the entrance back: it stays.
+    return CreateNewInventory(state) ? EntranceStart::ShowMainWindow : EntranceStart::ShowDialog;
 }
 
 bool EntranceContinue(AppState &state, InventoryKind kind, EntranceChoice choice)
@@ -78,6 +78,7 @@ bool EntranceContinue(AppState &state, InventoryKind kind, EntranceChoice choice
     // The file dialogs offer the chosen type's files; a choice that is given up leaves the
     // open inventory with its own type.
     const InventoryKind previousKind = state.gInventoryType;
+    const QString previousFile = state.gInventoryFile;
     state.gInventoryType = kind;
     switch (choice) {
     case EntranceChoice::NewInventory:
@@ -85,7 +86,12 @@ bool EntranceContinue(AppState &state, InventoryKind kind, EntranceChoice choice
             state.gInventoryType = previousKind;
             return false;
         }
-        CreateNewInventory(state);
+        if (!CreateNewInventory(state)) {
+            // Failed or cancelled: what was open before is open again, and the dialog stays.
+            state.gInventoryType = previousKind;
+            state.gInventoryFile = previousFile;
+            return false;
+        }
         syncPieceGrid(state);
         return true;
     case EntranceChoice::ExistingInventory:

@@ -41,8 +41,9 @@ static StartupOutcome dispatch(AppState &state, const QString &argumentText)
     state.gInventoryFile = QString::fromLatin1(NewFilePlaceholder);
     if (ShowNewFileDialog(state) == ErrorNumber::DialogCancelled)
         return StartupOutcome::EndProgram;
-    if (ConfirmReplace(*state.dialogs, state.gInventoryFile) == MsgAnswer::Yes)
-        CreateNewInventory(state);
+    // A creation that fails or is cancelled leaves nothing open: the user chooses again.
+    if (ConfirmReplace(*state.dialogs, state.gInventoryFile) == MsgAnswer::Yes && !CreateNewInventory(state))
+        return StartupOutcome::ShowEntrance;
     return StartupOutcome::ShowMainWindow;
 }
 
