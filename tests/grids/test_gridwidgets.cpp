@@ -10,6 +10,8 @@
 #include "support/FakeMainWindow.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSet>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -67,6 +69,41 @@ struct Grids {
     std::unique_ptr<PlotGridController> plots;
 };
 
+// The columns a cell may become current in, by inventory kind.
+QSet<QString> passingFields(InventoryKind kind)
+{
+    QSet<QString> fields{"PlotNumber", "HerbTonsPerAcre", "WoodyTonsPerAcre"};
+    if (kind == InventoryKind::PlanarIntercept) {
+        fields += {"TrnsSlope", "FuelBedDepth1", "FuelBedDepth2", "FuelBedDepth3", "DuffDepth1", "DuffDepth2",
+                   "ParticleCount0_25", "ParticleCount25_1", "ParticleCount1_3"};
+    } else {
+        fields += {"BookLabel", "PhotoLabel", "DuffDepthAvg", "FuelBedDepthAvg"};
+        for (int k = 1; k <= 7; ++k)
+            fields += QStringLiteral("TPABrk%1").arg(k);
+    }
+    QSet<QString> lower;
+    for (const QString &field : fields)
+        lower += field.toLower();
+    return lower;
+}
+
+// Field names in lower case: the grid matches them without regard to case.
+QString fieldOfColumn(const QTableView *view, int column)
+{
+    return static_cast<const GridColumnProxy *>(view->model())->columns().at(column).dataField.toLower();
+}
+
+// Counts the Escape keys a widget receives.
+struct EscapeCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+};
+
 }
 
 class TestGridWidgets : public QObject {
@@ -86,7 +123,8 @@ private slots:
         QCOMPARE(g.f.pieceCount(second), 4);
         QCOMPARE(g.pieceView->model()->rowCount(), 4);   // this plot's rows, not all eight
         QCOMPARE(g.pieceView->currentIndex().row(), 0);
-        QCOMPARE(deleteEnabled.size(), 2);
+        QVERIFY(!deleteEnabled.isEmpty());
+        QCOMPARE(deleteEnabled.last().first().toBool(), true);
         QCOMPARE(g.plotView->selectionMode(), QAbstractItemView::SingleSelection);
     }
 
@@ -216,17 +254,59 @@ private slots:
         QCOMPARE(g.f.window->statusText, status);
     }
 
+    // A row without species takes the typed value, then sends the cursor to its species.
+    void pieceWithoutSpeciesAsksForOne_data()
+    {
+        QTest::addColumn<bool>("withSpecies");
+        QTest::newRow("no species") << false;
+        QTest::newRow("species entered") << true;
+    }
     void pieceWithoutSpeciesAsksForOne()
     {
+        QFETCH(bool, withSpecies);
         Grids g;
-        const qint64 piece = g.f.addPiece(g.f.addPlot(1), 0, QVariant());
+        const qint64 piece = g.f.addPiece(g.f.addPlot(1), 0, withSpecies ? QVariant(QStringLiteral("  ")) : QVariant());
         g.plots->bind(&g.f.state.gRsPlot);
         g.pieces->sync();
         g.goTo(g.pieceView, 0, g.pieceColumn("Dia1"));
-        Grids::type(g.pieceView, QStringLiteral("5"));
-        QCOMPARE(g.f.window->statusText, QStringLiteral("Please enter a species first"));
-        g.pieces->commitEdits();
-        QCOMPARE(g.f.pieceField(piece, QStringLiteral("Dia1")).toDouble(), 5.0);
+        Grids::type(g.pieceView, QStringLiteral("56"));
+        QCOMPARE(g.f.window->statusText, withSpecies ? QString() : QStringLiteral("Please enter a species first"));
+        QTest::keyClick(OpenEditor(g.pieceView), Qt::Key_Tab);
+        QCOMPARE(g.f.pieceField(piece, QStringLiteral("Dia1")).toDouble(), 56.0);
+        const int expected = withSpecies ? g.pieceColumn("Dia2") : g.pieceColumn("Species");
+        QTRY_COMPARE(g.pieceView->currentIndex().column(), expected);
+        QCOMPARE(g.pieceView->currentIndex().row(), 0);
+    }
+
+    // The right button moves nothing; released in the species column it abandons that
+    // cell's edit as Escape does, elsewhere nothing.
+    void rightButtonInPieceGrid_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("escapes");
+        QTest::newRow("species column") << "Species" << 1;
+        QTest::newRow("diameter column") << "Dia1" << 0;
+    }
+    void rightButtonInPieceGrid()
+    {
+        QFETCH(QString, current);
+        QFETCH(int, escapes);
+        Grids g;
+        const qint64 plot = g.f.addPlot(1);
+        g.f.addPiece(plot, 5);
+        g.f.addPiece(plot, 6);
+        g.plots->bind(&g.f.state.gRsPlot);
+        g.pieces->sync();
+        const int column = g.pieces->columnOfField(current);
+        g.goTo(g.pieceView, 0, column);
+        EscapeCounter counter;
+        g.pieceView->installEventFilter(&counter);
+        const QRect other = g.pieceView->visualRect(g.pieceView->model()->index(1, g.pieceColumn("Dia2")));
+        QTest::mouseClick(g.pieceView->viewport(), Qt::RightButton, {}, other.center());
+        g.pieceView->removeEventFilter(&counter);
+        QCOMPARE(g.pieceView->currentIndex(), g.pieceView->model()->index(0, column));
+        QCOMPARE(counter.count, escapes);
+        QVERIFY(!OpenEditor(g.pieceView));
     }
 
     void speciesCellTakesNoTyping()
@@ -255,6 +335,8 @@ private slots:
         g.pieces->showSpeciesList();
         QTreeWidget *list = g.pieces->speciesList()->list();
         QVERIFY(list && list->isVisible());
+        // As wide as its first column and a margin of 300 twips.
+        QCOMPARE(list->width(), list->columnWidth(0) + TwipsToPixels(300, list->logicalDpiX()));
         const QList<QTreeWidgetItem *> found = list->findItems(QStringLiteral("Rotten"), Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
         list->scrollToItem(found.first());
@@ -299,13 +381,17 @@ private slots:
         QCOMPARE(g.f.pieceCount(two), 2);
         QCOMPARE(g.pieceView->model()->rowCount(), 2);
         QCOMPARE(g.plotView->currentIndex().row(), 0);
-        QVERIFY(deleteEnabled.isEmpty());
+        QCOMPARE(deleteEnabled.last().first().toBool(), true);   // plot 2 is current now
 
         g.f.dialogs.queueAnswer(MsgAnswer::Yes);
         g.plots->deletePlot();
         QCOMPARE(g.f.plotCount(), 0);
-        QCOMPARE(deleteEnabled.size(), 1);
-        QCOMPARE(deleteEnabled.first().first().toBool(), false);
+        QCOMPARE(deleteEnabled.last().first().toBool(), false);
+
+        // Another inventory with plots: Delete Plot is enabled again as soon as it is bound.
+        g.f.addPlot(1);
+        g.plots->bind(&g.f.state.gRsPlot);
+        QCOMPARE(deleteEnabled.last().first().toBool(), true);
     }
 
     void duplicateWithoutPlotSaysSoInRed()
@@ -357,6 +443,138 @@ private slots:
         QCOMPARE(g.pieceView->currentIndex().column(), g.pieceColumn("Species"));
         QCOMPARE(g.plotView->currentIndex().row(), 0);
         QCOMPARE(g.f.plotField(id, QStringLiteral("woodyTonsPerAcre")).toDouble(), editing ? 2.5 : 0.0);
+    }
+
+    // Whatever moves the cursor, it lands only in the columns of the inventory's kind.
+    void columnGate_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("way");
+        for (const auto kind : {InventoryKind::PlanarIntercept, InventoryKind::PhotoSeries}) {
+            const char *name = kind == InventoryKind::PlanarIntercept ? "planar intercept" : "photo series";
+            for (const char *way : {"mouse", "tab", "arrow", "home end", "code"})
+                QTest::addRow("%s, %s", name, way) << int(kind) << QString::fromLatin1(way);
+        }
+    }
+    void columnGate()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, way);
+        Grids g{InventoryKind(kind)};
+        g.f.addPlot(1);
+        g.f.addPlot(2);
+        g.plots->bind(&g.f.state.gRsPlot);
+        QTableView *view = g.plotView;
+        const int columns = view->model()->columnCount();
+        // Every column with a field is shown, as a layout might; ID stays hidden.
+        for (int c = 1; c < columns; ++c)
+            view->setColumnHidden(c, fieldOfColumn(view, c).isEmpty());
+        const QSet<QString> expected = passingFields(InventoryKind(kind));
+        const int plotNumber = g.plotColumn("PlotNumber");
+        const auto fieldAt = [&](const QModelIndex &index) { return fieldOfColumn(view, index.column()); };
+
+        QSet<QString> landed;
+        if (way == QLatin1String("mouse")) {
+            for (int c = 0; c < columns; ++c) {
+                if (view->isColumnHidden(c))
+                    continue;
+                g.goTo(view, 0, plotNumber);
+                view->scrollTo(view->model()->index(1, c));
+                const QRect cell = view->visualRect(view->model()->index(1, c));
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+                if (view->currentIndex() == view->model()->index(1, c))
+                    landed += fieldAt(view->currentIndex());
+                QVERIFY2(expected.contains(fieldAt(view->currentIndex())), qPrintable(fieldOfColumn(view, c)));
+            }
+        } else if (way == QLatin1String("tab") || way == QLatin1String("arrow")) {
+            g.goTo(view, 0, plotNumber);
+            landed += fieldAt(view->currentIndex());
+            for (int i = 0; i < columns && view->currentIndex().row() == 0; ++i) {
+                QTest::keyClick(view, way == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Right);
+                if (view->currentIndex().row() == 0)
+                    landed += fieldAt(view->currentIndex());
+            }
+        } else if (way == QLatin1String("home end")) {
+            g.goTo(view, 0, plotNumber);
+            QTest::keyClick(view, Qt::Key_End);
+            landed += fieldAt(view->currentIndex());
+            QCOMPARE(fieldAt(view->currentIndex()),
+                     QString::fromLatin1(kind == int(InventoryKind::PlanarIntercept) ? "woodytonsperacre" : "fuelbeddepthavg"));
+            QTest::keyClick(view, Qt::Key_Home);
+            QCOMPARE(fieldAt(view->currentIndex()), QStringLiteral("plotnumber"));
+            return;
+        } else {
+            // Code that moves the cursor, into the hidden columns too (hidden as the layout
+            // hides them): the row moves, the column only into the kind's own.
+            for (int c = 0; c < columns; ++c)
+                view->setColumnHidden(c, !expected.contains(fieldOfColumn(view, c)));
+            for (int c = 0; c < columns; ++c) {
+                const QModelIndex target = view->model()->index(1, c);
+                g.goTo(view, 0, plotNumber);
+                view->setCurrentIndex(target);
+                if (view->currentIndex() == target)
+                    landed += fieldAt(target);
+                QVERIFY2(expected.contains(fieldAt(view->currentIndex())), qPrintable(fieldOfColumn(view, c)));
+                // Straight through the selection model: the row moves, the column stays the kind's.
+                g.goTo(view, 0, plotNumber);
+                view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+                QCOMPARE(view->currentIndex().row(), 1);
+                QVERIFY2(expected.contains(fieldAt(view->currentIndex())), qPrintable(fieldOfColumn(view, c)));
+            }
+        }
+        QCOMPARE(landed, expected);
+    }
+
+    void newKindMovesCursorOutOfTheOldKindsColumns()
+    {
+        Grids g(InventoryKind::PhotoSeries);
+        g.f.addPlot(1);
+        g.plots->bind(&g.f.state.gRsPlot);
+        g.goTo(g.plotView, 0, g.plotColumn("TPABrk1"));
+        QCOMPARE(g.plotView->currentIndex().column(), g.plotColumn("TPABrk1"));
+        g.f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        g.plots->bind(&g.f.state.gRsPlot);
+        QCOMPARE(g.plotView->currentIndex().column(), g.plotColumn("PlotNumber"));
+        Grids::type(g.plotView, QStringLiteral("7"));
+        g.plots->commitEdits();
+        QCOMPARE(g.f.state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.0);
+    }
+
+    void rowNumberMakesItsPlotCurrent()
+    {
+        Grids g;
+        g.f.addPlot(1);
+        const qint64 two = g.f.addPlot(2);
+        g.f.addPiece(two, 8);
+        g.f.addPiece(two, 9);
+        g.plots->bind(&g.f.state.gRsPlot);
+        g.goTo(g.plotView, 0, g.plotColumn("TrnsSlope"));
+        QHeaderView *rows = g.plotView->verticalHeader();
+        const QPoint number(rows->width() / 2, rows->sectionViewportPosition(1) + rows->sectionSize(1) / 2);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, number);
+        QCOMPARE(g.plotView->currentIndex().row(), 1);
+        QCOMPARE(g.plotView->currentIndex().column(), g.plotColumn("TrnsSlope"));
+        QCOMPARE(g.f.state.gRsPlot.value(QStringLiteral("ID")).toLongLong(), two);
+        QCOMPARE(g.pieceView->model()->rowCount(), 2);
+    }
+
+    void photoButtonActsOnItsOwnRow()
+    {
+        Grids g(InventoryKind::PhotoSeries);
+        g.f.addPlot(1);
+        g.f.addPlot(2);
+        const qint64 three = g.f.addPlot(3);
+        g.plots->bind(&g.f.state.gRsPlot);
+        const int photo = g.plotColumn("PhotoLabel");
+        g.plotView->setColumnHidden(photo, false);
+        g.goTo(g.plotView, 0, g.plotColumn("PlotNumber"));
+        qint64 plotAsked = -1;
+        connect(g.plots.get(), &PlotGridController::photoDialogRequested, this,
+                [&] { plotAsked = g.f.state.gRsPlot.value(QStringLiteral("ID")).toLongLong(); });
+        const QRect cell = g.plotView->visualRect(g.plotView->model()->index(2, photo));
+        QTest::mouseClick(g.plotView->viewport(), Qt::LeftButton, {}, GridDelegate::buttonRect(cell).center());
+        QCOMPARE(plotAsked, three);
+        QCOMPARE(g.plotView->currentIndex().row(), 2);
     }
 
     void handEditMarksPhotoSeriesPlotOnce()

@@ -1,4 +1,5 @@
 #include "inventory/PlotGridColumns.h"
+#include "mainwin/GridColumns.h"
 
 #include <QtTest>
 
@@ -47,6 +48,73 @@ private slots:
         QCOMPARE(column.hidden, position == 0);
     }
 
+    // The window's grid is this set-up with a placeholder behind ID: same fields, same order,
+    // and the set-up's values wherever the window sets nothing of its own.
+    void windowColumnsStartFromTheSetUp()
+    {
+        const PlotGridLayout first = SetUpPlotGrid();
+        const GridColumns live = PlotGridColumns();
+        QCOMPARE(live.size(), first.columns.size() + 1);
+        QVERIFY(live.at(1).dataField.isEmpty());
+        QVERIFY(!live.at(1).visible);
+        for (int i = 0; i < first.columns.size(); ++i)
+            QCOMPARE(live.at(i == 0 ? 0 : i + 1).dataField, first.columns.at(i).dataField);
+
+        const GridColumn &id = live.at(ColumnOfField(live, QStringLiteral("ID")));
+        QCOMPARE(id.caption, QStringLiteral("ID"));
+        QCOMPARE(id.dataWidth, 2);
+        QVERIFY(!id.visible);
+        QCOMPARE(live.at(ColumnOfField(live, QStringLiteral("TrnsSlope"))).widthTwips, 600.0);
+        QCOMPARE(live.at(ColumnOfField(live, QStringLiteral("FuelBedDepth1"))).numberFormat,
+                 QStringLiteral("General Number"));
+        QCOMPARE(live.at(ColumnOfField(live, QStringLiteral("TPABrk4"))).caption, QStringLiteral("TPABrk4"));
+    }
+
+    void windowSettingsByField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("numberFormat");
+        QTest::addColumn<QString>("editMask");
+        QTest::addColumn<int>("dataWidth");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("alignRight");
+        QTest::newRow("PlotNumber") << "PlotNumber" << 2 << "Plot\nID" << "General Number" << "#####" << 5 << 500.0 << true;
+        QTest::newRow("TrnsSlope mask cleared") << "TrnsSlope" << 3 << "Slope" << "General Number" << "" << 3 << 600.0 << true;
+        QTest::newRow("FuelBedDepth3") << "FuelBedDepth3" << 6 << " (Inches)-->\n3" << "General Number" << "" << 2 << 884.9 << true;
+        QTest::newRow("DuffDepth1") << "DuffDepth1" << 7 << "<-Duff Depth\n1" << "#0.0" << "" << 4 << 1000.0 << true;
+        QTest::newRow("ParticleCount1_3") << "ParticleCount1_3" << 11 << "------------->\n1.1\" to 3\"" << "General Number"
+                                          << "###" << 3 << 900.0 << true;
+        QTest::newRow("BookLabel") << "BookLabel" << 12 << "Book" << "" << "" << 0 << 4000.0 << false;
+        QTest::newRow("PhotoLabel") << "photoLabel" << 13 << "Photo" << "" << "" << 0 << 2000.0 << false;
+        QTest::newRow("TPABrk7") << "TPABrk7" << 20 << "TPABrk7" << "Standard" << "" << 7 << 670.0 << true;
+        QTest::newRow("woodyTonsPerAcre") << "woodyTonsPerAcre" << 22 << "\nShrub\n(t/ac)" << "Standard" << "" << 7 << 700.0 << true;
+        QTest::newRow("FuelBedDepthAvg") << "FuelBedDepthAvg" << 24 << "Average\nFuel Bed\nDepth\n(Inches)" << "Standard" << ""
+                                         << 7 << 750.0 << true;
+    }
+    void windowSettingsByField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, index);
+        QFETCH(QString, caption);
+        QFETCH(QString, numberFormat);
+        QFETCH(QString, editMask);
+        QFETCH(int, dataWidth);
+        QFETCH(double, width);
+        QFETCH(bool, alignRight);
+        const GridColumns live = PlotGridColumns();
+        QCOMPARE(ColumnOfField(live, field), index);
+        const GridColumn &c = live.at(index);
+        QCOMPARE(c.caption, caption);
+        QCOMPARE(c.numberFormat, numberFormat);
+        QCOMPARE(c.editMask, editMask);
+        QCOMPARE(c.dataWidth, dataWidth);
+        QCOMPARE(c.widthTwips, width);
+        QCOMPARE(c.alignRight, alignRight);
+        QCOMPARE(c.cellButton && c.locked, field.endsWith(QLatin1String("Label"), Qt::CaseInsensitive));
+    }
+
     void namedNumberFormats_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -62,7 +130,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, format);
         QFETCH(QString, expected);
-        QCOMPARE(FormatGridNumber(value, format), expected);
+        QCOMPARE(FormatGridValue(value, format), expected);
     }
 };
 

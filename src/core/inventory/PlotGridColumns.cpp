@@ -1,5 +1,4 @@
 #include "inventory/PlotGridColumns.h"
-#include "support/VbConversions.h"
 
 namespace brn {
 
@@ -47,21 +46,6 @@ PlotGridLayout SetUpPlotGrid()
     for (const char *field : {"HerbTonsPerAcre", "WoodyTonsPerAcre", "DuffDepthAvg", "FuelBedDepthAvg"})
         c.append({QString::fromLatin1(field), QString::fromLatin1(field), C::Left, 0, 0, {}, {}, false});
     return layout;
-}
-
-QString FormatGridNumber(const QVariant &value, const QString &numberFormat)
-{
-    if (vb::isNull(value))
-        return QString();
-    bool numeric = false;
-    const double number = value.toDouble(&numeric);
-    if (!numeric || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty()))
-        return value.toString();
-    if (numberFormat == QLatin1String("Fixed"))
-        return QString::number(number, 'f', 2);
-    if (numberFormat == QLatin1String("General Number"))
-        return QString::number(number, 'g', 15);
-    return value.toString();
 }
 
 }

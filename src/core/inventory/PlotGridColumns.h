@@ -33,12 +33,8 @@ struct PlotGridLayout {
 
 // The plot grid's column layout: 24 columns, ID (hidden) at 0, PlotNumber at 1, the
 // planar-intercept entry columns 1 to 10, the photo-series ones 1 and 11 to 23.
-// Address columns by field name: the grid may put placeholders in between.
+// The window builds its grid from it (PlotGridColumns); address columns by field name:
+// the window puts a placeholder in between.
 PlotGridLayout SetUpPlotGrid();
-
-// A value shown in a named number format: "General Number" (no thousands separators)
-// or "Fixed" (at least one digit before and two after the point); other formats and
-// non-numbers show their plain text. C locale.
-QString FormatGridNumber(const QVariant &value, const QString &numberFormat);
 
 }

@@ -1,4 +1,5 @@
 #include "mainwin/GridColumns.h"
+#include "inventory/PlotGridColumns.h"
 #include "support/VbConversions.h"
 
 #include <QLocale>
@@ -25,65 +26,121 @@ GridColumn column(const QString &field, const QString &caption, const QString &f
     return c;
 }
 
+GridColumn FromSetUp(const PlotGridColumn &first)
+{
+    GridColumn c;
+    c.dataField = first.dataField;
+    c.caption = first.caption;
+    c.numberFormat = first.numberFormat;
+    c.editMask = first.editMask;
+    c.dataWidth = first.dataWidth;
+    c.widthTwips = first.widthTwips;
+    c.alignRight = first.alignment == PlotGridColumn::Right;
+    c.visible = !first.hidden;
+    return c;
+}
+
+// The column bound to field; the set-up's column list holds every field named here.
+GridColumn &ColumnNamed(GridColumns &columns, const QString &field)
+{
+    const int index = ColumnOfField(columns, field);
+    Q_ASSERT(index >= 0);
+    return columns[index];
+}
+
+// What the window's initialization sets on a plot-grid column: the caption (empty: kept),
+// the number format (empty: kept), the mask (set, an empty one included), data width,
+// width in twips (0: kept) and right-aligned cells.
+void Reset(GridColumns &columns, const QString &field, const QString &caption, const QString &format,
+           const QString &mask, int dataWidth, double width)
+{
+    GridColumn &c = ColumnNamed(columns, field);
+    if (!caption.isEmpty())
+        c.caption = caption;
+    if (!format.isEmpty())
+        c.numberFormat = format;
+    c.editMask = mask;
+    c.dataWidth = dataWidth;
+    if (width > 0)
+        c.widthTwips = width;
+    c.alignRight = true;
+}
+
 }
 
 GridColumns PlotGridColumns()
 {
+    // The columns, their order and fields are SetUpPlotGrid's; the window adds the
+    // placeholder behind ID and then resets, by field, what it shows differently.
     GridColumns cols;
-    GridColumn id = column(QStringLiteral("ID"), QStringLiteral("ID"), QString(), 2, 0, false);
-    id.visible = false;
-    cols << id;
-
+    for (const PlotGridColumn &first : SetUpPlotGrid().columns)
+        cols << FromSetUp(first);
     GridColumn placeholder;
     placeholder.visible = false;
     placeholder.headCentred = false;
-    cols << placeholder;
+    cols.insert(1, placeholder);
 
-    GridColumn plot = column(QStringLiteral("PlotNumber"), QStringLiteral("Plot\nID"), General, 5, 500, true);
-    plot.editMask = QStringLiteral("#####");
-    cols << plot;
-    cols << column(QStringLiteral("TrnsSlope"), QStringLiteral("Slope"), General, 3, 600, true);
-
+    const QString none;
+    const QString hash5 = QStringLiteral("#####");
+    const QString hash3 = QStringLiteral("###");
+    Reset(cols, QStringLiteral("PlotNumber"), QStringLiteral("Plot\nID"), General, hash5, 5, 500);
+    Reset(cols, QStringLiteral("TrnsSlope"), QStringLiteral("Slope"), General, none, 3, 0);
     const double fuelBedWidth = 884.9;
-    cols << column(QStringLiteral("FuelBedDepth1"), QStringLiteral("<--Fuel Bed\n1"), General, 2, fuelBedWidth, true);
-    cols << column(QStringLiteral("FuelBedDepth2"), QStringLiteral("- Depth -\n2"), General, 2, fuelBedWidth, true);
-    cols << column(QStringLiteral("FuelBedDepth3"), QStringLiteral(" (Inches)-->\n3"), General, 2, fuelBedWidth, true);
+    Reset(cols, QStringLiteral("FuelBedDepth1"), QStringLiteral("<--Fuel Bed\n1"), none, none, 2, fuelBedWidth);
+    Reset(cols, QStringLiteral("FuelBedDepth2"), QStringLiteral("- Depth -\n2"), General, none, 2, fuelBedWidth);
+    Reset(cols, QStringLiteral("FuelBedDepth3"), QStringLiteral(" (Inches)-->\n3"), General, none, 2, fuelBedWidth);
+    const QString oneDecimal = QStringLiteral("#0.0");
+    Reset(cols, QStringLiteral("DuffDepth1"), QStringLiteral("<-Duff Depth\n1"), oneDecimal, none, 4, 1000);
+    Reset(cols, QStringLiteral("DuffDepth2"), QStringLiteral("(Inches)->\n2"), oneDecimal, none, 4, 1000);
+    Reset(cols, QStringLiteral("ParticleCount0_25"),
+          QStringLiteral("<--Particle\n0") + Inch + QStringLiteral(" to .25") + Inch, General, hash3, 3, 900);
+    Reset(cols, QStringLiteral("ParticleCount25_1"),
+          QStringLiteral("Count ----\n.26") + Inch + QStringLiteral(" to 1") + Inch, General, hash3, 3, 900);
+    Reset(cols, QStringLiteral("ParticleCount1_3"),
+          QStringLiteral("------------->\n1.1") + Inch + QStringLiteral(" to 3") + Inch, General, hash3, 3, 900);
 
-    cols << column(QStringLiteral("DuffDepth1"), QStringLiteral("<-Duff Depth\n1"), QStringLiteral("#0.0"), 4, 1000, true);
-    cols << column(QStringLiteral("DuffDepth2"), QStringLiteral("(Inches)->\n2"), QStringLiteral("#0.0"), 4, 1000, true);
-
-    const QString counts[3][2] = {
-        {QStringLiteral("ParticleCount0_25"), QStringLiteral("<--Particle\n0") + Inch + QStringLiteral(" to .25") + Inch},
-        {QStringLiteral("ParticleCount25_1"), QStringLiteral("Count ----\n.26") + Inch + QStringLiteral(" to 1") + Inch},
-        {QStringLiteral("ParticleCount1_3"), QStringLiteral("------------->\n1.1") + Inch + QStringLiteral(" to 3") + Inch},
-    };
-    for (const auto &c : counts) {
-        GridColumn count = column(c[0], c[1], General, 3, 900, true);
-        count.editMask = QStringLiteral("###");
-        cols << count;
+    // The book and photo labels are chosen in the photo dialog through their cell buttons.
+    const std::pair<const char *, double> labels[] = {{"Book", 4000}, {"Photo", 2000}};
+    for (const auto &[name, width] : labels) {
+        GridColumn &c = ColumnNamed(cols, QString::fromLatin1(name) + QStringLiteral("Label"));
+        c.caption = QString::fromLatin1(name);
+        c.dataWidth = 0;
+        c.widthTwips = width;
+        c.alignRight = false;
+        c.locked = true;
+        c.cellButton = true;
+        c.defaultValue = QString();
     }
-
-    GridColumn book = column(QStringLiteral("BookLabel"), QStringLiteral("Book"), QString(), 0, 4000, false);
-    book.locked = true;
-    book.cellButton = true;
-    book.defaultValue = QString();
-    cols << book;
-    GridColumn photo = column(QStringLiteral("PhotoLabel"), QStringLiteral("Photo"), QString(), 0, 2000, false);
-    photo.locked = true;
-    photo.cellButton = true;
-    photo.defaultValue = QString();
-    cols << photo;
-
     for (int k = 1; k <= 7; ++k)
-        cols << column(QStringLiteral("TPABrk%1").arg(k), QStringLiteral("TPABrk%1").arg(k), Standard, 7, 670, true);
-
-    cols << column(QStringLiteral("HerbTonsPerAcre"), QStringLiteral("\nHerb\n(t/ac)"), Standard, 7, 700, true);
-    GridColumn shrub = column(QStringLiteral("WoodyTonsPerAcre"), QStringLiteral("\nShrub\n(t/ac)"), Standard, 7, 700, true);
-    shrub.visible = false;
-    cols << shrub;
-    cols << column(QStringLiteral("DuffDepthAvg"), QStringLiteral("Average\nDuff\nDepth\n(Inches)"), Standard, 7, 750, true);
-    cols << column(QStringLiteral("FuelBedDepthAvg"), QStringLiteral("Average\nFuel Bed\nDepth\n(Inches)"), Standard, 7, 750, true);
+        Reset(cols, QStringLiteral("TPABrk%1").arg(k), none, Standard, none, 7, 670);
+    Reset(cols, QStringLiteral("HerbTonsPerAcre"), QStringLiteral("\nHerb\n(t/ac)"), Standard, none, 7, 700);
+    Reset(cols, QStringLiteral("WoodyTonsPerAcre"), QStringLiteral("\nShrub\n(t/ac)"), Standard, none, 7, 700);
+    ColumnNamed(cols, QStringLiteral("WoodyTonsPerAcre")).visible = false;
+    Reset(cols, QStringLiteral("DuffDepthAvg"), QStringLiteral("Average\nDuff\nDepth\n(Inches)"), Standard, none, 7, 750);
+    Reset(cols, QStringLiteral("FuelBedDepthAvg"), QStringLiteral("Average\nFuel Bed\nDepth\n(Inches)"), Standard, none,
+          7, 750);
     return cols;
+}
+
+QVector<bool> PlotColumnGate(const GridColumns &columns, InventoryKind kind)
+{
+    // By the set-up's positions: 1 to 10 are the planar-intercept entry columns, 1 and 11
+    // to 23 the photo-series ones. The herb and shrub loadings are entered in both kinds.
+    const PlotGridLayout first = SetUpPlotGrid();
+    const auto liveFuel = [](const QString &field) {
+        return field.compare(QLatin1String("HerbTonsPerAcre"), Qt::CaseInsensitive) == 0
+               || field.compare(QLatin1String("WoodyTonsPerAcre"), Qt::CaseInsensitive) == 0;
+    };
+    QVector<bool> passes(columns.size(), false);
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString &field = columns[i].dataField;
+        const int position = field.isEmpty() ? -1 : first.columnOf(field);
+        if (position < 1)
+            continue;   // the key, the placeholder and fields the set-up has no column for
+        passes[i] = liveFuel(field) || position == 1
+                    || (kind == InventoryKind::PlanarIntercept ? position <= 10 : position >= 11);
+    }
+    return passes;
 }
 
 GridColumns PieceGridColumns()

@@ -1,4 +1,6 @@
 #pragma once
+#include "inventory/InventoryKind.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -24,8 +26,14 @@ struct GridColumn {
 
 using GridColumns = QVector<GridColumn>;
 
-// The plot grid grdPlot: 25 columns, 0 ID (hidden), 1 an empty placeholder, 2 PlotNumber .. 24 FuelBedDepthAvg.
+// The plot grid grdPlot: SetUpPlotGrid's 24 columns with an empty placeholder inserted at 1
+// (0 ID hidden, 2 PlotNumber .. 24 FuelBedDepthAvg), and the window's own captions,
+// formats, masks, widths and cell buttons set by field name.
 GridColumns PlotGridColumns();
+// The plot grid's column gate: for each column, whether a cell of it may become current in
+// an inventory of this kind (planar intercept: plot number to the particle counts; other
+// kinds: plot number and the photo-series columns; both: herb and shrub loadings).
+QVector<bool> PlotColumnGate(const GridColumns &columns, InventoryKind kind);
 // The piece grid grdMaterial: 54 columns, Dia1..Dia20 at 13, 15 .. 51, Len1..Len20 at 14 .. 52, 53 "SC".
 GridColumns PieceGridColumns();
 

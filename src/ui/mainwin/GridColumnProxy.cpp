@@ -75,6 +75,8 @@ Qt::ItemFlags GridColumnProxy::flags(const QModelIndex &index) const
     if (index.isValid() && index.column() < m_columns.size()
         && (m_columns[index.column()].locked || m_columns[index.column()].dataField.isEmpty()))
         f &= ~Qt::ItemIsEditable;
+    if (index.isValid() && !columnPasses(index.column()))
+        f &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     return f;
 }
 

@@ -2,6 +2,7 @@
 #include "mainwin/GridColumns.h"
 
 #include <QIdentityProxyModel>
+#include <functional>
 
 class QTableView;
 
@@ -20,6 +21,10 @@ public:
     void setColumnLocked(int column, bool locked);
     // Back colour of a whole column (invalid colour: the view's default).
     void setColumnBackground(int column, const QColor &colour);
+    // The column gate: a column it refuses holds no cell that may become current, so its
+    // cells are neither enabled nor editable (the view's keys and clicks pass over them).
+    void setColumnGate(std::function<bool(int column)> passes) { m_gate = std::move(passes); }
+    bool columnPasses(int column) const { return !m_gate || m_gate(column); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -30,6 +35,7 @@ public:
 private:
     GridColumns m_columns;
     QVector<QColor> m_backgrounds;
+    std::function<bool(int)> m_gate;
 };
 
 // Widths and visibility of the columns as described, on a view showing a GridColumnProxy.

@@ -24,6 +24,9 @@ public:
         std::function<bool(const QModelIndex &)> leavesOnTab;
         // The cell's tip; empty: no tip.
         std::function<QString(const QModelIndex &)> tip;
+        // The cell's editor has gone, by any way its edit ended (stored, abandoned, or the
+        // cursor moved away); the view may still move the cursor for that edit.
+        std::function<void(const QModelIndex &)> editEnded;
     };
 
     explicit GridDelegate(QObject *parent = nullptr);
@@ -43,6 +46,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;

@@ -4,6 +4,7 @@
 #include "mainwin/GridDelegate.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -78,6 +79,16 @@ void CommitOpenEditor(QAbstractItemView *view)
     QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool RefusesKeyOutsideEditor(const QAbstractItemView *view, const GridDelegate *delegate, const QKeyEvent *key)
+{
+    const QModelIndex current = view->currentIndex();
+    const QString typed = key->text();
+    return current.isValid() && !typed.isEmpty() && typed.at(0).unicode() >= 32
+           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+           && (view->model()->flags(current) & Qt::ItemIsEditable)
+           && !delegate->acceptsKey(current, QString(), 0, typed);
 }
 
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QAbstractItemView;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QTableView;
@@ -41,5 +42,8 @@ GridModels SetUpGrid(QTableView *view, const GridColumns &columns, GridDelegate 
 QLineEdit *OpenEditor(const QAbstractItemView *view);
 // Stores and closes the cell editor that is open in a grid, if any.
 void CommitOpenEditor(QAbstractItemView *view);
+// Whether a character typed on the grid (no editor open) is one the current cell cannot
+// take: such a key opens no cell.
+bool RefusesKeyOutsideEditor(const QAbstractItemView *view, const GridDelegate *delegate, const QKeyEvent *key);
 
 }

@@ -6,6 +6,7 @@
 #include "mainwin/NotesWindow.h"
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
+#include "mainwin/SpeciesPickList.h"
 #include "mainwin/ToolbarIcons.h"
 #include "photos/PhotoDialogs.h"
 
@@ -102,6 +103,12 @@ MainWindow::~MainWindow()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    // The grid controllers filter events of the grids and the pick list: they go first,
+    // taking their filters with them, before any widget is destroyed.
+    delete m_plotGrid;
+    m_plotGrid = nullptr;
+    delete m_pieceGrid;
+    m_pieceGrid = nullptr;
     if (m_state.mainWindow == this)
         m_state.mainWindow = nullptr;
     m_plotModel->unbind();
@@ -200,7 +207,7 @@ void MainWindow::fillSpeciesLists()
     }
     lstSpecies->resizeColumnToContents(0);
     lstSpecies->resizeColumnToContents(1);
-    lstSpecies->setFixedWidth(lstSpecies->columnWidth(0) + lstSpecies->columnWidth(1) + TwipsToPixels(300));
+    lstSpecies->setFixedWidth(SpeciesPickList::listWidth(lstSpecies));
 
     // "<No Species>" sorts first; choosing it now only sets the tool tips.
     for (int slot = 1; slot <= 3; ++slot) {

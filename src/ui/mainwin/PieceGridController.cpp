@@ -16,7 +16,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 
 namespace brn {
@@ -39,6 +41,7 @@ PieceGridController::PieceGridController(AppState &state, QTableView *grdMateria
         [this](const QModelIndex &index) { return keyRule(index); },
         {},
         [this](const QModelIndex &index) { return tip(index); },
+        [this](const QModelIndex &index) { editEnded(index); },
     }, this);
     m_model = models.records;
     m_proxy = models.columns;
@@ -49,7 +52,8 @@ PieceGridController::PieceGridController(AppState &state, QTableView *grdMateria
         showSpeciesList();
     });
     connect(m_pickList, &SpeciesPickList::chosen, this, &PieceGridController::chooseSpecies);
-    m_view->installEventFilter(this);
+    m_viewFilter.watch(m_view, this);
+    m_viewportFilter.watch(m_view->viewport(), this);
     onModelReset();
 }
 
@@ -208,13 +212,29 @@ bool PieceGridController::beforeEdit(const QModelIndex &index)
     if (pieces && pieces->isOpen()) {
         try {
             pieces->setPosition(index.row());
-            if (SpeciesMissing(*pieces))
+            if (SpeciesMissing(*pieces)) {
                 ShowStatus(m_state, StatusMode::StatusError, QStringLiteral("Please enter a species first"));
+                m_speciesFirstRow = index.row();   // the edit goes on; then the species cell
+            }
         } catch (const Error &) {
         }
     }
     SetNeedsCalc(m_state);
     return true;
+}
+
+void PieceGridController::editEnded(const QModelIndex &index)
+{
+    if (m_speciesFirstRow < 0 || index.row() != m_speciesFirstRow)
+        return;
+    m_speciesFirstRow = -1;
+    // Once the view has moved the cursor for the edit (Tab, Enter): still on that row, the
+    // cursor goes to its species cell.
+    QMetaObject::invokeMethod(this, [this, row = index.row()] {
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid() && current.row() == row)
+            m_view->setCurrentIndex(m_proxy->index(row, columnOfField(SpeciesField)));
+    }, Qt::QueuedConnection);
 }
 
 bool PieceGridController::logLengthsChecked() const
@@ -260,7 +280,9 @@ QString PieceGridController::tip(const QModelIndex &index) const
 
 bool PieceGridController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::FocusIn) {
+    // The event type first: the watched widgets are compared by address only.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn && watched == m_viewFilter.watched()) {
         // Arriving by Tab puts the cursor on the first column that takes input.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && m_proxy->rowCount() > 0) {
@@ -268,16 +290,19 @@ bool PieceGridController::eventFilter(QObject *watched, QEvent *event)
             m_view->setCurrentIndex(m_proxy->index(row, columnOfField(SpeciesField)));
         }
     }
-    if (watched == m_view && event->type() == QEvent::KeyPress
-        && !OpenEditor(m_view)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex current = m_view->currentIndex();
-        const QString typed = key->text();
-        if (current.isValid() && !typed.isEmpty() && typed.at(0).unicode() >= 32
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && (m_proxy->flags(current) & Qt::ItemIsEditable)
-            && !m_delegate->acceptsKey(current, QString(), 0, typed))
-            return true;   // a refused key opens no cell
+    if (type == QEvent::KeyPress && watched == m_viewFilter.watched() && !OpenEditor(m_view)
+        && RefusesKeyOutsideEditor(m_view, m_delegate, static_cast<QKeyEvent *>(event)))
+        return true;   // a refused key opens no cell
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease)
+        && watched == m_viewportFilter.watched() && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        // The right button presses nothing in the grid; its release in the species column
+        // abandons that cell's edit, as Escape does.
+        if (type == QEvent::MouseButtonRelease && m_view->currentIndex().column() == columnOfField(SpeciesField)) {
+            QWidget *target = OpenEditor(m_view);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(target ? target : static_cast<QWidget *>(m_view), &escape);
+        }
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "mainwin/GridCellRules.h"
 #include "mainwin/GridColumns.h"
+#include "support/ScopedEventFilter.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,8 +21,9 @@ class SpeciesPickList;
 struct SpeciesPickEntry;
 
 // The 3.1+ piece grid grdMaterial: shows the current plot's pieces (gRsMaterial3Plus),
-// adds and deletes rows, takes species only from its pick list, refuses diameters below
-// 4 inches, and shows the lengths only while log lengths are entered.
+// adds and deletes rows, takes species only from its pick list (and asks for one before
+// anything else of a row), refuses diameters below 4 inches, shows the lengths only while
+// log lengths are entered, and takes no right-button press.
 class PieceGridController : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +64,7 @@ private:
     void onModelReset();
     void chooseSpecies(const SpeciesPickEntry &entry);
     bool beforeEdit(const QModelIndex &index);
+    void editEnded(const QModelIndex &index);
     void commitText(const QModelIndex &index, const QString &text);
     KeyRule keyRule(const QModelIndex &index) const;
     QString tip(const QModelIndex &index) const;
@@ -79,6 +82,10 @@ private:
     QHash<QString, KeyRule> m_keyRules;
     quint64 m_keyRulesSerial = 0;
     bool m_wholeNumbers = false;
+    int m_speciesFirstRow = -1;   // a row edited without species: its species cell is next
+    // Declared last: removed first, before anything the filter reads goes.
+    ScopedEventFilter m_viewFilter;
+    ScopedEventFilter m_viewportFilter;
 };
 
 }

@@ -3,6 +3,7 @@
 #include "inventory/MainWindowServices.h"
 #include "inventory/RecordsetModel.h"
 #include "inventory/SystemHelpers.h"
+#include "mainwin/ColumnGateSelection.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
@@ -14,6 +15,7 @@
 #include "support/WindowHelpers.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -38,19 +40,53 @@ PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QOb
     m_model = models.records;
     m_proxy = models.columns;
 
+    // No cell of the other inventory kind's columns becomes current, hidden or not.
+    m_gates = {PlotColumnGate(m_columns, InventoryKind::PlanarIntercept),
+               PlotColumnGate(m_columns, InventoryKind::PhotoSeries)};
+    m_proxy->setColumnGate([this](int column) { return columnPasses(column); });
+    QItemSelectionModel *ungated = m_view->selectionModel();
+    m_view->setSelectionModel(new ColumnGateSelection(m_proxy, columnOfField(PlotNumberField), m_view));
+    delete ungated;
+
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlotGridController::onCurrentChanged);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PlotGridController::onModelReset);
-    connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &) {
-        if (m_state.gInventoryType == InventoryKind::PhotoSeries)
-            emit photoDialogRequested();
+    connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index) {
+        if (m_state.gInventoryType != InventoryKind::PhotoSeries)
+            return;
+        m_view->setCurrentIndex(index);   // the button acts on its own plot
+        emit photoDialogRequested();
     });
     connect(m_delegate, &GridDelegate::tabbedOut, this, &PlotGridController::moveToPieceGrid);
-    m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
+    // A row number makes its plot current, as a click in one of its cells does.
+    connect(m_view->verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
+        m_view->setCurrentIndex(m_proxy->index(row, cursorColumn()));
+    });
+    m_viewFilter.watch(m_view, this);
+    m_viewportFilter.watch(m_view->viewport(), this);
     onModelReset();
 }
 
 PlotGridController::~PlotGridController() = default;
+
+bool PlotGridController::columnPasses(int column) const
+{
+    const QVector<bool> &gate = m_gates[planarIntercept() ? 0 : 1];
+    return column >= 0 && column < gate.size() && gate[column];
+}
+
+int PlotGridController::cursorColumn() const
+{
+    // The view refuses a cell of a gated column outright, so a move keeps the cursor's
+    // column only while the gate lets it pass.
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() && columnPasses(current.column()) ? current.column() : columnOfField(PlotNumberField);
+}
+
+bool PlotGridController::hasCurrentPlot() const
+{
+    const Recordset *plots = m_model->recordset();
+    return plots && plots->isOpen() && !plots->bof() && !plots->eof();
+}
 
 void PlotGridController::bind(Recordset *plots)
 {
@@ -70,6 +106,7 @@ void PlotGridController::onModelReset()
         }
     }
     showCurrentPlot();
+    emit deletePlotEnabled(hasCurrentPlot());
 }
 
 void PlotGridController::setPieceGrid(PieceGridController *pieces)
@@ -84,12 +121,8 @@ void PlotGridController::commitEdits()
 
 void PlotGridController::showCurrentPlot()
 {
-    const Recordset *plots = m_model->recordset();
-    int row = -1;
-    if (plots && plots->isOpen() && !plots->bof() && !plots->eof())
-        row = plots->position();
-    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column()
-                                                        : columnOfField(PlotNumberField);
+    const int row = hasCurrentPlot() ? m_model->recordset()->position() : -1;
+    const int column = cursorColumn();
     m_following = true;
     m_view->setCurrentIndex(row < 0 ? QModelIndex() : m_proxy->index(row, column));
     m_following = false;
@@ -128,7 +161,6 @@ void PlotGridController::appendPlotWithPieces()
 {
     commitEdits();
     AppendPlot(m_state);
-    emit deletePlotEnabled(true);
     showCurrentPlot();
     if (planarIntercept()) {
         for (int i = 0; i < 4; ++i) {
@@ -194,8 +226,7 @@ void PlotGridController::deletePlot()
     } catch (const Error &e) {
         reportFailure(QStringLiteral("Error while deleting the plot:"), e);
     }
-    if (!m_state.gRsPlot.isOpen() || m_state.gRsPlot.recordCount() < 1)
-        emit deletePlotEnabled(false);
+    emit deletePlotEnabled(hasCurrentPlot());
 }
 
 void PlotGridController::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -281,22 +312,17 @@ void PlotGridController::moveToPieceGrid()
 
 bool PlotGridController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress
-        && !OpenEditor(m_view)) {
+    // The event type first: the watched widgets are compared by address only.
+    if (event->type() == QEvent::KeyPress && watched == m_viewFilter.watched() && !OpenEditor(m_view)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex current = m_view->currentIndex();
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && leavesOnTab(current)) {
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && leavesOnTab(m_view->currentIndex())) {
             moveToPieceGrid();
             return true;
         }
-        const QString typed = key->text();
-        if (current.isValid() && !typed.isEmpty() && typed.at(0).unicode() >= 32
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && (m_proxy->flags(current) & Qt::ItemIsEditable)
-            && !m_delegate->acceptsKey(current, QString(), 0, typed))
+        if (RefusesKeyOutsideEditor(m_view, m_delegate, key))
             return true;   // a refused key opens no cell
     }
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_viewportFilter.watched()
         && m_state.gInventoryType == InventoryKind::PhotoSeries) {
         emit photoDialogRequested();
         return true;

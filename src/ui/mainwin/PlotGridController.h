@@ -1,10 +1,12 @@
 #pragma once
 #include "mainwin/GridCellRules.h"
 #include "mainwin/GridColumns.h"
+#include "support/ScopedEventFilter.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <array>
 
 class QModelIndex;
 class QTableView;
@@ -44,6 +46,10 @@ public:
     void setColumnCaption(const QString &field, const QString &caption);
     void setColumnVisible(const QString &field, bool visible);
     int columnOfField(const QString &field) const;
+    // The column gate: whether a cell of this column may become current in the open
+    // inventory's kind.
+    bool columnPasses(int column) const;
+    bool hasCurrentPlot() const;
 
     RecordsetModel *model() const { return m_model; }
     GridColumnProxy *columnModel() const { return m_proxy; }
@@ -57,10 +63,11 @@ public slots:
     void deletePlot();
 
 signals:
-    // Delete Plot is enabled by every Add Plot and disabled when no plot is left.
+    // Delete Plot is enabled whenever there is a current plot: after every binding (New,
+    // Open, import), Add, Duplicate, Sort and Delete.
     void deletePlotEnabled(bool enabled);
-    // Photo series: a book or photo cell button or a double click asks for the photo dialog
-    // on the current plot.
+    // Photo series: a book or photo cell button (which first makes its plot current) or a
+    // double click asks for the photo dialog on the current plot.
     void photoDialogRequested();
 
 protected:
@@ -78,6 +85,7 @@ private:
     void reportFailure(const QString &head, const Error &error);
     void onModelReset();
     bool planarIntercept() const;
+    int cursorColumn() const;
     QString fieldOf(int column) const;
 
     AppState &m_state;
@@ -87,9 +95,13 @@ private:
     GridDelegate *m_delegate;
     QPointer<PieceGridController> m_pieces;
     GridColumns m_columns;
+    std::array<QVector<bool>, 2> m_gates;   // planar intercept, other kinds
     QHash<QString, KeyRule> m_keyRules;
     quint64 m_keyRulesSerial = 0;
     bool m_following = false;
+    // Declared last: removed first, before anything the filter reads goes.
+    ScopedEventFilter m_viewFilter;
+    ScopedEventFilter m_viewportFilter;
 };
 
 }

@@ -17,6 +17,7 @@ SpeciesPickList::SpeciesPickList(QObject *parent) : QObject(parent) {}
 
 SpeciesPickList::~SpeciesPickList()
 {
+    m_listFilter.release();
     if (m_owned && m_list)
         delete m_list.data();
 }
@@ -25,19 +26,27 @@ void SpeciesPickList::useList(QTreeWidget *list)
 {
     if (list == m_list)
         return;
+    m_listFilter.release();
     if (m_owned && m_list)
         delete m_list.data();
     m_owned = false;
     attach(list);
 }
 
+int SpeciesPickList::listWidth(const QTreeWidget *list)
+{
+    const double dpi = list->logicalDpiX() > 0 ? list->logicalDpiX() : 96.0;
+    return list->columnWidth(0) + TwipsToPixels(ExtraWidthTwips, dpi);
+}
+
 void SpeciesPickList::attach(QTreeWidget *list)
 {
+    m_listFilter.release();
     m_list = list;
     if (!list)
         return;
     list->hide();
-    list->installEventFilter(this);
+    m_listFilter.watch(list, this);
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { onItem(item); });
     connect(list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { onItem(item); });
 }
@@ -83,7 +92,7 @@ void SpeciesPickList::showOver(QWidget *host, const QRect &cell)
     QWidget *window = m_list->parentWidget() ? m_list->parentWidget() : host->window();
     const double dpi = host->logicalDpiY() > 0 ? host->logicalDpiY() : 96.0;
     const int height = TwipsToPixels(ListHeightTwips, dpi);
-    const int width = m_list->columnWidth(0) + m_list->columnWidth(1) + TwipsToPixels(ExtraWidthTwips, dpi);
+    const int width = listWidth(m_list);
     const QPoint bottomLeft = host->mapTo(window, cell.bottomLeft());
     // Opens upwards over the row, kept inside the window.
     const int top = std::max(0, bottomLeft.y() - height);
@@ -117,13 +126,15 @@ void SpeciesPickList::onItem(QTreeWidgetItem *item)
 
 bool SpeciesPickList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list) {
-        if (event->type() == QEvent::FocusOut) {
+    // The event type first: the list is compared by address only.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::FocusOut || type == QEvent::KeyPress) && m_list && watched == m_listFilter.watched()) {
+        if (type == QEvent::FocusOut) {
             // A click inside the list (its header or scroll bar) keeps it open.
             QWidget *focus = m_list->window()->focusWidget();
             if (!focus || !m_list->isAncestorOf(focus))
                 m_list->hide();
-        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        } else if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             m_list->hide();
             return true;
         }

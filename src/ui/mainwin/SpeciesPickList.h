@@ -1,5 +1,6 @@
 #pragma once
 #include "mainwin/PieceRows.h"
+#include "support/ScopedEventFilter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +32,8 @@ public:
     void hide();
     bool isShown() const;
     QTreeWidget *list() const { return m_list; }
+    // The list's width: its first column and a margin of 300 twips.
+    static int listWidth(const QTreeWidget *list);
 
 signals:
     void chosen(const brn::SpeciesPickEntry &entry);
@@ -47,6 +50,7 @@ private:
     bool m_owned = false;
     QVector<SpeciesPickEntry> m_pending;
     bool m_hasPending = false;
+    ScopedEventFilter m_listFilter;   // removed before the list or this object goes
 };
 
 }

@@ -1,0 +1,176 @@
+#include "../mainwin/MainWindowFixture.h"
+#include "mainwin/GridDelegate.h"
+#include "mainwin/GridSetup.h"
+#include "mainwin/PieceGridController.h"
+#include "mainwin/PlotGridController.h"
+#include "mainwin/SpeciesPickList.h"
+#include "photos/PhotoBrowseDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace brn;
+
+namespace {
+
+int plotColumn(MainWindow &window, const char *field)
+{
+    return window.plotGrid()->columnOfField(QString::fromLatin1(field));
+}
+
+QPoint cellCentre(QTableView *grid, int row, int column)
+{
+    grid->scrollTo(grid->model()->index(row, column));
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+void clickCell(QTableView *grid, int row, int column)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
+}
+
+void clickCellButton(QTableView *grid, int row, int column)
+{
+    grid->scrollTo(grid->model()->index(row, column));
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, GridDelegate::buttonRect(cell).center());
+}
+
+PhotoBrowseDialog *shownPhotoDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<PhotoBrowseDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+QVariant plotValue(AppState &state, int plotNumber, const char *field)
+{
+    return state.gConnInventory.scalar(QStringLiteral("SELECT \"%1\" FROM Plot WHERE PlotNumber = ?")
+                                           .arg(QString::fromLatin1(field)),
+                                       {plotNumber});
+}
+
+}
+
+// The grids in the real main window, driven by clicks.
+class TestGridsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void photoButtonActsOnItsOwnRow()
+    {
+        MainWindowFixture f;
+        f.openNewInventory(InventoryKind::PhotoSeries, QStringLiteral("SB"), 6, 9, 20);
+        f.state().gRsInventoryArea.setValue(QStringLiteral("BookLabel"), QStringLiteral("Demo"));
+        f.state().gRsInventoryArea.update();
+        QVERIFY(f.showAndActivate());
+        MainWindow &window = f.window();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(window.cmdAddPlot, Qt::LeftButton);
+        QTableView *grid = window.grdPlot;
+        clickCell(grid, 0, plotColumn(window, "PlotNumber"));
+        QCOMPARE(f.state().gRsPlot.value(QStringLiteral("PlotNumber")).toInt(), 1);
+
+        clickCellButton(grid, 2, plotColumn(window, "PhotoLabel"));
+        PhotoBrowseDialog *dialog = shownPhotoDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->lblPlot->text(), QStringLiteral("Plot: 3"));
+        QTest::mouseClick(dialog->cmdSelectAll, Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdAccept, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(plotValue(f.state(), 3, "PhotoLabel").toString(), QStringLiteral("D01"));
+        QVERIFY(plotValue(f.state(), 3, "TPABrk1").toDouble() > 0);
+        QCOMPARE(plotValue(f.state(), 1, "PhotoLabel").toString(), QStringLiteral(" "));
+        QCOMPARE(plotValue(f.state(), 1, "TPABrk1").toDouble(), 0.0);
+    }
+
+    void deletePlotFollowsTheCurrentPlot()
+    {
+        MainWindowFixture f;
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        MainWindow &window = f.window();
+        QVERIFY(!window.cmdDeletePlot->isEnabled());   // no plot yet
+        QTest::mouseClick(window.cmdAddPlot, Qt::LeftButton);
+        QVERIFY(window.cmdDeletePlot->isEnabled());
+        f.folder.dialogs.queueAnswer(MsgAnswer::Yes);
+        QTest::mouseClick(window.cmdDeletePlot, Qt::LeftButton);
+        QCOMPARE(f.state().gRsPlot.recordCount(), 0);
+        QVERIFY(!window.cmdDeletePlot->isEnabled());
+
+        // Open an inventory with plots: its current plot can be deleted.
+        const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
+        QVERIFY(QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example));
+        QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
+        f.folder.dialogs.queueFile(example);
+        window.mnuOpen->trigger();
+        QCOMPARE(f.state().gInventoryFile, example);
+        QVERIFY(f.state().gRsPlot.recordCount() > 0);
+        QVERIFY(window.cmdDeletePlot->isEnabled());
+    }
+
+    void rowNumberMakesItsPlotCurrent()
+    {
+        MainWindowFixture f;
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        MainWindow &window = f.window();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(window.cmdAddPlot, Qt::LeftButton);
+        QTableView *grid = window.grdPlot;
+        clickCell(grid, 0, plotColumn(window, "TrnsSlope"));
+        QCOMPARE(f.state().gRsPlot.value(QStringLiteral("PlotNumber")).toInt(), 1);
+
+        QHeaderView *numbers = grid->verticalHeader();
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {},
+                          QPoint(numbers->width() / 2, numbers->sectionViewportPosition(1) + numbers->sectionSize(1) / 2));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(f.state().gRsPlot.value(QStringLiteral("PlotNumber")).toInt(), 2);
+        const qint64 plotTwo = f.state().gRsPlot.value(QStringLiteral("ID")).toLongLong();
+        QCOMPARE(f.state().gRsMaterial3Plus.value(QStringLiteral("PlotID")).toLongLong(), plotTwo);
+        QCOMPARE(window.grdMaterial->model()->rowCount(), 4);
+    }
+
+    void pickListIsAsWideAsItsFirstColumn()
+    {
+        MainWindowFixture f;
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        MainWindow &window = f.window();
+        QTest::mouseClick(window.cmdAddPlot, Qt::LeftButton);
+        clickCellButton(window.grdMaterial, 1, window.pieceGrid()->columnOfField(QStringLiteral("Species")));
+        QTreeWidget *list = window.lstSpecies;
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->width(), list->columnWidth(0) + TwipsToPixels(300, list->logicalDpiX()));
+        QVERIFY(list->width() < list->columnWidth(0) + list->columnWidth(1));
+    }
+
+    // The window goes while a grid cell is being typed and the pick list is open: no
+    // event of a half-destroyed grid or list reaches the grids' filters (checked by the
+    // sanitizer build).
+    void closingWithTheGridsInUse()
+    {
+        auto f = std::make_unique<MainWindowFixture>();
+        f->openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f->showAndActivate());
+        MainWindow &window = f->window();
+        QTest::mouseClick(window.cmdAddPlot, Qt::LeftButton);
+        clickCell(window.grdPlot, 0, plotColumn(window, "TrnsSlope"));
+        QTest::keyClicks(window.grdPlot, QStringLiteral("1"));
+        QVERIFY(OpenEditor(window.grdPlot));
+        clickCellButton(window.grdMaterial, 0, window.pieceGrid()->columnOfField(QStringLiteral("Species")));
+        QVERIFY(window.lstSpecies->isVisible());
+        f.reset();
+    }
+};
+
+QTEST_MAIN(TestGridsWindow)
+#include "test_grids_window.moc"
