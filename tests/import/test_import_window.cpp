@@ -103,22 +103,7 @@ void TestImportWindow::importThroughTheMenu()
     MainWindow &w = f.window();
     QVERIFY(w.mnuImport->isEnabled());
 
-    QDir(f.folder.path()).mkpath(QStringLiteral("Import"));
-    QFile::copy(QStringLiteral(BRN_SOURCE_DIR "/data/examples/StandardImport.txt"),
-                f.folder.file(QStringLiteral("Import/StandardImport.txt")));
-    bool dialogShown = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<ImportDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        dialogShown = true;
-        dialog->filKVL->setCurrentRow(0);
-        dialog->cmdImport_Click();
-    });
-    f.folder.dialogs.queueAnswer(MsgAnswer::Yes);   // add the checked records
-    w.mnuImport->trigger();
-
-    QVERIFY(dialogShown);
+    QVERIFY(importExample(f));
     QCOMPARE(f.folder.dialogs.messages(),
              QStringList{QStringLiteral("Records checked and ready for import.\rDo you wish to add them? ")});
     QCOMPARE(w.txtAreaLocation->text(), QStringLiteral("Deer Creek Unit 4"));

@@ -23,10 +23,7 @@ namespace {
 
 PhotoBrowseDialog *shownPhotoDialog()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<PhotoBrowseDialog *>(w); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
+    return shownWindow<PhotoBrowseDialog>();
 }
 
 // A single-book inventory on the demonstration book with one new plot, in the real window.
@@ -148,10 +145,7 @@ private slots:
         QCOMPARE(f.window().windowTitle(), caption);
         QCOMPARE(f.window().lblFileType->text(), fileType);
         // The user can choose again what to do.
-        EntranceDialog *entrance = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *e = qobject_cast<EntranceDialog *>(w); e && e->isVisible())
-                entrance = e;
+        EntranceDialog *entrance = shownWindow<EntranceDialog>();
         QVERIFY(entrance);
         entrance->hide();
         entrance->deleteLater();

@@ -356,10 +356,7 @@ private slots:
         QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT InventoryType FROM InventoryArea")).toString(),
                  QStringLiteral(" "));
         QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT Lrgebrk1 FROM InventoryArea")).toDouble(), 0.0);
-        EntranceDialog *entrance = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *e = qobject_cast<EntranceDialog *>(w); e && e->isVisible())
-                entrance = e;
+        EntranceDialog *entrance = shownWindow<EntranceDialog>();
         QVERIFY(entrance);
         entrance->hide();
         entrance->deleteLater();

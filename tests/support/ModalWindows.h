@@ -17,3 +17,13 @@ void whenModalShows(std::function<void(W *)> work)
     };
     QTimer::singleShot(0, *poll);
 }
+
+// The shown top-level window of type W, or nullptr.
+template <class W>
+W *shownWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<W *>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
