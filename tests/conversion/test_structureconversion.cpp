@@ -39,7 +39,7 @@ void execOn(const QString &path, const QString &sql, const QVariantList &binds =
 }
 
 enum class Damage {
-    PlainText, NoDBinformation, NoVersionRow, Truncated, PiecePageScrambled, AreaFieldUnknown, NoAreaRow, WorkingCopyOpen, BackupNameTaken
+    PlainText, NoDBinformation, NoVersionRow, Truncated, PiecePageScrambled, AreaFieldUnknown, NoAreaRow, WorkingCopyOpen
 };
 
 }
@@ -243,6 +243,48 @@ private slots:
                  QStringList{"'North Slope' | ' '"});
     }
 
+    // Converting a file of the same name again (a newer copy of the older file) keeps every
+    // earlier backup and puts the new one under the next free name.
+    void laterConversionKeepsEarlierBackups_data()
+    {
+        QTest::addColumn<bool>("folderHoldsName");
+        QTest::newRow("an earlier backup") << false;
+        QTest::newRow("a folder of that name") << true;
+    }
+    void laterConversionKeepsEarlierBackups()
+    {
+        QFETCH(bool, folderHoldsName);
+        TestProgramFolder f;
+        const QString file = f.file(QStringLiteral("Data/older.ki3"));
+        const QString first = file + QStringLiteral(".v3.3.bak");
+        QByteArray firstBytes;
+        if (folderHoldsName) {
+            QVERIFY(QDir().mkdir(first));
+        } else {
+            writeEarlierVersion3(file);
+            execOn(file, QStringLiteral("UPDATE InventoryArea SET LocationName = 'first'"));
+            firstBytes = bytes(file);
+            QVERIFY(CheckInventoryStructure(f.state, file));
+            QCOMPARE(bytes(first), firstBytes);
+            QVERIFY(QFile::remove(file));
+        }
+        writeEarlierVersion3(file);
+        execOn(file, QStringLiteral("UPDATE InventoryArea SET LocationName = 'second'"));
+        const QByteArray secondBytes = bytes(file);
+
+        QVERIFY(CheckInventoryStructure(f.state, file));
+
+        const QString second = f.file(QStringLiteral("Data/older.ki3.v3.3 (2).bak"));
+        QCOMPARE(bytes(second), secondBytes);
+        if (folderHoldsName)
+            QVERIFY(QFileInfo(first).isDir());
+        else
+            QCOMPARE(bytes(first), firstBytes);
+        QCOMPARE(f.window->statusText,
+                 QStringLiteral("Database Converted to New Structure (original kept as older.ki3.v3.3 (2).bak)"));
+        QCOMPARE(rowTexts(file, QStringLiteral("SELECT LocationName FROM InventoryArea")), QStringList{"'second'"});
+    }
+
     void refusedFileStaysUntouched_data()
     {
         QTest::addColumn<Damage>("damage");
@@ -255,7 +297,6 @@ private slots:
         QTest::newRow("area field without a place") << Damage::AreaFieldUnknown << "CrewLeader";
         QTest::newRow("no area row") << Damage::NoAreaRow << "InventoryArea table has no row";
         QTest::newRow("working copy open") << Damage::WorkingCopyOpen << "still open";
-        QTest::newRow("backup name taken") << Damage::BackupNameTaken << "could not be kept";
     }
 
     void refusedFileStaysUntouched()
@@ -291,7 +332,6 @@ private slots:
             break;
         case Damage::NoAreaRow: execOn(file, QStringLiteral("DELETE FROM InventoryArea")); break;
         case Damage::WorkingCopyOpen: DBOpen(f.state, true); break;
-        case Damage::BackupNameTaken: QVERIFY(QDir().mkdir(file + QStringLiteral(".v3.3.bak"))); break;
         default: break;
         }
         const QByteArray before = bytes(file);

@@ -11,3 +11,4 @@ set_target_properties(save_crash_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMA
 brn_add_test(test_save_crash SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_save_crash.cpp ${BRN_INVENTORY_FIXTURES})
 target_compile_definitions(test_save_crash PRIVATE BRN_SAVE_CRASH_CHILD="$<TARGET_FILE:save_crash_child>")
 add_dependencies(test_save_crash save_crash_child)
+brn_add_test(test_damaged_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_damaged_inventory.cpp ${BRN_INVENTORY_FIXTURES})

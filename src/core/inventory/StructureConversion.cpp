@@ -2,7 +2,9 @@
 #include "inventory/AppState.h"
 #include "inventory/BusyPointer.h"
 #include "inventory/Connection.h"
+#include "inventory/DatabaseFiles.h"
 #include "inventory/MainWindowServices.h"
+#include "inventory/StructureCompleteness.h"
 #include "inventory/SystemHelpers.h"
 #include "inventory/Version2Repairs.h"
 #include "support/Error.h"
@@ -279,7 +281,7 @@ void rebuildWorkingCopy(AppState &state, const QString &path)
     if (!QFileInfo(templatePath).isFile())
         throw Error(ErrorNumber::FileNotFound, QStringLiteral("The template %1 was not found.").arg(templatePath));
     // A journal left by an earlier run would be played into the fresh copy.
-    QFile::remove(work + QStringLiteral("-journal"));
+    RemoveDatabaseSideFiles(work);
     QString error;
     if (!replaceFileAtomically(templatePath, work, &error))
         throw Error(ErrorNumber::PathFileAccess, error);
@@ -291,7 +293,7 @@ QString replaceWithBackup(const QString &work, const QString &path, const QStrin
     bool numeric = false;
     oldVersion.toDouble(&numeric);
     const QString label = numeric ? oldVersion : QStringLiteral("unknown");
-    const QString backup = path + QStringLiteral(".v") + label + QStringLiteral(".bak");
+    const QString backup = nextFreeFileName(path + QStringLiteral(".v") + label + QStringLiteral(".bak"));
     QString error;
     if (!replaceFileAtomically(path, backup, &error))
         throw Error(ErrorNumber::PathFileAccess,
@@ -352,8 +354,18 @@ void ConvertDatabaseStructure(AppState &state, const QString &path)
         target.open(state.gWorkDbPath);
         const QString templateVersion = formatStructureVersion(readStructureVersion(target));
         oldVersion = formatStructureVersion(sourceVersion);
-        if (oldVersion == templateVersion)
+        if (oldVersion == templateVersion) {
+            // A file of the current version is read as it is: it must have all of it.
+            const QStringList missing = MissingStructure(source, target);
+            if (!missing.isEmpty()) {
+                constexpr int Named = 6;
+                QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
+                if (missing.size() > Named)
+                    lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
+                throw notAnInventory(path, Error(ErrorNumber::ItemNotFound, QStringLiteral("it lacks %1.").arg(lacks)));
+            }
             return;
+        }
 
         const bool version2 = isVersion2(oldVersion);
         if (version2 && oldVersion != QLatin1String("2.3") && state.dialogs)

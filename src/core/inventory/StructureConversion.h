@@ -11,8 +11,9 @@ struct AppState;
 // template's structure. The conversion (and, for a version-2 file, its repairs) is
 // built in the working copy inside one transaction; only when all of it succeeded is
 // the file replaced, after a copy of it has been kept beside it as
-// "<name>.v<old version>.bak". Any failure throws brn::Error saying why and leaves the
-// file as it was. The inventory connection must not be open on the working copy.
+// "<name>.v<old version>.bak" (or the next free name: an earlier backup is never
+// replaced). Any failure throws brn::Error saying why and leaves the file as it was.
+// The inventory connection must not be open on the working copy.
 void ConvertDatabaseStructure(AppState &state, const QString &path);
 
 // A structure version as versions are compared: with one decimal ("3.40" gives "3.4");

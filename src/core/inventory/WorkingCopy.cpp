@@ -1,5 +1,6 @@
 #include "inventory/WorkingCopy.h"
 #include "inventory/AppState.h"
+#include "inventory/DatabaseFiles.h"
 #include "inventory/MainWindowServices.h"
 #include "support/Error.h"
 #include "support/FileOps.h"
@@ -37,6 +38,13 @@ void DBOpen(AppState &state, bool newInventory)
         QFile::remove(staged);
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1").arg(state.gWorkDbPath));
     }
+    try {
+        // A journal of the replaced copy (a run killed mid-write) would be rolled into the new one.
+        RemoveDatabaseSideFiles(state.gWorkDbPath);
+    } catch (const Error &) {
+        QFile::remove(staged);
+        throw;
+    }
     if (!QFile::rename(staged, state.gWorkDbPath)) {
         QFile::remove(staged);
         throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot create %1").arg(state.gWorkDbPath));
@@ -45,6 +53,11 @@ void DBOpen(AppState &state, bool newInventory)
 
     state.gSuppressChange = true;
     state.gConnInventory.open(state.gWorkDbPath);
+    if (const QString damage = DatabaseDamage(state.gConnInventory); !damage.isEmpty()) {
+        state.gConnInventory.close();
+        throw Error(ErrorNumber::Database,
+                    QStringLiteral("%1 is damaged and cannot be opened (%2).").arg(source, damage));
+    }
     state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
     state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
     if (state.mainWindow)

@@ -1,0 +1,217 @@
+#include "InventoryFixtures.h"
+#include "inventory/Connection.h"
+#include "inventory/CreateInventory.h"
+#include "inventory/DatabaseFiles.h"
+#include "inventory/InventoryAreaMapping.h"
+#include "inventory/OpenInventory.h"
+#include "inventory/SaveInventory.h"
+#include "inventory/WorkingCopy.h"
+#include "support/FakeMainWindow.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+
+using namespace brn;
+using namespace fixtures;
+
+namespace {
+
+// Starts this test program as a writer that dies inside a large transaction on database,
+// as a calculation or import killed part-way does, and returns the files it left beside it.
+QStringList killWriterMidTransaction(const QString &database)
+{
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--die-mid-write"), database});
+    if (!writer.waitForFinished(30000) || writer.exitStatus() != QProcess::CrashExit)
+        return {};
+    QStringList left;
+    for (const QString &side : DatabaseSideFiles(database))
+        if (QFileInfo(side).size() > 0)
+            left << QFileInfo(side).fileName();
+    return left;
+}
+
+QString integrity(const QString &path)
+{
+    Connection db;
+    db.open(path);
+    return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+}
+
+// A template copy with a hot journal of another database played into it, as SQLite does
+// with a leftover journal: the damage a crashed run used to pass on.
+QString makeDamagedInventory(TestProgramFolder &f, const QString &name)
+{
+    const QString crashed = f.file(QStringLiteral("crashed.db"));
+    QFile::copy(f.state.folder.templatePath(), crashed);
+    {
+        Connection db;
+        db.open(crashed);
+        Transaction plots(db);
+        for (int i = 1; i <= 400; ++i)
+            db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope) VALUES (?, 20)"), {i});
+        plots.commit();
+    }
+    if (killWriterMidTransaction(crashed).isEmpty())
+        return {};
+    const QString damaged = QDir(f.state.folder.dataFolder()).filePath(name);
+    QFile::copy(f.state.folder.templatePath(), damaged);
+    QFile::rename(crashed + QStringLiteral("-journal"), damaged + QStringLiteral("-journal"));
+    { Connection replay; replay.open(damaged); replay.scalar(QStringLiteral("SELECT count(*) FROM Plot")); }
+    return integrity(damaged) == QLatin1String("ok") ? QString() : damaged;
+}
+
+}
+
+class TestDamagedInventory : public QObject {
+    Q_OBJECT
+
+    static QString dataFile(TestProgramFolder &f, const QString &name)
+    {
+        return QDir(f.state.folder.dataFolder()).filePath(name);
+    }
+
+private slots:
+    // A run killed while writing its working copy leaves SQLite's files beside it; the
+    // next inventory must neither take them in nor save what they would do to it.
+    void leftoverOfAKilledRunNeverReachesTheNextInventory()
+    {
+        TestProgramFolder f;
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        addPlots(f.state, 400);
+        QVERIFY(SaveInventory(f.state));
+        CloseInventory(f.state);
+        const QStringList left = killWriterMidTransaction(f.state.gWorkDbPath);
+        QVERIFY2(!left.isEmpty(), "the killed writer left nothing behind");
+
+        const QString next = dataFile(f, QStringLiteral("next.ki3"));
+        f.state.gInventoryFile = next;
+        QVERIFY(CreateNewInventory(f.state));
+        QVERIFY(SaveInventory(f.state));
+        QVERIFY2(f.dialogs.messages().isEmpty(), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(integrity(next), QStringLiteral("ok"));
+        QCOMPARE(storedPlotCount(next), 0);
+    }
+
+    // A damaged file is refused at Open with its cause; the inventory open before stays.
+    void damagedInventoryIsRefusedAndNeverSaved()
+    {
+        TestProgramFolder f;
+        const QString damaged = makeDamagedInventory(f, QStringLiteral("damaged.ki3"));
+        QVERIFY2(!damaged.isEmpty(), "no damaged fixture could be made");
+        const QByteArray damagedBytes = fileBytes(damaged);
+
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        addPlots(f.state, 2);
+        CloseInventory(f.state);
+        f.state.gInventoryFile = damaged;
+        QVERIFY(!OpenInventory(f.state));
+        const QString message = f.dialogs.lastMessage();
+        QVERIFY2(message.startsWith(QStringLiteral("Error while openning file(OpenInventory): \rError: ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("damaged.ki3 is damaged")), qPrintable(message));
+        QCOMPARE(fileBytes(damaged), damagedBytes);
+        QCOMPARE(f.state.gInventoryFile, first);
+        QCOMPARE(f.state.gRsPlot.recordCount(), 2);
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedPlotCount(first), 2);
+        QCOMPARE(integrity(first), QStringLiteral("ok"));
+    }
+
+    // A file of the current version that lacks a table, query or column the program reads
+    // is refused at Open, naming what is missing; the inventory open before stays.
+    void incompleteInventoryIsRefusedAtOpen_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no pieces table") << "DROP TABLE Material3Plus" << "the table Material3Plus";
+        QTest::newRow("no plot table") << "DROP TABLE Plot" << "the table Plot";
+        QTest::newRow("no area table") << "DROP TABLE InventoryArea" << "the table InventoryArea";
+        QTest::newRow("no saved query") << "DROP VIEW QryMaterialsOutput" << "the query QryMaterialsOutput";
+        QTest::newRow("a query that cannot run")
+            << "DROP VIEW QryMaterialsOutput; CREATE VIEW QryMaterialsOutput AS SELECT NoSuchField FROM Material3Plus"
+            << "a query QryMaterialsOutput that runs";
+        QTest::newRow("a piece column") << "ALTER TABLE Material3Plus DROP COLUMN Dia20" << "the column Dia20 of Material3Plus";
+        QTest::newRow("a plot column") << "ALTER TABLE Plot DROP COLUMN TrnsSlope" << "the column TrnsSlope of Plot";
+        QTest::newRow("an area column") << "ALTER TABLE InventoryArea DROP COLUMN tpatotal" << "the column tpatotal of InventoryArea";
+        QTest::newRow("several") << "ALTER TABLE Plot DROP COLUMN TrnsSlope; ALTER TABLE Plot DROP COLUMN tpaneedles"
+                                 << "the column TrnsSlope of Plot, the column tpaneedles of Plot";
+    }
+    void incompleteInventoryIsRefusedAtOpen()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        TestProgramFolder f;
+        const QString incomplete = dataFile(f, QStringLiteral("incomplete.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, incomplete));
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        addPlots(f.state, 2);
+        {
+            Connection db;
+            db.open(incomplete);
+            for (const QString &statement : damage.split(QStringLiteral("; ")))
+                db.exec(statement);
+        }
+        const QByteArray incompleteBytes = fileBytes(incomplete);
+
+        CloseInventory(f.state);
+        f.state.gInventoryFile = incomplete;
+        QVERIFY(!OpenInventory(f.state));
+        const QString message = f.dialogs.lastMessage();
+        QVERIFY2(message.startsWith(QStringLiteral("Error while openning file(OpenInventory): \rError: ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("incomplete.ki3 is not an inventory file that can be opened: it lacks ")),
+                 qPrintable(message));
+        QVERIFY2(message.contains(named), qPrintable(message));
+        QCOMPARE(fileBytes(incomplete), incompleteBytes);
+        QCOMPARE(f.state.gInventoryFile, first);
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QCOMPARE(f.state.gRsPlot.recordCount(), 2);
+    }
+
+    void damagedTemplateMakesNoNewInventory()
+    {
+        TestProgramFolder f;
+        const QString damaged = makeDamagedInventory(f, QStringLiteral("damaged.ki3"));
+        QVERIFY2(!damaged.isEmpty(), "no damaged fixture could be made");
+        QVERIFY(QFile::remove(f.state.folder.templatePath()));
+        QVERIFY(QFile::copy(damaged, f.state.folder.templatePath()));
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = dataFile(f, QStringLiteral("new.ki3"));
+        QVERIFY(!CreateNewInventory(f.state));
+        QVERIFY2(f.dialogs.lastMessage().contains(QStringLiteral("MasterInv3.Mdb is damaged")), qPrintable(f.dialogs.lastMessage()));
+        QVERIFY(!f.state.gConnInventory.isOpen());
+        QVERIFY(!SaveInventory(f.state));
+        QVERIFY(!QFile::exists(f.state.gInventoryFile));
+    }
+};
+
+// Helper mode: the test program plays a writer killed in the middle of its work.
+static int dieMidWrite(const QString &database)
+{
+    Connection db;
+    db.open(database);
+    // As a calculation writes every plot row; a small cache spills the changed pages into
+    // the file before the end, so the journal left behind must be played back.
+    db.exec(QStringLiteral("PRAGMA cache_size = 2"));
+    db.beginTransaction();
+    db.exec(QStringLiteral("UPDATE Plot SET TrnsSlope = TrnsSlope + 1, ParticleCount0_25 = 7"));
+    raise(SIGKILL);
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--die-mid-write") == 0)
+        return dieMidWrite(QString::fromLocal8Bit(argv[2]));
+    TestDamagedInventory test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_damaged_inventory.moc"
