@@ -269,6 +269,8 @@ private slots:
         QVERIFY(!saved);
         QVERIFY2(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while saving file: \rError: ")),
                  qPrintable(f.dialogs.lastMessage()));
+        if (fault == QLatin1String("disk full"))
+            QVERIFY2(f.dialogs.lastMessage().endsWith(QStringLiteral(": the disk is full")), qPrintable(f.dialogs.lastMessage()));
         if (fault != QLatin1String("missing folder")) {
             QCOMPARE(failedBytes, before);
             QCOMPARE(otherFiles(folder, {QStringLiteral("keep.ki3")}), QStringList());
@@ -378,11 +380,6 @@ private slots:
         const QString old = dataFile(f, QStringLiteral("Site.KPI"));
         const QString copy = dataFile(f, QStringLiteral("C_Site.ki3"));
         QVERIFY(QFile::rename(saved, old));
-        {
-            QFile stale(copy);
-            QVERIFY(stale.open(QIODevice::WriteOnly));
-            stale.write("an older copy, replaced without a question");
-        }
         const QByteArray oldBytes = fileBytes(old);
         f.state.gInventoryFile = old;
         QVERIFY(OpenInventory(f.state));
@@ -391,6 +388,103 @@ private slots:
         QCOMPARE(fileBytes(old), oldBytes);
         QCOMPARE(fileBytes(copy), oldBytes);
         QVERIFY(f.dialogs.messages().isEmpty());
+    }
+
+    // Open Site.KPI, edit, save (into C_Site.ki3), open Site.KPI again: the saved work is
+    // never replaced without a question, and converting again keeps it as a backup.
+    void reopenedVersionTwoFileKeepsTheSavedWork_data()
+    {
+        QTest::addColumn<int>("answer");          // to "open the C_ copy?"
+        QTest::addColumn<bool>("earlierBackup");  // a backup of an earlier conversion is there
+        QTest::addColumn<QString>("shownSite");   // empty: the open was cancelled
+        QTest::addColumn<QString>("backupName");  // where the saved work was kept, if anywhere
+        QTest::newRow("the default opens the copy") << int(MsgAnswer::Ok) << false << "Saved work" << "";
+        QTest::newRow("yes opens the copy") << int(MsgAnswer::Yes) << false << "Saved work" << "";
+        QTest::newRow("no converts again") << int(MsgAnswer::No) << false << "Field copy" << "C_Site.ki3.bak";
+        QTest::newRow("no keeps earlier backups") << int(MsgAnswer::No) << true << "Field copy" << "C_Site.ki3 (2).bak";
+        QTest::newRow("cancel opens nothing") << int(MsgAnswer::Cancel) << false << "" << "";
+    }
+    void reopenedVersionTwoFileKeepsTheSavedWork()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, earlierBackup);
+        QFETCH(QString, shownSite);
+        QFETCH(QString, backupName);
+        TestProgramFolder f;
+        const QString old = dataFile(f, QStringLiteral("Site.KPI"));
+        const QString copy = dataFile(f, QStringLiteral("C_Site.ki3"));
+        const QString other = dataFile(f, QStringLiteral("other.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, old.left(old.size() - 3) + QStringLiteral("ki3")));
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Field copy");
+        QVERIFY(SaveInventory(f.state));
+        QVERIFY(QFile::rename(f.state.gInventoryFile, old));
+        const QByteArray oldBytes = fileBytes(old);
+        if (earlierBackup) {
+            QFile b(copy + QStringLiteral(".bak"));
+            QVERIFY(b.open(QIODevice::WriteOnly));
+            b.write("an earlier backup");
+        }
+
+        f.state.gInventoryFile = old;
+        QVERIFY(OpenInventory(f.state));
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Saved work");
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(f.state.gInventoryFile, copy);
+        const QByteArray savedWork = fileBytes(copy);
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, other));
+        CloseInventory(f.state);
+        f.dialogs.clearShown();
+
+        f.dialogs.queueAnswer(MsgAnswer(answer));
+        f.state.gInventoryFile = old;
+        QCOMPARE(OpenInventory(f.state), !shownSite.isEmpty());
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QCOMPARE(f.dialogs.shown().first().buttons, MsgButtons::YesNoCancel);
+        const QString question = f.dialogs.lastMessage();
+        QVERIFY2(question.startsWith(QStringLiteral("C_Site.ki3 already holds the work saved from Site.KPI.")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("kept as ") + (backupName.isEmpty() ? QStringLiteral("C_Site.ki3") : backupName)),
+                 qPrintable(question));
+        QCOMPARE(fileBytes(old), oldBytes);
+        if (shownSite.isEmpty()) {
+            QCOMPARE(f.state.gInventoryFile, other);
+            QCOMPARE(fileBytes(copy), savedWork);
+        } else {
+            QCOMPARE(f.state.gInventoryFile, copy);
+            QCOMPARE(f.window->texts[AreaControl::AreaLocation], shownSite);
+        }
+        if (backupName.isEmpty()) {
+            QCOMPARE(fileBytes(copy), savedWork);
+        } else {
+            QCOMPARE(fileBytes(dataFile(f, backupName)), savedWork);
+            QCOMPARE(fileBytes(copy), oldBytes);
+        }
+        if (earlierBackup)
+            QCOMPARE(fileBytes(copy + QStringLiteral(".bak")), QByteArray("an earlier backup"));
+    }
+
+    // Converting again that fails puts the saved work back where it was.
+    void failedConversionAgainKeepsTheSavedWork()
+    {
+        TestProgramFolder f;
+        const QString old = dataFile(f, QStringLiteral("Site.kpi"));
+        const QString copy = dataFile(f, QStringLiteral("C_Site.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, copy));
+        const QByteArray savedWork = fileBytes(copy);
+        {
+            QFile broken(old);
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("not an inventory");
+        }
+        CloseInventory(f.state);
+        f.dialogs.queueAnswer(MsgAnswer::No);
+        f.state.gInventoryFile = old;
+        QVERIFY(!OpenInventory(f.state));
+        QVERIFY2(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while openning file(OpenInventory): ")),
+                 qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(fileBytes(copy), savedWork);
+        QCOMPARE(fileBytes(copy + QStringLiteral(".bak")), savedWork);
+        QCOMPARE(f.state.gInventoryFile, copy);
+        QVERIFY(f.state.gConnInventory.isOpen());
     }
 
     // A failed open reports itself and leaves the inventory that was open before usable.

@@ -7,7 +7,10 @@ struct AppState;
 
 // Opens gInventoryFile as an inventory of gInventoryType (the file's extension never
 // chooses the type). A version-2 file (".kpi", ".kps") is first copied to its "C_" copy
-// with the version-3 extension, which becomes gInventoryFile; the structure check then
+// with the version-3 extension, which becomes gInventoryFile. When that copy exists (it
+// holds the work saved since) the user is asked: Yes (the default) opens it as it is, No
+// keeps it as "<copy>.bak" (the next free name) and converts the version-2 file again,
+// Cancel opens nothing and returns false without a message. The structure check then
 // brings the file to the template's structure and LoadInventory fills the working copy
 // and the main window. True when the inventory is open.
 // On any failure it shows "Error while openning file(OpenInventory): " with the cause,
