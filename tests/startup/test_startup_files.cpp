@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brn;
 
@@ -25,6 +27,21 @@ static void writeFile(const QString &path, const QByteArray &data)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
+
+// Puts environment variables back as they were.
+struct EnvironmentKeeper {
+    explicit EnvironmentKeeper(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    }
+    ~EnvironmentKeeper()
+    {
+        for (const auto &[name, set, value] : saved)
+            set ? qputenv(name, value) : qunsetenv(name);
+    }
+    std::vector<std::tuple<const char *, bool, QByteArray>> saved;
+};
 
 // Restores the current folder the start-up preparation changes.
 struct CurrentFolderKeeper {
@@ -70,6 +87,113 @@ private slots:
     {
         SingleInstanceGuard guard(QStringLiteral("/proc/no-such-folder/instance.lock"));
         QCOMPARE(guard.tryAcquire(), SingleInstanceGuard::Result::Unguarded);
+    }
+
+    // Whatever a crash, a full disk or a stray program left at the lock path, no running
+    // instance holds it: the next start takes it over, and then holds it against others.
+    void damagedLockIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("another program's number") << "other pid";
+        QTest::newRow("huge file") << "huge";
+        QTest::newRow("read-only file") << "read-only";
+        QTest::newRow("empty folder") << "folder";
+        QTest::newRow("folder with content") << "full folder";
+        QTest::newRow("link elsewhere") << "link";
+        QTest::newRow("pipe") << "fifo";
+    }
+    void damagedLockIsTakenOver()
+    {
+        QFETCH(QString, left);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("instance.lock"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+        writeFile(elsewhere, "not the lock's");
+        if (left == QLatin1String("empty")) {
+            writeFile(lock, "");
+        } else if (left == QLatin1String("garbage")) {
+            writeFile(lock, QByteArray("\x89\xff\x00garbage\n\n\x01", 14));
+        } else if (left == QLatin1String("truncated")) {
+            writeFile(lock, "12");
+        } else if (left == QLatin1String("other pid")) {
+            writeFile(lock, QByteArray::number(qint64(getppid())) + "\nbash\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        } else if (left == QLatin1String("huge")) {
+            writeFile(lock, "1\n");
+            QVERIFY(QFile::resize(lock, qint64(8) << 30));
+        } else if (left == QLatin1String("read-only")) {
+            writeFile(lock, "1\n");
+            QVERIFY(QFile::setPermissions(lock, QFileDevice::ReadOwner));
+        } else if (left == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(lock));
+        } else if (left == QLatin1String("full folder")) {
+            QVERIFY(QDir().mkdir(lock));
+            writeFile(lock + QStringLiteral("/kept.txt"), "kept");
+        } else if (left == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, lock));
+        } else if (left == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        }
+
+        SingleInstanceGuard next(lock);
+        QCOMPARE(next.tryAcquire(), SingleInstanceGuard::Result::Acquired);
+        QVERIFY(QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink());
+        QVERIFY(QFileInfo(lock).size() < 100);
+        QCOMPARE(contents(elsewhere), QByteArray("not the lock's"));
+        if (left == QLatin1String("full folder"))
+            QCOMPARE(contents(lock + QStringLiteral(".old/kept.txt")), QByteArray("kept"));
+
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--try-lock"), lock});
+        QVERIFY(other.waitForFinished(20000));
+        QCOMPARE(other.exitCode(), int(SingleInstanceGuard::Result::Running));
+    }
+
+    // The lock's folder is the user's alone: made 0700, and never one another user made.
+    void lockLivesInAFolderOnlyTheUserCanWrite_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::addColumn<bool>("plantedByAnother");
+        QTest::addColumn<QString>("expectedBase");
+        QTest::newRow("runtime folder") << true << false << "runtime";
+        QTest::newRow("no runtime folder") << false << false << "cache";
+        QTest::newRow("folder planted in the runtime folder") << true << true << "cache";
+    }
+    void lockLivesInAFolderOnlyTheUserCanWrite()
+    {
+        QFETCH(bool, runtimeFolder);
+        QFETCH(bool, plantedByAnother);
+        QFETCH(QString, expectedBase);
+        QTemporaryDir dir;
+        const QString runtime = dir.filePath(QStringLiteral("runtime"));
+        const QString cache = dir.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::Permissions(0x7777)));   // as shared as /tmp
+        if (plantedByAnother) {
+            if (geteuid() != 0)
+                QSKIP("only the superuser can plant a folder of another user");
+            const QString planted = runtime + QStringLiteral("/brandolin3");
+            QVERIFY(QDir().mkdir(planted));
+            QCOMPARE(chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        }
+        EnvironmentKeeper keep({"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"});
+        if (runtimeFolder)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+
+        const QString lock = SingleInstanceGuard::defaultLockPath(dir.path());
+        const QString base = expectedBase == QLatin1String("runtime") ? runtime : cache;
+        QCOMPARE(QFileInfo(lock).absolutePath(), base + QStringLiteral("/brandolin3"));
+        struct stat folder;
+        QCOMPARE(lstat(QFile::encodeName(QFileInfo(lock).absolutePath()).constData(), &folder), 0);
+        QCOMPARE(int(folder.st_mode & 07777), 0700);
+        QCOMPARE(folder.st_uid, geteuid());
+        SingleInstanceGuard guard(lock);
+        QCOMPARE(guard.tryAcquire(), SingleInstanceGuard::Result::Acquired);
     }
 
     void firstStartPreparesFoldersAndExamples()

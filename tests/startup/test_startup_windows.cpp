@@ -87,7 +87,8 @@ private slots:
 
         StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader(), run.lockPath);
         QCOMPARE(startup.start(), 1);
-        QCOMPARE(run.f.dialogs.messages(), QStringList{QStringLiteral("Error: you already have KavelryPC Running")});
+        QCOMPARE(run.f.dialogs.messages(),
+                 QStringList{QStringLiteral("Error: you already have KavelryPC Running\r(lock file: %1)").arg(run.lockPath)});
         QCOMPARE(run.loads, 0);
         QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("Data"))));
         QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("PhotoImages"))));

@@ -6,3 +6,7 @@ brn_add_test(test_startup_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_star
 # The built program in a real X session (a virtual display), not only offscreen.
 add_test(NAME test_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# A damaged lock file keeps neither the built program nor the user from starting it.
+add_test(NAME test_damaged_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/damaged_lock.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_damaged_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)

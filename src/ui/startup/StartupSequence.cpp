@@ -46,10 +46,11 @@ int StartupSequence::start()
     // A second instance would share the working copy: refuse it before any file is touched.
     switch (m_instance.tryAcquire()) {
     case SingleInstanceGuard::Result::Running:
-        m_state.dialogs->message(QString::fromLatin1(AlreadyRunningMessage), MsgButtons::Ok, MsgIcon::Critical);
+        m_state.dialogs->message(AlreadyRunningText(m_instance.lockPath()), MsgButtons::Ok, MsgIcon::Critical);
         return 1;
     case SingleInstanceGuard::Result::Unguarded:
-        qWarning("No lock file could be made: a second instance would not be noticed.");
+        qWarning("No lock file could be made (%s): a second instance would not be noticed.",
+                 qPrintable(m_instance.lockPath().isEmpty() ? QStringLiteral("no private folder") : m_instance.lockPath()));
         break;
     case SingleInstanceGuard::Result::Acquired:
         break;
