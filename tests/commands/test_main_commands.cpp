@@ -4,7 +4,7 @@
 #include "mainwin/MainWindow.h"
 #include "support/SettingsStore.h"
 #include "support/TestProgramFolder.h"
-#include "validate/frmError.h"
+#include "validate/ErrorWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "mainwin/MainWindow.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
-#include "validate/frmError.h"
+#include "validate/ErrorWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -690,19 +690,23 @@ private slots:
         QCOMPARE(g.plots->delegate()->cellText(g.plotView->model()->index(0, g.plots->columnOfField(field))), shown);
     }
 
-    void addedPieceRowTurnsNumbersWhole()
+    // Diameters show as stored, decimals included, after rows are added and the grid resyncs.
+    void addedPieceRowKeepsStoredDecimals()
     {
         Grids g;
         const qint64 plot = g.f.addPlot(1);
-        g.f.addPiece(plot, 4.6);
+        g.f.addPiece(plot, 8.5);
+        g.f.addPiece(plot, 4.2);
         g.plots->bind(&g.f.state.gRsPlot);
         g.pieces->sync();
-        const QModelIndex dia = g.pieceView->model()->index(0, g.pieceColumn("Dia1"));
-        QCOMPARE(g.pieces->delegate()->cellText(dia), QStringLiteral("4.6"));
         g.pieces->addRow();
-        QCOMPARE(g.pieceView->model()->rowCount(), 2);
-        QCOMPARE(g.pieces->delegate()->cellText(g.pieceView->model()->index(0, g.pieceColumn("Dia1"))),
-                 QStringLiteral("5"));
+        g.pieces->sync();
+        QCOMPARE(g.pieceView->model()->rowCount(), 3);
+        QStringList shown;
+        for (int row = 0; row < 3; ++row)
+            shown << g.pieces->delegate()->cellText(g.pieceView->model()->index(row, g.pieceColumn("Dia1")));
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"0", "4.2", "8.5"}));
     }
 
     void addRowWithoutPlotLeavesGridAlone()

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -626,6 +627,59 @@ private slots:
         if (activated)
             QCOMPARE(f.folder.settings->get(QStringLiteral("LastInterceptFile")), f.state().gInventoryFile);
         QCOMPARE(f.state().gConnLookup.isOpen(), !closes);
+    }
+
+    // "Print Piece Count Graphs" follows the log-lengths box whenever an inventory's values
+    // reach it, also when the box keeps its state (no click, no change signal).
+    void pieceCountGraphsFollowTheLoadedLogLengths()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        QVERIFY(w.mnuPCGraphs->isEnabled());   // enabled at the window's load
+        QCOMPARE(w.chk3PlusLens->checkState(), Qt::Unchecked);
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        w.setControlText(AreaControl::ThreePlusLens, QStringLiteral("0"));
+        QVERIFY(!w.mnuPCGraphs->isEnabled());
+        w.setControlText(AreaControl::ThreePlusLens, QStringLiteral("1"));
+        QVERIFY(w.mnuPCGraphs->isEnabled());
+        w.setControlText(AreaControl::ThreePlusLens, QStringLiteral("0"));
+        QVERIFY(!w.mnuPCGraphs->isEnabled());
+        f.openNewInventory(InventoryKind::PhotoSeries, QStringLiteral("SB"), 6, 9, 0);
+        w.setControlText(AreaControl::ThreePlusLens, QStringLiteral("1"));
+        QVERIFY(!w.mnuPCGraphs->isEnabled());   // no piece counts in a photo series
+    }
+
+    // Under each paged chart: the paging buttons at the left, previous first, the stack box
+    // at the right.
+    void chartStripsPageLeftStackRight()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        QCheckBox *stacks[4] = {w.chkStackFines, w.chkStackLarge, w.chkStackPC, w.chkStackLive};
+        for (int i = 0; i < 4; ++i) {
+            QWidget *page = stacks[i]->parentWidget();
+            page->resize(900, 500);
+            page->layout()->activate();
+            const int previous = w.cmdPrevPlot[i]->mapTo(page, QPoint()).x();
+            const int next = w.cmdNextPlot[i]->mapTo(page, QPoint()).x();
+            const int stack = stacks[i]->mapTo(page, QPoint()).x();
+            QVERIFY2(previous < next && next < stack,
+                     qPrintable(QStringLiteral("strip %1: %2 %3 %4").arg(i).arg(previous).arg(next).arg(stack)));
+        }
+    }
+
+    // The window's load leaves "Rotten" out of the composition lists; the lists rebuilt
+    // after the preferences offer every species in use, "Rotten" included.
+    void rottenIsOfferedAfterThePreferences()
+    {
+        MainWindowFixture f({"UPDATE Species SET Use = -1 WHERE SpeciesText = 'Rotten';"});
+        MainWindow &w = f.window();
+        QVERIFY(entries(w.cboSpPercent1).size() > 1);
+        QCOMPARE(w.cboSpPercent1->findText(QStringLiteral("Rotten")), -1);
+        w.rebuildSpeciesLists();
+        for (QComboBox *box : {w.cboSpPercent1, w.cboSpPercent2, w.cboSpPercent3})
+            QVERIFY(box->findText(QStringLiteral("Rotten")) >= 0);
+        QCOMPARE(w.cboSpPercent1->itemText(0), QStringLiteral("<No Species>"));
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QScrollArea>
 #include <QtTest>
 #include <functional>
 
@@ -222,6 +223,29 @@ private slots:
         QCOMPARE(int(d.session.gPhotoSource), int(PhotoSource::PhotoFoundInPhotoDir));
         QVERIFY(photo.isNull());
         QVERIFY(!plate.isNull());   // found under PhotoImages although the photo folder was named first
+    }
+
+    // Shown at the size it opens with (no desktop maximises it), the first picture fills
+    // the room it has, not the few pixels the window had before its first layout.
+    void viewerFitsTheFirstPictureToTheWindow()
+    {
+        PhotoFixture f;
+        const QString scene = f.folder.file(QStringLiteral("wide.png"));
+        QImage image(1200, 800, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(scene));
+        PhotoViewer viewer(f.state, {scene}, {scene});
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        auto *area = qobject_cast<QScrollArea *>(viewer.tabView->currentWidget());
+        QVERIFY(area);
+        auto *picture = qobject_cast<QLabel *>(area->widget());
+        QVERIFY(picture);
+        const QSize room = area->viewport()->size();
+        const QSize shown = picture->pixmap().size();
+        QVERIFY2(qAbs(shown.width() - room.width()) <= 2 || qAbs(shown.height() - room.height()) <= 2,
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(shown.width()).arg(shown.height())
+                                .arg(room.width()).arg(room.height())));
     }
 
     void viewerTellsWhatIsMissing()

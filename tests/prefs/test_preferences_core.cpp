@@ -133,7 +133,8 @@ private slots:
         QTest::addColumn<QString>("proposed");
         QTest::newRow("missing") << false << QString() << QStringLiteral(" ");
         QTest::newRow("empty") << true << QString() << QString();
-        QTest::newRow("kept untrimmed") << true << QStringLiteral("  Ranger District ") << QStringLiteral("  Ranger District ");
+        QTest::newRow("blanks at the ends dropped") << true << QStringLiteral("  Ranger District ")
+                                                   << QStringLiteral("Ranger District");
     }
     void organizationSetting()
     {

@@ -36,7 +36,7 @@ private slots:
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QString>("org");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("missing") << false << QString() << QStringLiteral(" ");
+        QTest::newRow("missing: no blank to type after") << false << QString() << QString();
         QTest::newRow("empty") << true << QString() << QString();
         QTest::newRow("stored") << true << QStringLiteral("Fire Crew 4") << QStringLiteral("Fire Crew 4");
     }
@@ -82,6 +82,41 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(f.dialogs.messages().size(), 2);
+    }
+
+    // A name typed into the box of a missing setting is stored as typed, with no blank in
+    // front, so new inventories do not show it indented.
+    void typedOrganizationIsStoredWithoutALeadingBlank()
+    {
+        TestProgramFolder f;
+        f.openLookup();
+        PreferencesDialog dialog(f.state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.tabPrefer->setCurrentIndex(PreferencesDialog::GeneralTab);
+        QTest::mouseClick(dialog.txtOrg, Qt::LeftButton, {}, QPoint(dialog.txtOrg->width() - 4, 6));
+        QTest::keyClicks(dialog.txtOrg, QStringLiteral("Forest District"));
+        dialog.cmdClose->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(OrganizationSetting(*f.state.settings), QStringLiteral("Forest District"));
+    }
+
+    // Select All and Select None act on the species list: the General tab does not show them.
+    void listButtonsShowWithTheSpeciesTabOnly()
+    {
+        TestProgramFolder f;
+        f.openLookup();
+        PreferencesDialog dialog(f.state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.cmdSelectAll->isVisible());
+        QVERIFY(dialog.cmdSelectNone->isVisible());
+        dialog.tabPrefer->setCurrentIndex(PreferencesDialog::GeneralTab);
+        QVERIFY(!dialog.cmdSelectAll->isVisible());
+        QVERIFY(!dialog.cmdSelectNone->isVisible());
+        QVERIFY(dialog.cmdClose->isVisible());
+        dialog.tabPrefer->setCurrentIndex(PreferencesDialog::SpeciesTab);
+        QVERIFY(dialog.cmdSelectAll->isVisible());
     }
 
     void onlyCloseStoresTheOrganization_data()
@@ -270,6 +305,19 @@ private slots:
                                                        .arg(BRN_VERSION_PATCH)));
         QCOMPARE(box->Label1->text(), QString(QChar(0x00AE)));
         QCOMPARE(ShowAboutBox(f.state.folder.templatePath(), &owner), box);   // one box at a time
+    }
+
+    void aboutBoxIsCentredOnItsWindow()
+    {
+        TestProgramFolder f;
+        QWidget owner;
+        owner.setGeometry(520, 380, 900, 640);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        AboutDialog *box = ShowAboutBox(f.state.folder.templatePath(), &owner);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const QPoint offset = box->frameGeometry().center() - owner.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 
     void aboutBoxWithoutTemplateSaysWhy()

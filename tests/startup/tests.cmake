@@ -10,3 +10,7 @@ set_tests_properties(test_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
 # A damaged lock file keeps neither the built program nor the user from starting it.
 add_test(NAME test_damaged_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/damaged_lock.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_damaged_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
+
+# Every way of ending the program ends its process, with and without a window manager.
+add_test(NAME test_real_exit COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_exit.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_real_exit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

@@ -1,7 +1,7 @@
 #include "inventory/WorkingCopy.h"
 #include "validate/ValidateData.h"
+#include "validate/ErrorWindow.h"
 #include "validate/ValueRanges.h"
-#include "validate/frmError.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
 

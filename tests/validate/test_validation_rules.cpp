@@ -1,4 +1,6 @@
 #include "validate/ValidationRules.h"
+#include "mainwin/InputRules.h"
+#include "support/VbConversions.h"
 
 #include <QtTest>
 
@@ -264,6 +266,40 @@ private slots:
     {
         QCOMPARE(JoinMessages({QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\ra\rb\r"));
         QCOMPARE(JoinMessages({}), QString());
+    }
+
+    // One computation for the percent-left label and the validation: decimal percents that
+    // make 100 pass, and the label shows exactly what the validation judges.
+    void decimalCompositionLabelAndValidationAgree_data()
+    {
+        QTest::addColumn<QString>("percents");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("not100");
+        QTest::addColumn<bool>("over100");
+        QTest::newRow("33.3 33.3 33.4") << "33.3|33.3|33.4" << "0" << false << false;
+        QTest::newRow("0.2 0.4 99.4") << "0.2|0.4|99.4" << "0" << false << false;
+        QTest::newRow("0.1 0.2 99.7") << "0.1|0.2|99.7" << "0" << false << false;
+        QTest::newRow("12.7 45.1 42.2") << "12.7|45.1|42.2" << "0" << false << false;
+        QTest::newRow("33.3 three times") << "33.3|33.3|33.3" << "0.1" << true << false;
+        QTest::newRow("60.1 40") << "60.1|40|0" << "-0.1" << true << true;
+        QTest::newRow("a millionth short") << "99.999999|0|0" << "1e-06" << true << false;
+    }
+    void decimalCompositionLabelAndValidationAgree()
+    {
+        QFETCH(QString, percents);
+        QFETCH(QString, label);
+        QFETCH(bool, not100);
+        QFETCH(bool, over100);
+        Block b;
+        b.species = QStringLiteral("Douglas-fir|White fir|Ponderosa pine");
+        b.percents = percents;
+        b.dbhs = QStringLiteral("10|10|10");
+        const AreaInputs in = inputsOf(b);
+        QCOMPARE(in.percentMixed, label);
+        QCOMPARE(PercentLeftText(vb::Val(in.percent[0]), vb::Val(in.percent[1]), vb::Val(in.percent[2])), label);
+        const QStringList messages = CheckAreaInputs(in);
+        QCOMPARE(messages.contains(CompositionNot100), not100);
+        QCOMPARE(messages.contains(CompositionOver100), over100);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "mainwin/InputRules.h"
 #include "support/VbConversions.h"
+#include "validate/ValidationRules.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -38,6 +39,7 @@ KeyOutcome produce(const BoxState &box, const QString &insert, double limit)
     if (vb::Val(text) > limit) {
         out.text = box.text;
         out.cursor = box.cursor;
+        out.refusal = KeyRefusal::OverLimit;
         return out;
     }
     out.accepted = true;
@@ -46,11 +48,12 @@ KeyOutcome produce(const BoxState &box, const QString &insert, double limit)
     return out;
 }
 
-KeyOutcome refused(const BoxState &box)
+KeyOutcome refused(const BoxState &box, KeyRefusal why)
 {
     KeyOutcome out;
     out.text = box.text;
     out.cursor = box.cursor;
+    out.refusal = why;
     return out;
 }
 
@@ -73,12 +76,12 @@ KeyOutcome NumericKeyRule(const BoxState &box, int charCode, double limit)
         return out;
     }
     if (!isDigitCode(charCode))
-        return refused(box);
+        return refused(box, KeyRefusal::NotADigit);
     const QString digit = QString(QChar(charCode));
     if (box.selectionLength > 0) {
         // A digit typed over a selection starts the value afresh.
         const KeyOutcome fresh = produce(BoxState{}, digit, limit);
-        return fresh.accepted ? fresh : refused(box);
+        return fresh.accepted ? fresh : refused(box, fresh.refusal);
     }
     return produce(box, digit, limit);
 }
@@ -86,8 +89,24 @@ KeyOutcome NumericKeyRule(const BoxState &box, int charCode, double limit)
 KeyOutcome NumericPasteRule(const BoxState &box, const QString &pasted, double limit)
 {
     if (!allDigits(pasted))
-        return refused(box);
+        return refused(box, KeyRefusal::NotADigit);
     return produce(box, pasted, limit);
+}
+
+QString KeyRefusalText(KeyRefusal refusal, const QString &typed, double limit)
+{
+    if (typed.isEmpty() || (typed.size() == 1 && typed.at(0).unicode() < 32) || typed.at(0).unicode() == 127)
+        return QString();
+    const QString shown = typed.size() > 12 ? typed.left(12) + QStringLiteral("...") : typed;
+    switch (refusal) {
+    case KeyRefusal::NotADigit:
+        return QStringLiteral("Whole numbers only: \"%1\" was not entered").arg(shown);
+    case KeyRefusal::OverLimit:
+        return QStringLiteral("At most %1 here: \"%2\" was not entered").arg(QString::number(limit, 'g', 15), shown);
+    case KeyRefusal::None:
+        break;
+    }
+    return QString();
 }
 
 bool SpeciesGateOpen(const QString &speciesBoxText)
@@ -97,12 +116,7 @@ bool SpeciesGateOpen(const QString &speciesBoxText)
 
 QString PercentLeftText(double percent1, double percent2, double percent3)
 {
-    double left = 100.0 - (percent2 + percent3 + percent1);
-    // Decimal percents such as 33.3 + 33.3 + 33.4 are whole hundreds, not 1.4e-14.
-    left = std::round(left * 1e9) / 1e9;
-    if (left == 0)
-        left = 0;   // no "-0"
-    return QString::number(left, 'g', 15);
+    return QString::number(PercentYetToAllocate(percent1, percent2, percent3), 'g', 15);
 }
 
 bool PercentLeftIsRed(const QString &caption)

@@ -6,11 +6,15 @@
 
 namespace brn {
 
+// Why a numeric box refused a key or a paste.
+enum class KeyRefusal { None, NotADigit, OverLimit };
+
 // What a numeric box shows after one typed character or one paste.
 struct KeyOutcome {
     bool accepted = false;
     QString text;         // the box's text afterwards (unchanged when refused)
     int cursor = 0;       // caret position afterwards
+    KeyRefusal refusal = KeyRefusal::None;
 };
 
 // The state of a text box when a key arrives.
@@ -30,6 +34,10 @@ constexpr int BackspaceCode = 8;
 KeyOutcome NumericKeyRule(const BoxState &box, int charCode, double limit);
 // A paste into a numeric box: only digits, and the text it produces within the limit.
 KeyOutcome NumericPasteRule(const BoxState &box, const QString &pasted, double limit);
+// The status-line message for what a numeric box refused (typed is the character or the
+// pasted text), so that a dropped decimal point cannot turn 42.5 into 425 unnoticed.
+// Empty for control characters (Enter, Escape, the clipboard shortcuts): they are no typing.
+QString KeyRefusalText(KeyRefusal refusal, const QString &typed, double limit);
 
 // The composition rows take keys in their percent and DBH boxes only once a species is chosen.
 bool SpeciesGateOpen(const QString &speciesBoxText);

@@ -1,4 +1,5 @@
 #include "mainwin/Preferences.h"
+#include "validate/ValidationRules.h"
 #include "inventory/Connection.h"
 #include "inventory/Recordset.h"
 #include "support/Error.h"
@@ -68,9 +69,15 @@ QString OrganizationSetting(const SettingsStore &settings)
     return org.isNull() ? QStringLiteral("") : org;
 }
 
+QString OrganizationToEdit(const SettingsStore &settings)
+{
+    return trimBlanks(OrganizationSetting(settings));
+}
+
 void StoreOrganization(SettingsStore &settings, const QString &organization)
 {
-    settings.set(OrgKey, organization);
+    // The blank that stands for a missing setting is no part of a name typed after it.
+    settings.set(OrgKey, trimBlanks(organization));
 }
 
 }

@@ -30,6 +30,10 @@ bool AnySpeciesInUse(const Recordset &species);
 // The organization proposed for new inventories: one blank when never stored,
 // an empty text when an empty text was stored.
 QString OrganizationSetting(const SettingsStore &settings);
+// The organization as the Preferences box shows it for editing: without blanks at its
+// ends, so a missing setting's blank does not end up in front of what the user types.
+QString OrganizationToEdit(const SettingsStore &settings);
+// Stores the organization without blanks at its ends (an empty text stays empty).
 void StoreOrganization(SettingsStore &settings, const QString &organization);
 
 }

@@ -1,6 +1,8 @@
 #include "validate/ValidationRules.h"
 #include "support/VbConversions.h"
 
+#include <cmath>
+
 namespace brn {
 
 namespace {
@@ -69,9 +71,15 @@ QString trimBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
+double PercentYetToAllocate(double percent1, double percent2, double percent3)
+{
+    const double left = std::round((100.0 - ((percent2 + percent3) + percent1)) * 1e6) / 1e6;
+    return left == 0.0 ? 0.0 : left;   // no "-0"
+}
+
 QString percentYetToAllocate(const QString &percent1, const QString &percent2, const QString &percent3)
 {
-    return plainNumber(100.0 - ((vb::Val(percent2) + vb::Val(percent3)) + vb::Val(percent1)));
+    return plainNumber(PercentYetToAllocate(vb::Val(percent1), vb::Val(percent2), vb::Val(percent3)));
 }
 
 QStringList CheckAreaInputs(const AreaInputs &in)
@@ -103,8 +111,7 @@ QStringList CheckAreaInputs(const AreaInputs &in)
     if (foliagePositive) {
         if ((chosen[2] || chosen[1]) && (!chosen[1] || !chosen[0]))
             out << CompositionGap;
-        const double left = 100.0 - ((vb::Val(in.percent[1]) + vb::Val(in.percent[2])) + vb::Val(in.percent[0]));
-        if (left < 0.0)
+        if (PercentYetToAllocate(vb::Val(in.percent[0]), vb::Val(in.percent[1]), vb::Val(in.percent[2])) < 0.0)
             out << CompositionOver100;
         for (int slot = 0; slot < 3; ++slot)
             if (chosen[slot] && vb::Val(in.dbh[slot]) == 0.0)

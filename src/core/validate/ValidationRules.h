@@ -44,7 +44,11 @@ inline const QString InventoryOk = QStringLiteral("Inventory OK");
 
 // Leading blanks and trailing blanks removed (tabs kept), as the composition lists are judged.
 QString trimBlanks(const QString &text);
-// 100 less the three composition percents, as the "yet to be allocated" label shows it.
+// 100 less the three composition percents, to a millionth of a percent: decimal percents
+// such as 33.3 + 33.3 + 33.4 leave exactly 0, never a binary remainder like -1.4e-14. The
+// percent-left label and the validation both judge the composition by this one value.
+double PercentYetToAllocate(double percent1, double percent2, double percent3);
+// The same from the boxes' texts, as the "yet to be allocated" label shows it.
 QString percentYetToAllocate(const QString &percent1, const QString &percent2, const QString &percent3);
 
 // The checks of the parameter block, in their fixed order: stored species codes, transect

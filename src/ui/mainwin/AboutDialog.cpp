@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace brn {
@@ -117,7 +118,13 @@ AboutDialog *ShowAboutBox(const QString &templatePath, QWidget *parent)
     if (!box) {
         box = new AboutDialog(templatePath, parent);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->move(156, 129);   // the designed place, 2340 x 1935 twips from the screen's corner
+        // Over the middle of the window it belongs to, not at a fixed place on the screen.
+        box->adjustSize();
+        const QWidget *owner = parent ? parent->window() : nullptr;
+        if (owner && owner->isVisible())
+            box->move(owner->frameGeometry().center() - box->rect().center());
+        else if (const QScreen *screen = box->screen())
+            box->move(screen->availableGeometry().center() - box->rect().center());
     }
     box->show();
     box->raise();

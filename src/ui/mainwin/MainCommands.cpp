@@ -13,7 +13,7 @@
 #include "support/UserDialogs.h"
 #include "support/WindowHelpers.h"
 #include "inventory/SystemHelpers.h"
-#include "validate/frmError.h"
+#include "validate/ErrorWindow.h"
 #include "import/ImportCommand.h"          // import
 #include "reports/GraphSheetPrinting.h"      // reports
 #include "reports/InputDataReport.h"        // reports
@@ -132,7 +132,7 @@ MainCommands::MainCommands(AppState &state, MainWindow &window)
     : QObject(&window)
     , m_state(state)
     , m_window(window)
-    , m_errorView(std::make_unique<ErrorWindowView>(&window))
+    , m_errorView(std::make_unique<ErrorWindowView>(&window, [&window] { window.activate(); }))
 {
     connectActions();
     AttachResultCharts(m_state, m_window);   // result charts: into the results tab

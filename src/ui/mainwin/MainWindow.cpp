@@ -179,7 +179,7 @@ void MainWindow::loadWindow()
     ApplyColumnWidths(grdMaterial, PieceGridColumns());
 }
 
-void MainWindow::fillSpeciesLists()
+void MainWindow::fillSpeciesLists(bool withRotten)
 {
     for (QComboBox *box : {cboSpPercent1, cboSpPercent2, cboSpPercent3}) {
         const QSignalBlocker block(box);
@@ -197,7 +197,7 @@ void MainWindow::fillSpeciesLists()
                 continue;
             const int code = int(vb::Val(vb::toText(species.value(QStringLiteral("SpeciesCode")))));
             const QString shown = vb::toText(text);
-            if (shown != QLatin1String("Rotten"))
+            if (withRotten || shown != QLatin1String("Rotten"))
                 for (QComboBox *box : {cboSpPercent1, cboSpPercent2, cboSpPercent3}) {
                     const QSignalBlocker block(box);
                     insertSorted(box, shown, code);
@@ -228,7 +228,8 @@ void MainWindow::rebuildSpeciesLists()
         tips[slot - 1] = speciesBox(slot)->toolTip();
     }
     m_state.gSuppressChange = true;
-    fillSpeciesLists();
+    // After the preferences every species in use is offered, "Rotten" included.
+    fillSpeciesLists(true);
     // The inventory's choices stay as they were, listed or not.
     for (int slot = 1; slot <= 3; ++slot) {
         QComboBox *box = speciesBox(slot);
@@ -315,7 +316,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // Once per key: the first receiver of a key is the focused control.
         if (widget && widget == QApplication::focusWidget() && widget->window() == this) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (!key->text().isEmpty())
+            // Not over a refusal in the box being typed in: the keys after a refused
+            // decimal point would wipe the one message that tells why 42.5 reads 425.
+            if (!key->text().isEmpty() && widget != m_keyRefusalSource)
                 showStatus(StatusMode::StatusClear, QString());
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 // Enter moves on as Tab does, once the control has had the key.
@@ -453,6 +456,9 @@ void MainWindow::setControlText(AreaControl c, const QString &text)
     if (auto *check = qobject_cast<QCheckBox *>(w)) {
         const int value = int(vb::Val(text));
         check->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        // An unchanged state raises no change: the menu still follows the loaded choice.
+        if (check == chk3PlusLens)
+            followLogLengthsChoice();
         return;
     }
     if (c == AreaControl::AgeClass) {

@@ -81,6 +81,8 @@ public:
 
     // The log-lengths steps: length columns, their colours and "Print Piece Count Graphs".
     void chk3PlusLens_Click();
+    // "Print Piece Count Graphs" follows the log-lengths box of a planar-intercept inventory.
+    void followLogLengthsChoice();
     // Composition checks kept from the window's public interface; nothing calls them.
     void vldSpPercent();
     void vldLrgeWdyBp();
@@ -202,7 +204,8 @@ private:
 
     // Life cycle.
     void unloadWindow();
-    void fillSpeciesLists();
+    // The composition lists leave "Rotten" out at the window's load, not after the preferences.
+    void fillSpeciesLists(bool withRotten = false);
     void initializeMainWindow();
 
     // Input rules.
@@ -215,6 +218,8 @@ private:
     void setPercentLeft(const QString &caption);
     void updatePercentLeft();
     void onDateEditingFinished();
+    // A numeric box refused a key: the message stays while the user types on in that box.
+    void showKeyRefusal(QWidget *keySource, const QString &message);
     void cmdCalendar_Click();
     void calDate_DateClick(const QDate &date);
     void onTabMainChanged(int to);
@@ -230,6 +235,7 @@ private:
     bool m_centred = false;
     int m_tabMainCurrent = 0;
     bool m_inTabSwitch = false;
+    QPointer<QWidget> m_keyRefusalSource;   // the box whose refusal the status line shows
     QHash<QString, QAction *> m_barButtons;
     RecordsetModel *m_plotModel = nullptr;
     RecordsetModel *m_materialModel = nullptr;

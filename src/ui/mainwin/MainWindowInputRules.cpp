@@ -9,6 +9,7 @@
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,11 +47,12 @@ void MainWindow::connectInputRules()
         {txtTranLen1, 99, 2}, {txtTranLen2, 99, 2}, {txtTranLen3, 99, -1}, {txtTranLen4, 99, 2},
         {txtLrgeWdyBp1, 99, 3}, {txtLrgeWdyBp2, 99, 3}, {txtLrgeWdyBp3, 99, 3},
     };
+    const auto notice = [this](QWidget *source, const QString &message) { showKeyRefusal(source, message); };
     for (const Numeric &n : numerics) {
-        new NumericKeyFilter(n.box, n.limit, this);
+        (new NumericKeyFilter(n.box, n.limit, this))->setRefusalNotice(notice);
         new FocusSelection(n.box, n.select, this);
     }
-    new NumericKeyFilter(cboNeedles->lineEdit(), 100, this, cboNeedles);
+    (new NumericKeyFilter(cboNeedles->lineEdit(), 100, this, cboNeedles))->setRefusalNotice(notice);
     new FocusSelection(cboNeedles->lineEdit(), 3, this, cboNeedles);
     for (QLineEdit *box : {txtAreaLocation, txtOrg, txtDate, txtInventoryBy})
         new FocusSelection(box, -1, this);
@@ -58,11 +60,14 @@ void MainWindow::connectInputRules()
     for (int slot = 1; slot <= 3; ++slot) {
         QComboBox *species = speciesBox(slot);
         auto gate = [species] { return SpeciesGateOpen(species->currentText()); };
+        const QString noSpecies = QStringLiteral("You must enter a species first");
         auto *percentKeys = new NumericKeyFilter(percentBox(slot), 100, this);
-        percentKeys->setGate(gate);
+        percentKeys->setGate(gate, noSpecies);
+        percentKeys->setRefusalNotice(notice);
         new FocusSelection(percentBox(slot), 3, this);
         auto *dbhKeys = new NumericKeyFilter(dbhBox(slot), 99, this);
-        dbhKeys->setGate(gate);
+        dbhKeys->setGate(gate, noSpecies);
+        dbhKeys->setRefusalNotice(notice);
         new FocusSelection(dbhBox(slot), 2, this);
 
         connect(species, &QComboBox::activated, this, [this, slot, species](int index) {
@@ -89,9 +94,18 @@ void MainWindow::connectInputRules()
     connect(calDate, &QCalendarWidget::clicked, this, [this](QDate date) { calDate_DateClick(date); });
     connect(calDate, &QCalendarWidget::activated, this, [this](QDate date) { calDate_DateClick(date); });
 
+    // A refusal's message lasts until the user moves on to another control.
+    connect(qApp, &QApplication::focusChanged, this, [this] { m_keyRefusalSource = nullptr; });
+
     connect(chk3PlusLens, &QCheckBox::stateChanged, this, [this] { chk3PlusLens_Click(); });
     connect(opt431, &QRadioButton::clicked, this, [this] { SetNeedsCalc(m_state); });
     connect(opt888, &QRadioButton::clicked, this, [this] { SetNeedsCalc(m_state); });
+}
+
+void MainWindow::showKeyRefusal(QWidget *keySource, const QString &message)
+{
+    showStatus(StatusMode::StatusError, message);
+    m_keyRefusalSource = keySource;
 }
 
 void MainWindow::onTextChangedNeedsCalc(QLineEdit *box)

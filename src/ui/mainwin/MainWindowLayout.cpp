@@ -79,6 +79,8 @@ void MainWindow::setUpForInventoryType()
     mnuPhoto->setEnabled(layout.photoReportEnabled);
     if (layout.pieceCountGraphsEnabled)
         mnuPCGraphs->setEnabled(*layout.pieceCountGraphsEnabled);
+    else
+        followLogLengthsChoice();
 
     // Plot grid: title, header lines, columns by field.
     grdPlotCaption->setText(layout.plotGridCaption);
@@ -96,12 +98,18 @@ void MainWindow::setUpForInventoryType()
     repaintNow();
 }
 
+void MainWindow::followLogLengthsChoice()
+{
+    if (m_state.gInventoryType == InventoryKind::PlanarIntercept)
+        mnuPCGraphs->setEnabled(chk3PlusLens->checkState() == Qt::Checked);
+}
+
 void MainWindow::chk3PlusLens_Click()
 {
     SetNeedsCalc(m_state);
     const QModelIndex current = grdMaterial->currentIndex();
     const bool checked = chk3PlusLens->checkState() == Qt::Checked;
-    mnuPCGraphs->setEnabled(checked);
+    followLogLengthsChoice();
 
     m_pieceGrid->setLogLengths(checked);
     grdMaterial->viewport()->update();

@@ -565,10 +565,11 @@ QWidget *MainWindow::buildResultsTab()
             cmdNextPlot[element] = flatButton("cmdNextPlot", QStringLiteral("Next 10 Plots >"));
             cmdPrevPlot[element]->setProperty("tag", QStringLiteral("1"));
             cmdNextPlot[element]->setProperty("tag", QStringLiteral("10"));
-            controls->addWidget(*stacks[element]);
-            controls->addStretch();
+            // Paging at the left, previous first; the stack box at the right.
             controls->addWidget(cmdPrevPlot[element]);
             controls->addWidget(cmdNextPlot[element]);
+            controls->addStretch();
+            controls->addWidget(*stacks[element]);
             column->addLayout(controls);
         } else {
             QFrame *stat = tab == 5 ? chtStatA : tab == 6 ? chtStatB : chtStatC;

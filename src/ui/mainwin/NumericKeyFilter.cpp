@@ -41,23 +41,46 @@ static void show(QLineEdit *box, const KeyOutcome &outcome)
     box->setCursorPosition(outcome.cursor);
 }
 
+bool NumericKeyFilter::gateOpen(const QString &typed)
+{
+    if (!m_gate || m_gate())
+        return true;
+    if (m_notice && !m_gateClosedText.isEmpty() && !KeyRefusalText(KeyRefusal::NotADigit, typed, m_limit).isEmpty())
+        m_notice(qobject_cast<QWidget *>(m_source), m_gateClosedText);
+    return false;
+}
+
+void NumericKeyFilter::tellRefusal(const KeyOutcome &outcome, const QString &typed)
+{
+    if (!m_notice)
+        return;
+    const QString message = KeyRefusalText(outcome.refusal, typed, m_limit);
+    if (!message.isEmpty())
+        m_notice(qobject_cast<QWidget *>(m_source), message);
+}
+
 bool NumericKeyFilter::typeCharacter(int charCode)
 {
-    if (m_gate && !m_gate())
+    const QString typed = QChar(char16_t(charCode));
+    if (!gateOpen(typed))
         return false;
     const KeyOutcome outcome = NumericKeyRule(stateOf(m_box), charCode, m_limit);
     if (outcome.accepted)
         show(m_box, outcome);
+    else
+        tellRefusal(outcome, typed);
     return outcome.accepted;
 }
 
 bool NumericKeyFilter::pasteText(const QString &text)
 {
-    if (m_gate && !m_gate())
+    if (!gateOpen(text))
         return false;
     const KeyOutcome outcome = NumericPasteRule(stateOf(m_box), text, m_limit);
     if (outcome.accepted)
         show(m_box, outcome);
+    else
+        tellRefusal(outcome, text);
     return outcome.accepted;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QLineEdit;
 class QWidget;
 
 namespace brn {
+
+struct KeyOutcome;
 
 // The key rule of a numeric box: digits only, up to a limit, Backspace always; a paste
 // passes only when it is all digits and the text it gives stays within the limit. An
@@ -17,7 +20,16 @@ public:
     // editable combo box passes its keys on to its line edit).
     NumericKeyFilter(QLineEdit *box, double limit, QObject *parent = nullptr, QWidget *keySource = nullptr);
 
-    void setGate(std::function<bool()> gate) { m_gate = std::move(gate); }
+    void setGate(std::function<bool()> gate, QString closedText = {})
+    {
+        m_gate = std::move(gate);
+        m_gateClosedText = std::move(closedText);
+    }
+    // Receives a short message for each typed character or paste the box refuses.
+    void setRefusalNotice(std::function<void(QWidget *keySource, const QString &message)> notice)
+    {
+        m_notice = std::move(notice);
+    }
     double limit() const { return m_limit; }
 
     // Applies one typed character (its code) as the rule says; true when it was entered.
@@ -30,11 +42,15 @@ protected:
 
 private:
     void showContextMenu(const QPoint &globalPos);
+    bool gateOpen(const QString &typed);
+    void tellRefusal(const KeyOutcome &outcome, const QString &typed);
 
     QLineEdit *m_box;
     QObject *m_source;
     double m_limit;
     std::function<bool()> m_gate;
+    QString m_gateClosedText;
+    std::function<void(QWidget *, const QString &)> m_notice;
 };
 
 // Selects the first count characters of a box (all of them when count < 0) whenever it

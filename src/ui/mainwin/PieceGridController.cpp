@@ -27,8 +27,6 @@ namespace {
 const QString SpeciesField = QStringLiteral("Species");
 const QColor LengthColour(255, 255, 128);
 const QColor White(255, 255, 255);
-// From this column on a new row shows whole numbers (results, diameters, lengths).
-constexpr int FirstNumberColumn = 5;
 }
 
 PieceGridController::PieceGridController(AppState &state, QTableView *grdMaterial, QObject *parent)
@@ -171,13 +169,8 @@ void PieceGridController::addRow()
 {
     commitEdits();
     try {
-        if (AddPieceRow(m_state)) {
-            if (!m_wholeNumbers) {
-                for (int i = FirstNumberColumn; i < m_columns.size(); ++i)
-                    m_delegate->setNumberFormat(i, QStringLiteral("##0"));
-                m_wholeNumbers = true;
-            }
-        } else if (!m_state.gRsPlot.isOpen() || m_state.gRsPlot.recordCount() == 0) {
+        // The numbers keep showing their stored decimals: no whole-number format afterwards.
+        if (!AddPieceRow(m_state) && (!m_state.gRsPlot.isOpen() || m_state.gRsPlot.recordCount() == 0)) {
             QCoreApplication::processEvents();
             return;
         }

@@ -81,7 +81,6 @@ private:
     GridColumns m_columns;
     QHash<QString, KeyRule> m_keyRules;
     quint64 m_keyRulesSerial = 0;
-    bool m_wholeNumbers = false;
     int m_speciesFirstRow = -1;   // a row edited without species: its species cell is next
     // Declared last: removed first, before anything the filter reads goes.
     ScopedEventFilter m_viewFilter;

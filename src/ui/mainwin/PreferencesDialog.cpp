@@ -96,7 +96,7 @@ PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog
     buildWindow();
     loadSpecies();
     if (m_state.settings)
-        txtOrg->setText(OrganizationSetting(*m_state.settings));
+        txtOrg->setText(OrganizationToEdit(*m_state.settings));
 }
 
 void PreferencesDialog::buildWindow()
@@ -142,6 +142,14 @@ void PreferencesDialog::buildWindow()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabPrefer);
     layout->addLayout(buttons);
+
+    // Select All and Select None act on the species list: shown with its tab only.
+    const auto showListButtons = [this](int tab) {
+        cmdSelectAll->setVisible(tab == SpeciesTab);
+        cmdSelectNone->setVisible(tab == SpeciesTab);
+    };
+    connect(tabPrefer, &QTabWidget::currentChanged, this, showListButtons);
+    showListButtons(tabPrefer->currentIndex());
 
     connect(cmdSelectAll, &QPushButton::clicked, this, [this] { setUseOnAll(true); });
     connect(cmdSelectNone, &QPushButton::clicked, this, [this] { setUseOnAll(false); });

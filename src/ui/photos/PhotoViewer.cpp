@@ -63,6 +63,9 @@ QWidget *PhotoViewer::buildPane(Pane &pane, QLabel *&message)
     pane.picture->setAlignment(Qt::AlignCenter);
     pane.area->setWidget(pane.picture);
     pane.area->setWidgetResizable(true);
+    // The fit follows the room the picture has, which the window's first layout (or a
+    // desktop that does not maximise it) sets only after the picture was first read.
+    pane.area->viewport()->installEventFilter(this);
     message = new QLabel(pane.area);
     message->setAlignment(Qt::AlignCenter);
     message->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; border: 1px solid #a0a0a0; padding: 10px; }"));
@@ -155,6 +158,15 @@ int PhotoViewer::exec()
     SetTopMost(this);
     setWindowState(windowState() | Qt::WindowMaximized);
     return QDialog::exec();
+}
+
+bool PhotoViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_mode == FitWindow)
+        for (Pane &pane : m_panes)
+            if (pane.area && watched == pane.area->viewport())
+                showPicture(pane);
+    return QDialog::eventFilter(watched, event);
 }
 
 void PhotoViewer::resizeEvent(QResizeEvent *event)

@@ -3,7 +3,6 @@
 #include "inventory/MainWindowServices.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -68,8 +67,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Look once the close has run: a window whose user cancelled it is still shown.
-        if (event->type() == QEvent::Close)
+        // Look each time a window goes, not when its close starts: the close may ask a
+        // question first ("Save Changes?"), and a close the user cancels hides nothing.
+        // A minimised window's hide comes from the desktop and leaves it shown.
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             QTimer::singleShot(0, this, [this] { quitWhenNoneShown(); });
         return QObject::eventFilter(watched, event);
     }

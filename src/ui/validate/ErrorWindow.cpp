@@ -1,4 +1,4 @@
-#include "validate/frmError.h"
+#include "validate/ErrorWindow.h"
 #include "mainwin/FlatLook.h"
 
 #include <QFont>
@@ -65,9 +65,13 @@ QString frmError::messages() const
 
 void ErrorWindowView::showErrorList(const QString &list)
 {
-    frmError window(m_parent);
-    window.setMessages(list);
-    window.exec();
+    {
+        frmError window(m_parent);
+        window.setMessages(list);
+        window.exec();
+    }
+    if (m_closed)
+        m_closed();
 }
 
 }

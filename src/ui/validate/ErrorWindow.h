@@ -2,6 +2,7 @@
 #include "validate/ValidateData.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,14 +26,20 @@ public:
     QPushButton *cmdClose;
 };
 
-// Shows each list in a fresh error window, modal over the parent.
+// Shows each list in a fresh error window, modal over the parent, and runs closed once
+// the window has gone. The parent cannot count on getting the focus back (without a
+// window manager it does not), so whatever its activation would do happens there.
 class ErrorWindowView : public ErrorListView {
 public:
-    explicit ErrorWindowView(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit ErrorWindowView(QWidget *parent = nullptr, std::function<void()> closed = {})
+        : m_parent(parent), m_closed(std::move(closed))
+    {
+    }
     void showErrorList(const QString &list) override;
 
 private:
     QWidget *m_parent;
+    std::function<void()> m_closed;
 };
 
 }

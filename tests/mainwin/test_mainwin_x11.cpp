@@ -1,0 +1,200 @@
+// The main window in a real X display without a window manager, driven by real input
+// (xdotool's keys and clicks through the X server), the way users met these faults:
+// nothing here calls a command or clears a flag by hand.
+#include "MainWindowFixture.h"
+
+#include "inventory/AppState.h"
+#include "validate/ErrorWindow.h"
+#include "validate/ValidationRules.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace brn;
+
+namespace {
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+void typeKeys(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        xdotool({QStringLiteral("key"), key});
+        QTest::qWait(30);
+    }
+    QTest::qWait(100);
+}
+
+void clickAt(QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(50);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(150);
+}
+
+// Chooses an entry of a composition list as the user's list does.
+void choose(QComboBox *box, const QString &text)
+{
+    const int index = box->findText(text, Qt::MatchExactly);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Presses F5 (Calculate) in the main window and returns the error window's messages, which
+// it closes with a click on its Close button.
+void calculateAndCloseErrors(MainWindow &w, QString &messages)
+{
+    messages.clear();
+    QTimer watcher;
+    watcher.setInterval(50);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<frmError *>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible() || !messages.isEmpty())
+            return;
+        messages = window->messages();
+        QTimer::singleShot(300, window, [window] { clickAt(window->cmdClose); });
+    });
+    watcher.start();
+    clickAt(w.txtOrg);   // the key goes where the user's focus is: in the main window
+    typeKeys({QStringLiteral("F5")});
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty() && !QApplication::activeModalWidget(), 10000);
+    watcher.stop();
+}
+
+}
+
+class TestMainWindowX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real X display (run under xvfb-run with -platform xcb)");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed");
+    }
+
+    // Closing the error window gives the change handlers back even when the main window
+    // does not get the focus back (no window manager hands it back).
+    void changesWorkAfterTheErrorWindowCloses()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        w.setCalcEnabled(true);
+        QString messages;
+        calculateAndCloseErrors(w, messages);
+        QVERIFY2(messages.contains(ValidationText::NoPlots), qPrintable(messages));
+
+        QVERIFY(!f.state().gSuppressChange);
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        QCOMPARE(f.state().gConnInventory.scalar(QStringLiteral("select Species1Text from InventoryArea")).toString(),
+                 QStringLiteral("White fir"));
+    }
+
+    // Decimal percents loaded from a file or an import that make 100: the label and the
+    // validation agree that nothing is left to allocate.
+    void decimalCompositionPassesValidation_data()
+    {
+        QTest::addColumn<QStringList>("percents");
+        QTest::newRow("33.3 33.3 33.4") << QStringList{"33.3", "33.3", "33.4"};
+        QTest::newRow("0.2 0.4 99.4") << QStringList{"0.2", "0.4", "99.4"};
+        QTest::newRow("12.7 45.1 42.2") << QStringList{"12.7", "45.1", "42.2"};
+    }
+
+    void decimalCompositionPassesValidation()
+    {
+        QFETCH(QStringList, percents);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        choose(w.cboSpPercent2, QStringLiteral("Douglas-fir"));
+        choose(w.cboSpPercent3, QStringLiteral("Ponderosa pine"));
+        w.cboNeedles->setEditText(QStringLiteral("10"));
+        QLineEdit *boxes[3] = {w.txtPercent1, w.txtPercent2, w.txtPercent3};
+        for (int i = 0; i < 3; ++i)
+            boxes[i]->setText(percents[i]);
+        QVERIFY(f.showAndActivate());
+        QCOMPARE(w.lblPercentMixed->text(), QStringLiteral("0"));
+        w.setCalcEnabled(true);
+        QString messages;
+        calculateAndCloseErrors(w, messages);
+        QVERIFY2(!messages.contains(ValidationText::CompositionNot100), qPrintable(messages));
+        QVERIFY2(!messages.contains(ValidationText::CompositionOver100), qPrintable(messages));
+        QVERIFY2(messages.contains(ValidationText::NoPlots), qPrintable(messages));   // the validation ran
+    }
+
+    // A numeric box takes whole numbers: a typed decimal point is refused aloud, and the
+    // message stays while the user types on, so 42.5 cannot become 425 unnoticed.
+    void refusedKeysAreReported_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("status");
+        const QStringList acres{"4", "2", "period", "5"};
+        QTest::newRow("acres 42.5") << "txtAcres" << acres << "425" << "Whole numbers only: \".\" was not entered";
+        QTest::newRow("transect over its limit") << "txtTranLen1" << QStringList{"9", "9", "9"} << "99"
+                                                 << "At most 99 here: \"9\" was not entered";
+        QTest::newRow("a letter in a break") << "txtLrgeWdyBp1" << QStringList{"1", "x", "2"} << "12"
+                                             << "Whole numbers only: \"x\" was not entered";
+        QTest::newRow("digits only: no message") << "txtTranLen2" << QStringList{"1", "2"} << "12" << "";
+    }
+
+    void refusedKeysAreReported()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        auto *edit = w.findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        clickAt(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        typeKeys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+        typeKeys(keys);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(w.lblStatus->text(), status);
+
+        // Moving on to another box and typing there clears it as every key does.
+        clickAt(w.txtInventoryBy);
+        typeKeys({QStringLiteral("a")});
+        QCOMPARE(w.lblStatus->text(), QString());
+    }
+
+    // The composition boxes refuse keys until a species is chosen, and now say why.
+    void percentWithoutSpeciesIsReported()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        w.cboSpPercent1->setEditText(QString());
+        clickAt(w.txtPercent1);
+        typeKeys({QStringLiteral("5")});
+        QCOMPARE(w.txtPercent1->text(), QStringLiteral("0"));
+        QCOMPARE(w.lblStatus->text(), QStringLiteral("You must enter a species first"));
+    }
+};
+
+QTEST_MAIN(TestMainWindowX11)
+#include "test_mainwin_x11.moc"

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Ends the built program the ways a user does, in a virtual X display, and checks that the
+# process itself ends each time (its single-instance lock would otherwise refuse the next
+# start):
+#   no window manager: File > Exit by keyboard, "Save Changes?" answered No;
+#   no window manager: File > Exit by mouse, answered Yes;
+#   no window manager: the entrance dialog's Exit button;
+#   with twm: the main window's close box, answered No;
+#   with twm: the entrance dialog's close box.
+#   real_exit.sh PROGRAM_FOLDER
+set -uo pipefail
+program_dir=$1
+command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+
+if [ -z "${BRN_EXIT_TEST_INNER:-}" ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  for f in brandolin3 MasterInv3.Mdb LU_BRN3.mdb photo3.mdb PIExample.ki3; do
+    cp "$program_dir/$f" "$work/" || exit 1
+  done
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+  export BRN_EXIT_TEST_INNER=1 BRN_WORK="$work"
+  unset QT_QPA_PLATFORM BRN_EXIT_AFTER_SHOWN
+  timeout 560 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program_dir"
+  exit $?
+fi
+
+work=$BRN_WORK
+failures=0
+wm_pid=
+
+start_wm() {
+  command -v twm >/dev/null || return 1
+  # A close button on the left of each title bar; windows placed where they ask to be.
+  cat >"$work/twmrc" <<'EOF'
+NoDefaults
+RandomPlacement
+UsePPosition "on"
+NoGrabServer
+LeftTitleButton ":xlogo" = f.delete
+EOF
+  twm -f "$work/twmrc" >/dev/null 2>&1 &
+  wm_pid=$!
+  sleep 1
+}
+
+stop_wm() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  wm_pid=
+}
+
+# Starts the program with ARGS; sets program_pid.
+start_program() {
+  "$work/brandolin3" "$@" >"$work/program.log" 2>&1 &
+  program_pid=$!
+}
+
+# The id of the first visible window of the program whose title matches $1 and is not $2 (waits up to 60 s).
+window_named() {
+  local id
+  for _ in $(seq 1 240); do
+    id=$(for w in $(xdotool search --onlyvisible --class brandolin3 2>/dev/null); do
+           [ "$w" != "${2:-none}" ] && xdotool getwindowname "$w" 2>/dev/null | grep -Eq -- "$1" && echo "$w"
+         done | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+# Waits up to 15 s for the program's process to end; reports the case.
+expect_ended() {
+  local name=$1
+  for _ in $(seq 1 60); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid" 2>/dev/null
+      echo "ok: $name"
+      return 0
+    fi
+    sleep 0.25
+  done
+  echo "FAIL: $name: the program is still running after its last window closed"
+  cat "$work/program.log"
+  kill -9 "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+  failures=$((failures + 1))
+}
+
+focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  sleep 0.3
+}
+
+# The "Save Changes?" question, answered with the key of its button (n or y).
+answer_question() {
+  local box
+  box=$(window_named "^Brandolin 3$") || { echo "no question came up"; return 1; }
+  focus "$box"
+  xdotool key "$1"
+}
+
+main_window() {
+  window_named "PIExample" || { echo "the main window did not come up"; cat "$work/program.log"; return 1; }
+}
+
+# File > Exit through the keyboard: Alt+F opens the menu, Up reaches its last item.
+exit_by_keyboard() {
+  local main
+  main=$(main_window) || return 1
+  focus "$main"
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key Up Return
+}
+
+# File > Exit through the mouse: a click on the menu bar's File, then on Exit (its last item).
+exit_by_mouse() {
+  local main menu x y w h
+  main=$(main_window) || return 1
+  focus "$main"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + 20)) $((Y + 10)) click 1
+  sleep 0.5
+  menu=$(window_named "^Brandolin 3$")
+  [ -n "$menu" ] || { echo "the File menu did not open"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  xdotool mousemove $((X + 30)) $((Y + HEIGHT - 10)) click 1
+}
+
+# Without arguments the splash comes first: a click on it brings the entrance dialog.
+entrance_window() {
+  local splash
+  splash=$(window_named "^Brandolin 3$") || { echo "no splash came up"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$splash")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  window_named "^Brandolin 3$" "$splash" || { echo "the entrance dialog did not come up"; return 1; }
+}
+
+# A click on the close button that twm puts at the left of the title bar.
+click_close_box() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + 8)) $((Y - 10)) click 1
+}
+
+example() {
+  cp "$work/PIExample.ki3" "$work/Data/PIExample.ki3" 2>/dev/null || true
+}
+
+# --- without a window manager ---
+start_program KI3 "$work/PIExample.ki3"
+exit_by_keyboard && answer_question n
+expect_ended "File > Exit by keyboard, no window manager, answer No"
+
+example
+start_program KI3 "$work/Data/PIExample.ki3"
+exit_by_mouse && answer_question y
+expect_ended "File > Exit by mouse, no window manager, answer Yes"
+
+start_program
+entrance=$(entrance_window) && {
+  # Exit is the dialog's bottom-right button.
+  eval "$(xdotool getwindowgeometry --shell "$entrance")"
+  xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 24)) click 1
+}
+expect_ended "the entrance dialog's Exit, no window manager"
+
+# --- with a window manager ---
+if start_wm; then
+  example
+  start_program KI3 "$work/Data/PIExample.ki3"
+  main=$(main_window) && click_close_box "$main" && answer_question n
+  expect_ended "the main window's close box, twm, answer No"
+
+  start_program
+  entrance=$(entrance_window) && click_close_box "$entrance"
+  expect_ended "the entrance dialog's close box, twm"
+  stop_wm
+else
+  echo "skipped: no twm, the window-manager cases did not run"
+fi
+
+[ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
+echo "ok"
