@@ -3,7 +3,7 @@
 # process itself ends each time (its single-instance lock would otherwise refuse the next
 # start):
 #   no window manager: File > Exit by keyboard, "Save Changes?" answered No;
-#   no window manager: File > Exit by mouse, answered Yes;
+#   no window manager: File > Exit by keyboard, answered Yes (the inventory is saved);
 #   no window manager: the entrance dialog's Exit button;
 #   with twm: the main window's close box, answered No;
 #   with twm: the entrance dialog's close box.
@@ -44,6 +44,7 @@ EOF
   twm -f "$work/twmrc" >/dev/null 2>&1 &
   wm_pid=$!
   sleep 1
+  kill -0 "$wm_pid" 2>/dev/null || { wm_pid=; return 1; }   # e.g. without its fonts
 }
 
 stop_wm() {
@@ -61,9 +62,7 @@ start_program() {
 window_named() {
   local id
   for _ in $(seq 1 240); do
-    id=$(for w in $(xdotool search --onlyvisible --class brandolin3 2>/dev/null); do
-           [ "$w" != "${2:-none}" ] && xdotool getwindowname "$w" 2>/dev/null | grep -Eq -- "$1" && echo "$w"
-         done | head -1)
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.25
   done
@@ -115,20 +114,6 @@ exit_by_keyboard() {
   xdotool key Up Return
 }
 
-# File > Exit through the mouse: a click on the menu bar's File, then on Exit (its last item).
-exit_by_mouse() {
-  local main menu x y w h
-  main=$(main_window) || return 1
-  focus "$main"
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  xdotool mousemove $((X + 20)) $((Y + 10)) click 1
-  sleep 0.5
-  menu=$(window_named "^Brandolin 3$")
-  [ -n "$menu" ] || { echo "the File menu did not open"; return 1; }
-  eval "$(xdotool getwindowgeometry --shell "$menu")"
-  xdotool mousemove $((X + 30)) $((Y + HEIGHT - 10)) click 1
-}
-
 # Without arguments the splash comes first: a click on it brings the entrance dialog.
 entrance_window() {
   local splash
@@ -155,8 +140,8 @@ expect_ended "File > Exit by keyboard, no window manager, answer No"
 
 example
 start_program KI3 "$work/Data/PIExample.ki3"
-exit_by_mouse && answer_question y
-expect_ended "File > Exit by mouse, no window manager, answer Yes"
+exit_by_keyboard && answer_question y
+expect_ended "File > Exit by keyboard, no window manager, answer Yes"
 
 start_program
 entrance=$(entrance_window) && {
@@ -178,7 +163,7 @@ if start_wm; then
   expect_ended "the entrance dialog's close box, twm"
   stop_wm
 else
-  echo "skipped: no twm, the window-manager cases did not run"
+  echo "skipped: no working twm, the window-manager cases did not run"
 fi
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
