@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -67,11 +68,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Look each time a window goes, not when its close starts: the close may ask a
-        // question first ("Save Changes?"), and a close the user cancels hides nothing.
-        // A minimised window's hide comes from the desktop and leaves it shown.
-        if (event->type() == QEvent::Hide && !event->spontaneous())
+        // Look when a closed window has gone, not when its close starts: the close may ask
+        // a question first ("Save Changes?"), and a close the user cancels hides nothing.
+        // Only a close's hide counts: not a minimised window's, nor one being destroyed.
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Close)
+            m_closing.insert(window);
+        else if (event->type() == QEvent::Hide && !event->spontaneous() && m_closing.remove(window))
             QTimer::singleShot(0, this, [this] { quitWhenNoneShown(); });
+        else if (event->type() == QEvent::Show)
+            m_closing.remove(window);
         return QObject::eventFilter(watched, event);
     }
 
@@ -86,6 +92,7 @@ private:
     }
 
     QList<QPointer<QWidget>> m_windows;
+    QSet<QWidget *> m_closing;   // a close has started on these
 };
 
 }
