@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6svg6
-          libsqlite3-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core poppler-utils
+          libsqlite3-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core poppler-utils libreoffice-writer-nogui
           clang libclang-rt-14-dev)   # clang and its libFuzzer: scripts/fuzz.sh
 missing=()
 for p in "${packages[@]}"; do

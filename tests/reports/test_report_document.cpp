@@ -20,6 +20,9 @@ private slots:
         QTest::newRow("backslash") << "C:\\Data\\x" << "C:\\\\Data\\\\x";
         QTest::newRow("latin") << QString::fromUtf8("Pi\xc3\xb1on") << "Pi\\u241?on";
         QTest::newRow("beyond 32767") << QString(QChar(0xFF0C)) << "\\u-244?";
+        QTest::newRow("control bytes left out")
+                << QString::fromLatin1("a\x01" "b\x07" "c\x1b" "d\x7f" "e\x00" "f", 11) << "abcdef";
+        QTest::newRow("line breaks and tabs kept") << "a\rb\tc\nd" << "a\rb\tc\nd";
     }
     void escape()
     {

@@ -247,7 +247,7 @@ private slots:
         QTest::addColumn<int>("blockRows");
         QTest::addColumn<QString>("title");
         QTest::newRow("PI loading") << PILoadingPlotTable << 16 << 5 << "Fuel Loading and Depth Results";
-        QTest::newRow("PS loading") << PSLoadingPlotTable << 16 << 5 << "Fuel Loading and Depth Results";
+        QTest::newRow("PS loading") << PSLoadingPlotTable << 17 << 5 << "Fuel Loading and Depth Results";
         QTest::newRow("PI input") << PIInputPlotTable << 12 << 4 << "Plot Data";
     }
     // Every continued page of a plot table begins with the grey title and caption block.
@@ -260,6 +260,8 @@ private slots:
         Fixture f;
         f.frame.gLargeClassHead[1] = QStringLiteral("3.1\"-");
         f.frame.gLargeClassTail[1] = QStringLiteral("6\"");
+        f.frame.gLargeClassHead[4] = QStringLiteral(" ");
+        f.frame.gLargeClassTail[4] = QStringLiteral("20.1\"+");
         f.frame.PrepareReportDocument(true);
         f.frame.SetReportPageHeader(PILoadingTitle);
         layOutPlotTable(f.frame, id, columns, 1, 90);
@@ -285,8 +287,11 @@ private slots:
         QCOMPARE(table->at(firstBlockRow, 1).colSpan, columns);
         if (id == PILoadingPlotTable)
             QCOMPARE(table->at(firstBlockRow + 3, 6).text, QStringLiteral("3.1\"-\r6\""));
-        if (id == PSLoadingPlotTable)
+        if (id == PSLoadingPlotTable) {   // every class the breaks define, then the 3.1"+ total
             QCOMPARE(table->at(firstBlockRow + 3, 7).text, QStringLiteral("3.1\"-\r6\""));
+            QCOMPARE(table->at(firstBlockRow + 3, 10).text, QStringLiteral(" \r20.1\"+"));
+            QCOMPARE(table->at(firstBlockRow + 3, 11).text, QStringLiteral("3.1\"+"));
+        }
         QCOMPARE(f.frame.gCurrentPlotTable, NoPlotTable);
         QVERIFY(!f.frame.gPlotTableActive);
     }
@@ -325,28 +330,24 @@ private slots:
         QTest::addColumn<QVariant>("b1");
         QTest::addColumn<QVariant>("b2");
         QTest::addColumn<QVariant>("b3");
-        QTest::addColumn<bool>("photo");
         QTest::addColumn<QStringList>("expected");   // Head1, Tail1 .. Head4, Tail4
-        QTest::newRow("6 9 20") << QVariant(6) << QVariant(9) << QVariant(20) << false
+        QTest::newRow("6 9 20") << QVariant(6) << QVariant(9) << QVariant(20)
                                 << QStringList{"3.1\"-", "6\"", "6.1\"-", "9\"", "9.1\"-", "20\"", " ", "20.1\"+"};
-        QTest::newRow("null break") << QVariant() << QVariant(9) << QVariant(20) << false
+        QTest::newRow("null break") << QVariant() << QVariant(9) << QVariant(20)
                                     << QStringList{"3.1\"-", "\"", "\"-", "9\"", "9.1\"-", "20\"", " ", "20.1\"+"};
-        QTest::newRow("photo series keeps 3 and 4") << QVariant(9) << QVariant(20) << QVariant(0) << true
-                                                    << QStringList{"3.1\"-", "9\"", "9.1\"-", "20\"", "old", "old", "old", "old"};
     }
     void classCaptions()
     {
         QFETCH(QVariant, b1);
         QFETCH(QVariant, b2);
         QFETCH(QVariant, b3);
-        QFETCH(bool, photo);
         QFETCH(QStringList, expected);
         Fixture f;
         f.openArea(b1, b2, b3);
         for (int n = 1; n <= 4; ++n)
             f.frame.gLargeClassHead[n] = f.frame.gLargeClassTail[n] = QStringLiteral("old");
         f.folder.state.gRsInventoryArea.moveNext();
-        f.frame.BuildClassCaptions(photo);
+        f.frame.BuildClassCaptions();
         QVERIFY(f.folder.state.gRsInventoryArea.eof());   // the shared position is left alone
         QStringList got;
         for (int n = 1; n <= 4; ++n)
@@ -454,9 +455,14 @@ private slots:
         QTest::newRow(".rtf") << "report.rtf" << true;
         QTest::newRow(".pdf") << "report.pdf" << false;
         QTest::newRow("no extension") << "report" << false;
-        QTest::newRow("capital RTF") << "report.RTF" << false;
-        QTest::newRow(".rtf inside the name") << "a.rtf.pdf" << true;
-        QTest::newRow("folder named x.rtf") << "x.rtf/report" << true;
+        QTest::newRow("capital RTF") << "report.RTF" << true;
+        QTest::newRow("mixed case Rtf") << "report.Rtf" << true;
+        QTest::newRow(".rtf inside the name") << "a.rtf.pdf" << false;
+        QTest::newRow(".RTF before the suffix") << "a.RTF.txt" << false;
+        QTest::newRow("rtf without a dot") << "reportrtf" << false;
+        QTest::newRow("folder named x.rtf") << "x.rtf/report" << false;
+        QTest::newRow("folder named x.rtf, PDF suffix") << "x.rtf/report.pdf" << false;
+        QTest::newRow("folder named x.rtf, RTF suffix") << "x.rtf/report.rtf" << true;
     }
     void saveReportFile()
     {

@@ -2,6 +2,7 @@
 #include "mainwin/CommandsCalc.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportPreviewHost.h"
+#include "reports/ReportProgress.h"
 
 namespace brn {
 
@@ -48,7 +49,12 @@ bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QLi
             *error = QStringLiteral("No printer is available.");
         return false;
     }
-    return frame.host()->printDocument(frame.vspView(), error);
+    ReportWorkScope work(frame.vspView());
+    try {
+        return frame.host()->printDocument(frame.vspView(), error);
+    } catch (const ReportCancelled &) {
+        return false;   // the user stopped it: no reason to tell
+    }
 }
 
 bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::function<void(const QString &)> &status,

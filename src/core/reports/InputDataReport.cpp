@@ -61,6 +61,7 @@ void writePlotTable(AppState &state, ReportFrame &frame)
     WriteRows(doc, 3, AllPlotRows(state.gRsPlot, PIInputPlotRow));
 
     AddTitleRow(doc, QStringLiteral("Plot Data"));
+    doc.setTableHeadRows(3);
     frame.beginPlotTable();
     doc.endTable();
     frame.endPlotTable();
@@ -147,17 +148,12 @@ void WritePIInputReport(AppState &state, ReportFrame &frame)
         frame.AddReportLine(QStringLiteral("   No 3 inch plus material"));
     else
         writePiecesTable(frame, pieces, withLengths);
-
-    frame.AddReportLine(QStringLiteral(" "));
-    frame.AddReportLine(QStringLiteral("Notes:"));
-    frame.AddReportLine(QStringLiteral(" "));
-    WriteNotesTable(state, frame);
+    WriteNotesSection(state, frame);
 }
 
 void PrintPIInputReport(AppState &state, ReportFrame &frame)
 {
-    WritePIInputReport(state, frame);
-    frame.EndReportAndPreview();
+    frame.PrintReport([&] { WritePIInputReport(state, frame); });
 }
 
 }

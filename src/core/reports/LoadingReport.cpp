@@ -1,8 +1,8 @@
 #include "reports/LoadingReport.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
-#include "mainwin/CommandsCalc.h"
 #include "reports/LoadingReportCells.h"
+#include "reports/LoadingPlotTable.h"
 #include "reports/LoadingReportLayout.h"
 #include "reports/LoadingReportRows.h"
 #include "reports/ReportFrame.h"
@@ -14,82 +14,15 @@ using namespace reports;
 
 namespace {
 
-constexpr int PlotColumns = 16;
-
-void writePlotTable(AppState &state, ReportFrame &frame)
+// A bordered 8-point table of six columns: a name or plot, then the four 3.1"+ classes
+// and their total (the plot table's borders stay in force).
+void startClassTable(ReportDocument &doc, int rows)
 {
-    ReportDocument &doc = frame.vspView();
-    const int n = state.gRsPlot.recordCount();
-    const int rows = n + 12;
-
-    frame.gCurrentPlotTable = PILoadingPlotTable;
     doc.startTable();
     doc.setTableBorder(7);
-    doc.setColCount(PlotColumns);
+    doc.setColCount(6);
     doc.setRowCount(rows);
-    doc.setCellFontSize(CellRange::cells(1, 1, rows, PlotColumns), 8);
-    doc.setCellAlign(CellRange::cells(1, 1, 4, PlotColumns), AlignCentreCode);
-    doc.setHeaderCellFlag(CellRange::cells(1, 1, 4, PlotColumns), false);
-
-    for (int c = 2; c <= 12; ++c)
-        doc.setColWidth(c, 700);
-    doc.setColWidth(1, 800);
-    for (int c = 12; c <= 16; ++c)
-        doc.setColWidth(c, 850);
-    doc.setColWidth(5, 800);
-
-    doc.setRowSpan(CellRange::cell(1, 1), 4);
-    doc.setCellText(1, 1, QStringLiteral("Plot"));
-    doc.setRowSpan(CellRange::cell(1, 2), 2);
-    doc.setColSpan(CellRange::cell(1, 2), 10);
-    doc.setCellText(1, 2, QStringLiteral("Kavel Fuel Loading (Tons per Acre)"));
-    doc.setRowSpan(CellRange::cell(1, 12), 2);
-    doc.setColSpan(CellRange::cell(1, 12), 3);
-    doc.setCellText(1, 12, QStringLiteral("Live Loading (Tons per Acre)"));
-    doc.setRowSpan(CellRange::cell(1, 15), 4);
-    doc.setCellText(1, 15, QStringLiteral("Avg.\rDuff\rDepth\r(Inches)"));
-    doc.setRowSpan(CellRange::cell(1, 16), 4);
-    doc.setCellText(1, 16, QStringLiteral("Avg.\rHigh Part.\rDepth\r(Inches)"));
-
-    const QString *head = frame.gLargeClassHead;
-    const QString *tail = frame.gLargeClassTail;
-    const QStringList captions{
-        ClassCaption(Inches(QStringLiteral("0")) + u'-', Inches(QStringLiteral(".25"))),
-        ClassCaption(Inches(QStringLiteral(".26")) + u'-', Inches(QStringLiteral("1"))),
-        ClassCaption(Inches(QStringLiteral("1.1")) + u'-', Inches(QStringLiteral("3"))),
-        ClassCaption(QStringLiteral("Total"), Inches(QStringLiteral("0")) + QStringLiteral("-3") + InchMark),
-        ClassCaption(head[1], tail[1]),
-        ClassCaption(head[2], tail[2]),
-        ClassCaption(head[3], tail[3]),
-        ClassCaption(head[4], tail[4]),
-        ClassCaption(QString(), Inches(QStringLiteral("3.1")) + u'+'),
-        ClassCaption(QStringLiteral("Plot"), QStringLiteral("Total")),
-        QStringLiteral("Herb"),
-        QStringLiteral("Shrub"),
-        QStringLiteral("Total"),
-    };
-    for (int i = 0; i < captions.size(); ++i) {
-        doc.setRowSpan(CellRange::cell(3, 2 + i), 2);
-        doc.setCellText(3, 2 + i, captions[i]);
-    }
-
-    doc.setCellBackColor(CellRange::cells(1, 1, 4, PlotColumns), reportGrey());
-    doc.setHeaderRow(1);
-    doc.setCellAlign(CellRange::cells(5, 1, rows, PlotColumns), 5);
-
-    WriteRows(doc, 5, AllPlotRows(state.gRsPlot, PILoadingPlotRow));
-    WriteRows(doc, n + 6, PILoadingStatisticRows(state.gRsInventoryArea));
-
-    const LoadingTotals totals = LoadingTotalLines(state.gRsInventoryArea, false);
-    WriteTotalLine(doc, n + 10, QStringLiteral(" Needle Loading (Tons Per Acre)"), totals.needles);
-    WriteTotalLine(doc, n + 11, QStringLiteral("  Total Needle and Kavel Loading (Tons Per Acre)"), totals.needleAndKavel);
-    WriteTotalLine(doc, n + 12, QStringLiteral("  Total Needle, Kavel, Herb and Shrub Loading (Tons Per Acre)"),
-                   totals.needleKavelAndLive);
-
-    AddTitleRow(doc, QStringLiteral("Fuel Loading and Depth Results"));
-    frame.beginPlotTable();
-    doc.endTable();
-    frame.endPlotTable();
+    doc.setCellFontSize(CellRange::cells(1, 1, rows, 6), 8);
 }
 
 // The two caption rows over the classes of a species table.
@@ -111,11 +44,7 @@ void writeSpeciesTable(ReportFrame &frame, const SpeciesTableBody &body, const Q
     ReportDocument &doc = frame.vspView();
     const int s = int(body.speciesRows.size());
     const int rows = s + 4;
-    doc.startTable();
-    doc.setTableBorder(7);   // the plot table's borders stay in force
-    doc.setColCount(6);
-    doc.setRowCount(rows);
-    doc.setCellFontSize(CellRange::cells(1, 1, rows, 6), 8);
+    startClassTable(doc, rows);
     doc.setCellAlign(CellRange::cells(1, 1, 2, 6), AlignCentreCode);
     doc.setCellAlign(CellRange::cells(3, 2, rows, 6), 5);
     doc.setHeaderCellFlag(CellRange::cells(1, 1, 2, 6), false);
@@ -135,11 +64,7 @@ void writePieceCountTable(AppState &state, ReportFrame &frame)
     ReportDocument &doc = frame.vspView();
     const int p = state.gRsPlot.recordCount();
     const int rows = p + 8;
-    doc.startTable();
-    doc.setTableBorder(7);   // the plot table's borders stay in force
-    doc.setColCount(6);
-    doc.setRowCount(rows);
-    doc.setCellFontSize(CellRange::cells(1, 1, rows, 6), 8);
+    startClassTable(doc, rows);
     doc.setCellAlign(CellRange::cells(1, 1, 3, 6), AlignCentreCode);
     doc.setCellAlign(CellRange::cells(4, 1, rows, 6), AlignRightCode);
     doc.setHeaderCellFlag(CellRange::cells(1, 1, 4, 6), false);
@@ -188,23 +113,19 @@ void writeSpeciesAndPieceTables(AppState &state, ReportFrame &frame)
 void WritePILoadingReport(AppState &state, ReportFrame &frame)
 {
     frame.WriteParametersBlock(ParametersVariant::PILoading);
-    writePlotTable(state, frame);
+    WriteLoadingPlotTable(state, frame, LoadingTable::PlanarIntercept);
     frame.AddReportLine(QStringLiteral(" "));
     writeSpeciesAndPieceTables(state, frame);
 }
 
 void PrintPILoadingReport(AppState &state, ReportFrame &frame)
 {
-    WritePILoadingReport(state, frame);
-    frame.EndReportAndPreview();
+    frame.PrintReport([&] { WritePILoadingReport(state, frame); });
 }
 
 bool LoadingReportCommand(AppState &state, CommandWindow &window, ReportFrame &frame)
 {
-    if (!CalculateIfPending(state, window))
-        return false;
-    PrintPILoadingReport(state, frame);
-    return true;
+    return PrintCalculatedReport(state, window, frame, PrintPILoadingReport);
 }
 
 }

@@ -20,11 +20,11 @@ void AddTitleRow(ReportDocument &document, const QString &title)
     document.setCellText(1, 1, title);
 }
 
-void WriteTotalLine(ReportDocument &document, int row, const QString &caption, const QString &value)
+void WriteTotalLine(ReportDocument &document, int row, int valueColumn, const QString &caption, const QString &value)
 {
-    document.setColSpan(CellRange::cell(row, 1), 10);
+    document.setColSpan(CellRange::cell(row, 1), valueColumn - 1);
     document.setCellText(row, 1, caption);
-    document.setCellText(row, 11, value);
+    document.setCellText(row, valueColumn, value);
 }
 
 QString ClassCaption(const QString &head, const QString &tail)

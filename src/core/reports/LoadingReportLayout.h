@@ -15,8 +15,9 @@ void WriteRows(ReportDocument &document, int firstRow, const QList<QStringList> 
 // Adds the grey title row above row 1, spanning every column, centred.
 void AddTitleRow(ReportDocument &document, const QString &title);
 
-// A loading total below a plot table: the caption across columns 1 to 10, the value in 11.
-void WriteTotalLine(ReportDocument &document, int row, const QString &caption, const QString &value);
+// A loading total below a plot table: the caption across the columns before valueColumn,
+// the value in valueColumn.
+void WriteTotalLine(ReportDocument &document, int row, int valueColumn, const QString &caption, const QString &value);
 
 // Caption texts shared by the loading tables.
 QString ClassCaption(const QString &head, const QString &tail);   // two lines

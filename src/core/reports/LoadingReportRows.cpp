@@ -7,6 +7,7 @@ namespace brn::reports {
 namespace {
 
 constexpr int Digits = 4, Decimals = 2;
+constexpr int ValueColumns = 15;
 
 QString cell(const Recordset &rs, const QString &field)
 {
@@ -26,56 +27,59 @@ QString plotNumber(const Recordset &plot)
     return FixedCell(plot.value(QStringLiteral("PlotNumber")), 3, 0);
 }
 
-// One statistic row: its label cell(s) and the fields of columns 2 to 16 (PI) or 3 to 16 (PS).
-QStringList statisticCells(const Recordset &area, const QStringList &fields)
+// The cells before the values of a statistic row: the label alone (planar intercept) or an
+// empty plot-number cell and the label with a colon (photo series).
+QStringList statisticLead(LoadingTable table, const QString &label)
 {
-    QStringList cells;
-    for (const QString &field : fields)
-        cells << cell(area, field);
-    return cells;
+    if (table == LoadingTable::PlanarIntercept)
+        return {label};
+    return {QString(), label + u':'};
 }
 
 }
 
-QStringList PILoadingPlotRow(const Recordset &plot)
+int LeadColumns(LoadingTable table)
 {
-    return {plotNumber(plot),
-            cell(plot, QStringLiteral("TPABrk1")),
-            cell(plot, QStringLiteral("TPABrk2")),
-            cell(plot, QStringLiteral("TPABrk3")),
-            sum(plot, {"TPABrk1", "TPABrk2", "TPABrk3"}),
-            cell(plot, QStringLiteral("TPABrk4")),
-            cell(plot, QStringLiteral("TPABrk5")),
-            cell(plot, QStringLiteral("TPABrk6")),
-            cell(plot, QStringLiteral("TPABrk7")),
-            sum(plot, {"TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
-            sum(plot, {"TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
-            cell(plot, QStringLiteral("HerbTonsPerAcre")),
-            cell(plot, QStringLiteral("woodyTonsPerAcre")),
-            sum(plot, {"woodyTonsPerAcre", "HerbTonsPerAcre"}),
-            cell(plot, QStringLiteral("DuffDepthAvg")),
-            cell(plot, QStringLiteral("FuelBedDepthAvg"))};
+    return table == LoadingTable::PlanarIntercept ? 1 : 2;
 }
 
-QList<QStringList> PILoadingStatisticRows(const Recordset &area)
+int LoadingColumns(LoadingTable table)
 {
-    QStringList mean{QStringLiteral("Mean"),
-                     cell(area, QStringLiteral("TPABrk1")),
-                     cell(area, QStringLiteral("TPABrk2")),
-                     cell(area, QStringLiteral("TPABrk3")),
-                     sum(area, {"TPABrk1", "TPABrk2", "TPABrk3"}),
-                     cell(area, QStringLiteral("TPABrk4")),
-                     cell(area, QStringLiteral("TPABrk5")),
-                     cell(area, QStringLiteral("TPABrk6")),
-                     cell(area, QStringLiteral("TPABrk7")),
-                     sum(area, {"TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
-                     sum(area, {"TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
-                     cell(area, QStringLiteral("HerbTonsPerAcre")),
-                     cell(area, QStringLiteral("woodyTonsPerAcre")),
-                     cell(area, QStringLiteral("TotLive")),
-                     cell(area, QStringLiteral("DuffDepthAvg")),
-                     cell(area, QStringLiteral("FuelBedDepthAvg"))};
-    QList<QStringList> rows{mean};
+    return LeadColumns(table) + ValueColumns;
+}
+
+QStringList LoadingValueCells(LoadingTable table, const Recordset &rs, bool areaMeans)
+{
+    const bool storedLive = areaMeans && table == LoadingTable::PlanarIntercept;
+    return {cell(rs, QStringLiteral("TPABrk1")),
+            cell(rs, QStringLiteral("TPABrk2")),
+            cell(rs, QStringLiteral("TPABrk3")),
+            sum(rs, {"TPABrk1", "TPABrk2", "TPABrk3"}),
+            cell(rs, QStringLiteral("TPABrk4")),
+            cell(rs, QStringLiteral("TPABrk5")),
+            cell(rs, QStringLiteral("TPABrk6")),
+            cell(rs, QStringLiteral("TPABrk7")),
+            sum(rs, {"TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
+            sum(rs, {"TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
+            cell(rs, QStringLiteral("HerbTonsPerAcre")),
+            cell(rs, QStringLiteral("woodyTonsPerAcre")),
+            storedLive ? cell(rs, QStringLiteral("TotLive")) : sum(rs, {"woodyTonsPerAcre", "HerbTonsPerAcre"}),
+            cell(rs, QStringLiteral("DuffDepthAvg")),
+            cell(rs, QStringLiteral("FuelBedDepthAvg"))};
+}
+
+QStringList LoadingPlotRow(LoadingTable table, const Recordset &plot)
+{
+    QStringList row{plotNumber(plot)};
+    // A missing label reads as empty text; the blank between them is always there.
+    if (table == LoadingTable::PhotoSeries)
+        row << plot.value(QStringLiteral("BookLabel")).toString() + u' ' + plot.value(QStringLiteral("PhotoLabel")).toString();
+    return row << LoadingValueCells(table, plot, false);
+}
+
+QList<QStringList> LoadingStatisticRows(LoadingTable table, const Recordset &area)
+{
+    QList<QStringList> rows{statisticLead(table, QStringLiteral("Mean")) << LoadingValueCells(table, area, true)};
     const struct { const char *label, *prefix, *tot03, *tot3, *plot, *herb, *woody, *live, *duff, *bed; } kinds[] = {
         {"S.D.", "Std", "stdtottpa0to3", "stdtottpa3plus", "stdtottpaplot", "stdherbTPA", "stdwoodyTPA", "stdtotlive",
          "StdDuffDepth", "StdFuelBedDepth"},
@@ -86,67 +90,16 @@ QList<QStringList> PILoadingStatisticRows(const Recordset &area)
     };
     for (const auto &k : kinds) {
         const QString p = QString::fromLatin1(k.prefix);
-        rows << (QStringList{QString::fromLatin1(k.label)}
-                 << statisticCells(area, {p + "TPABrk1", p + "TPABrk2", p + "TPABrk3", QString::fromLatin1(k.tot03),
-                                          p + "TPABrk4", p + "TPABrk5", p + "TPABrk6", p + "TPABrk7",
-                                          QString::fromLatin1(k.tot3), QString::fromLatin1(k.plot),
-                                          QString::fromLatin1(k.herb), QString::fromLatin1(k.woody),
-                                          QString::fromLatin1(k.live), QString::fromLatin1(k.duff),
-                                          QString::fromLatin1(k.bed)}));
-    }
-    return rows;
-}
-
-// Columns 3 to 16 of a photo-series row, from a plot or the area record.
-static QStringList psValueCells(const Recordset &plot)
-{
-    return {cell(plot, QStringLiteral("TPABrk1")),
-            cell(plot, QStringLiteral("TPABrk2")),
-            cell(plot, QStringLiteral("TPABrk3")),
-            sum(plot, {"TPABrk1", "TPABrk2", "TPABrk3"}),
-            cell(plot, QStringLiteral("TPABrk4")),
-            cell(plot, QStringLiteral("TPABrk5")),
-            cell(plot, QStringLiteral("TPABrk6")),
-            sum(plot, {"TPABrk4", "TPABrk5", "TPABrk6"}),
-            sum(plot, {"TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6"}),
-            cell(plot, QStringLiteral("HerbTonsPerAcre")),
-            cell(plot, QStringLiteral("woodyTonsPerAcre")),
-            sum(plot, {"woodyTonsPerAcre", "HerbTonsPerAcre"}),
-            cell(plot, QStringLiteral("DuffDepthAvg")),
-            cell(plot, QStringLiteral("FuelBedDepthAvg"))};
-}
-
-QStringList PSLoadingPlotRow(const Recordset &plot)
-{
-    // A missing label reads as empty text; the blank between them is always there.
-    const QString photos = plot.value(QStringLiteral("BookLabel")).toString() + u' '
-                           + plot.value(QStringLiteral("PhotoLabel")).toString();
-    return QStringList{plotNumber(plot), photos} << psValueCells(plot);
-}
-
-QList<QStringList> PSLoadingStatisticRows(const Recordset &area)
-{
-    // Column 1 stays empty; the label stands in column 2.
-    QStringList mean{QString(), QStringLiteral("Mean:")};
-    mean << psValueCells(area);
-    QList<QStringList> rows{mean};
-    const struct { const char *label, *prefix, *tot03, *tot3, *plot, *herb, *woody, *live, *duff, *bed; } kinds[] = {
-        {"S.D.:", "Std", "stdtottpa0to3", "stdtottpa3plus", "stdtottpaplot", "stdherbTPA", "stdwoodyTPA", "stdtotlive",
-         "StdDuffDepth", "StdFuelBedDepth"},
-        {"S.E.:", "Serr", "serrtottpa0to3", "Serrtottpa3plus", "serrtottpaplot", "serrherbTPA", "serrwoodyTPA",
-         "serrtotlive", "SerrDuffDepth", "SerrFuelBedDepth"},
-        {"% Err:", "Perr", "Perrtottpa0to3", "Perrtottpa3plus", "Perrtottpaplot", "perrherbTPA", "perrwoodyTPA",
-         "perrtotlive", "PerrDuffDepth", "PerrFuelBedDepth"},
-    };
-    for (const auto &k : kinds) {
-        const QString p = QString::fromLatin1(k.prefix);
-        rows << (QStringList{QString(), QString::fromLatin1(k.label)}
-                 << statisticCells(area, {p + "TPABrk1", p + "TPABrk2", p + "TPABrk3", QString::fromLatin1(k.tot03),
-                                          p + "TPABrk4", p + "TPABrk5", p + "TPABrk6",
-                                          QString::fromLatin1(k.tot3), QString::fromLatin1(k.plot),
-                                          QString::fromLatin1(k.herb), QString::fromLatin1(k.woody),
-                                          QString::fromLatin1(k.live), QString::fromLatin1(k.duff),
-                                          QString::fromLatin1(k.bed)}));
+        const QStringList fields{p + "TPABrk1", p + "TPABrk2", p + "TPABrk3", QString::fromLatin1(k.tot03),
+                                 p + "TPABrk4", p + "TPABrk5", p + "TPABrk6", p + "TPABrk7",
+                                 QString::fromLatin1(k.tot3), QString::fromLatin1(k.plot),
+                                 QString::fromLatin1(k.herb), QString::fromLatin1(k.woody),
+                                 QString::fromLatin1(k.live), QString::fromLatin1(k.duff),
+                                 QString::fromLatin1(k.bed)};
+        QStringList row = statisticLead(table, QString::fromLatin1(k.label));
+        for (const QString &field : fields)
+            row << cell(area, field);
+        rows << row;
     }
     return rows;
 }

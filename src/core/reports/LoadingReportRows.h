@@ -10,15 +10,25 @@ class Recordset;
 
 namespace brn::reports {
 
-// The body rows of the planar-intercept plot loading table, 16 cells each.
-// A plot row from the current row of a plot recordset.
-QStringList PILoadingPlotRow(const Recordset &plot);
-// Mean, S.D., S.E. and % Err rows from the current inventory-area row.
-QList<QStringList> PILoadingStatisticRows(const Recordset &area);
+// The two plot loading tables: the planar-intercept one leads with the plot number, the
+// photo-series one with the plot number and the plot's photos. From there on both have
+// the same fifteen value columns.
+enum class LoadingTable { PlanarIntercept, PhotoSeries };
 
-// The body rows of the photo-series plot loading table, 16 cells each.
-QStringList PSLoadingPlotRow(const Recordset &plot);
-QList<QStringList> PSLoadingStatisticRows(const Recordset &area);
+// Number of columns before the first size class, and of the whole table.
+int LeadColumns(LoadingTable table);
+int LoadingColumns(LoadingTable table);
+
+// The fifteen value columns of a plot or of the area means: the three fine classes and
+// their total, the four 3.1"+ classes and their total, the plot total, herb, shrub and
+// live total, the duff and fuel-bed depths. The area's live total is its stored TotLive
+// in the planar-intercept table, the sum of herb and shrub in the photo-series table.
+QStringList LoadingValueCells(LoadingTable table, const Recordset &rs, bool areaMeans);
+
+// A plot row from the current row of a plot recordset.
+QStringList LoadingPlotRow(LoadingTable table, const Recordset &plot);
+// Mean, S.D., S.E. and % Err rows from the current inventory-area row.
+QList<QStringList> LoadingStatisticRows(LoadingTable table, const Recordset &area);
 
 // Needle loading and the totals under a loading table.
 struct LoadingTotals {

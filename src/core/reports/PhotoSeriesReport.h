@@ -15,7 +15,8 @@ void PrintPSLoadingReport(AppState &state, ReportFrame &frame);
 // calculation is pending; false when that stopped it and no report was made.
 bool PhotoSeriesReportCommand(AppState &state, CommandWindow &window, ReportFrame &frame);
 
-// The notes table shared with the input-data report: one borderless 5.5-inch cell.
-void WriteNotesTable(AppState &state, ReportFrame &frame);
+// The notes at the end of the photo-series and input-data reports: a blank line,
+// "Notes:", a blank line and one borderless 5.5-inch cell with the inventory's notes.
+void WriteNotesSection(AppState &state, ReportFrame &frame);
 
 }

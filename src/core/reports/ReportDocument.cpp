@@ -1,81 +1,120 @@
 #include "reports/ReportDocument.h"
+#include "reports/ReportProgress.h"
+#include "reports/ReportTextLayout.h"
 #include "reports/RtfWriter.h"
 #include "support/FileOps.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-
 #include <algorithm>
+#include <cmath>
 
 namespace brn {
 
 namespace {
 
-constexpr double TwipsPerPoint = 20.0;
-constexpr double CellPadX = 60;     // twips either side of a cell's text
-constexpr double CellPadY = 30;
 constexpr double DefaultColumn = 1440;
+// Word processors measure a little differently: a column keeps this share to spare.
+constexpr double WidthMargin = 1.03;
 
-// Measured at 1000 pixels to the em, so an advance scales straight to any point size.
-QFont measuringFont(const QString &family)
+double cellNeed(const ReportTable &table, const ReportCell &cell, ReportMeasures &measures)
 {
-    QFont font(family);
-    font.setPixelSize(1000);
-    return font;
+    const double text = measures.of(table.cellPoints(cell), cell.bold()).narrowest(cell.text, cell.align);
+    return text > 0 ? std::ceil(text * WidthMargin) + 2 * CellPadX : 0;
 }
 
-// Lines a text takes in a given width (twips), carriage returns and word wrap counted.
-int lineCount(const QString &text, const QString &family, double points, double width)
+// Visits the cells that start a span area (or stand alone), row by row: covered cells
+// are skipped. The coverage is carried forward so the walk stays linear.
+template <class F>
+void forOwnerCells(const ReportTable &table, F visit)
 {
-    const QStringList paragraphs = text.split(QLatin1Char('\r'));
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return int(paragraphs.size());
-    const QFontMetricsF metrics(measuringFont(family));
-    const double scale = points * TwipsPerPoint / 1000.0;
-    int lines = 0;
-    for (QString line : paragraphs) {
-        line.replace(QLatin1Char('\t'), QStringLiteral("    "));
-        const double full = metrics.horizontalAdvance(line) * scale;
-        if (width <= 0 || full <= width) {
-            ++lines;
-            continue;
+    QVector<int> coveredUntil(table.colCount, 0);
+    for (int r = 1; r <= table.rowCount; ++r)
+        for (int c = 1; c <= table.colCount; ++c) {
+            if (coveredUntil[c - 1] >= r)
+                continue;
+            const ReportCell &cell = table.at(r, c);
+            const int span = std::max(1, std::min(cell.colSpan, table.colCount - c + 1));
+            for (int k = c; k < c + span; ++k)
+                coveredUntil[k - 1] = std::max(coveredUntil[k - 1], r + std::max(cell.rowSpan, 1) - 1);
+            visit(r, c, cell, span);
         }
-        // Greedy word wrap.
-        double used = 0;
-        int count = 1;
-        const double space = metrics.horizontalAdvance(QLatin1Char(' ')) * scale;
-        for (const QString &word : line.split(QLatin1Char(' '))) {
-            const double w = metrics.horizontalAdvance(word) * scale;
-            if (used > 0 && used + space + w > width) {
-                ++count;
-                used = w;
-            } else {
-                used += (used > 0 ? space : 0) + w;
-            }
-        }
-        lines += count;
-    }
-    return std::max(lines, 1);
 }
 
 }
 
-QVector<double> layoutColumnWidths(const ReportTable &table, double available)
+void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures)
 {
-    QVector<double> widths(table.colCount);
+    const int n = table.colCount;
+    auto isSet = [&](int c) { return table.colWidths.value(c, NoColumnWidth) >= 0; };
+    auto hidden = [&](int c) { return isSet(c) && table.colWidths[c] == 0; };
     double fixed = 0;
     int open = 0;
-    for (int c = 0; c < table.colCount; ++c) {
-        if (table.colWidths.value(c, NoColumnWidth) >= 0)
+    for (int c = 0; c < n; ++c) {
+        if (isSet(c))
             fixed += table.colWidths[c];
         else
             ++open;
     }
     const double share = open ? std::clamp((available - fixed) / open, DefaultColumn / 2, DefaultColumn) : 0;
-    for (int c = 0; c < table.colCount; ++c)
-        widths[c] = table.colWidths.value(c, NoColumnWidth) >= 0 ? table.colWidths[c] : share;
-    return widths;
+
+    // What the widest entry of each column needs, and the spans to check afterwards.
+    table.fontScale = 1;
+    QVector<double> need(n, 0);
+    struct Span { int c, span; double need; };
+    QList<Span> spans;
+    forOwnerCells(table, [&](int, int c, const ReportCell &cell, int span) {
+        if (cell.text.isEmpty())
+            return;
+        if (span == 1) {
+            if (!hidden(c - 1))
+                need[c - 1] = std::max(need[c - 1], cellNeed(table, cell, measures));
+        } else {
+            spans.append({c - 1, span, cellNeed(table, cell, measures)});
+        }
+    });
+
+    QVector<double> widths(n);
+    for (int c = 0; c < n; ++c)
+        widths[c] = hidden(c) ? 0 : std::max(isSet(c) ? double(table.colWidths[c]) : share, need[c]);
+
+    double total = 0, slack = 0, needed = 0, pads = 0;
+    for (int c = 0; c < n; ++c) {
+        total += widths[c];
+        slack += widths[c] - need[c] * (widths[c] > 0);
+        if (widths[c] > 0) {
+            needed += std::max(need[c], 2 * CellPadX);
+            pads += 2 * CellPadX;
+        }
+    }
+    if (total > available && slack > 0 && needed <= available) {
+        // Take back from the columns wider than their entries need.
+        const double cut = (total - available) / slack;
+        for (int c = 0; c < n; ++c)
+            if (widths[c] > 0)
+                widths[c] -= (widths[c] - need[c]) * cut;
+    } else if (needed > available && needed > pads) {
+        // The page cannot hold the widest entries at this size: the table's font shrinks.
+        const double scale = std::floor((available - pads) / (needed - pads) * 100) / 100;
+        table.fontScale = std::max(scale, 0.3);
+        for (int c = 0; c < n; ++c)
+            if (widths[c] > 0)
+                widths[c] = (std::max(need[c], 2 * CellPadX) - 2 * CellPadX) * table.fontScale + 2 * CellPadX;
+        for (Span &s : spans)
+            s.need = (s.need - 2 * CellPadX) * table.fontScale + 2 * CellPadX;
+    }
+    // A span too narrow for its widest word widens its shown columns evenly.
+    for (const Span &s : spans) {
+        double have = 0;
+        int shown = 0;
+        for (int c = s.c; c < s.c + s.span; ++c) {
+            have += widths[c];
+            shown += widths[c] > 0;
+        }
+        if (shown > 0 && have < s.need)
+            for (int c = s.c; c < s.c + s.span; ++c)
+                if (widths[c] > 0)
+                    widths[c] += (s.need - have) / shown;
+    }
+    table.laidWidths = widths;
 }
 
 ReportDocument::ReportDocument() = default;
@@ -94,11 +133,8 @@ void ReportDocument::resetDocument()
 
 void ReportDocument::startDocument()
 {
-    m_blocks.clear();
-    m_pages.clear();
-    m_table.reset();
+    resetDocument();
     m_started = true;
-    m_ended = false;
     m_pages.append(ReportPage());
     m_y = bodyTop() + currentY;
     m_lastBottomY = m_y;
@@ -132,18 +168,15 @@ void ReportDocument::endDocument()
     ensurePage();
     if (m_table)
         endTable();
-    m_ended = true;
     m_exportError.clear();
     if (!exportFile.isEmpty() && exportFormat >= 4) {
+        // Made whole before anything is written, so a cancelled export leaves no file.
+        const QByteArray rtf = documentRtfBytes(*this);
         QString error;
-        if (!writeFileAtomically(exportFile, documentToRtf(*this).toLatin1(), &error))
+        if (!writeFileAtomically(exportFile, rtf, &error))
             m_exportError = error;
     }
-}
-
-double ReportDocument::lineHeight(double points) const
-{
-    return points * TwipsPerPoint * 1.2;
+    m_ended = true;
 }
 
 void ReportDocument::exportRaw(const QString &rtf)
@@ -164,13 +197,15 @@ void ReportDocument::paragraph(const QString &text)
     m_blocks.append(block);
 
     const double width = pageRightX() - pageLeftX();
-    const double height = lineCount(text, fontName, fontSize, width) * lineHeight(fontSize);
+    const QStringList lines = ReportMeasures(fontName).of(fontSize, false).lines(text, width, AlignDefault);
+    const double height = lines.size() * reportLineHeight(fontSize);
     if (m_y + height > bodyBottom() && m_y > bodyTop())
         newPage();
     PagePiece piece;
     piece.kind = PagePiece::Text;
     piece.rect = QRectF(pageLeftX(), m_y, width, height);
     piece.text = text;
+    piece.lines = lines;
     piece.fontSize = fontSize;
     m_pages.last().pieces.append(piece);
     m_y += height;
@@ -242,8 +277,7 @@ void ReportDocument::insertRows(int beforeRow, int count)
     if (!m_table || count <= 0)
         return;
     const int at = std::clamp(beforeRow, 1, m_table->rowCount + 1) - 1;
-    for (int i = 0; i < count; ++i)
-        m_table->cells.insert(at, QVector<ReportCell>(m_table->colCount));
+    m_table->cells.insert(at, count, QVector<ReportCell>(m_table->colCount));
     m_table->rowCount += count;
 }
 
@@ -323,6 +357,17 @@ void ReportDocument::setHeaderCellFlag(const CellRange &range, bool on)
     forRange(range, [on](ReportCell &cell) { cell.headerCell = on; });
 }
 
+void ReportDocument::setTableHeadRows(int rows)
+{
+    if (m_table)
+        m_table->headRows = std::clamp(rows, 0, m_table->rowCount);
+}
+
+void ReportDocument::markRepeatedHead(int firstRow, int lastRow)
+{
+    forRange(CellRange::rows(firstRow, lastRow), [](ReportCell &cell) { cell.repeatedHead = true; });
+}
+
 void ReportDocument::endTable()
 {
     if (!m_table)
@@ -336,82 +381,74 @@ void ReportDocument::endTable()
     m_blocks.append(block);
 }
 
-namespace {
-
-// Whether a cell lies under the span of another cell.
-QVector<QVector<bool>> coveredCells(const ReportTable &table)
-{
-    QVector<QVector<bool>> covered(table.rowCount, QVector<bool>(table.colCount, false));
-    for (int r = 0; r < table.rowCount; ++r)
-        for (int c = 0; c < table.colCount; ++c) {
-            if (covered[r][c])
-                continue;
-            const ReportCell &cell = table.cells[r][c];
-            for (int rr = r; rr < std::min(r + cell.rowSpan, table.rowCount); ++rr)
-                for (int cc = c; cc < std::min(c + cell.colSpan, table.colCount); ++cc)
-                    if (rr != r || cc != c)
-                        covered[rr][cc] = true;
-        }
-    return covered;
-}
-
-}
-
 void ReportDocument::layoutTable(ReportTable &table)
 {
     const double left = pageLeftX();
+    ReportMeasures measures(fontName);
+    layoutColumnWidths(table, pageRightX() - left, measures);
+    const QVector<double> &widths = table.laidWidths;
+    auto spanWidth = [&](int c, int span) {   // c from 0
+        double w = 0;
+        for (int cc = c; cc < std::min(c + span, table.colCount); ++cc)
+            w += widths[cc];
+        return w;
+    };
+    auto cellLines = [&](const ReportCell &cell, int c) {
+        return measures.of(table.cellPoints(cell), cell.bold())
+                .lines(cell.text, spanWidth(c, cell.colSpan) - 2 * CellPadX, cell.align);
+    };
+    auto cellHeight = [&](const ReportCell &cell, int lines) {
+        return lines * reportLineHeight(table.cellPoints(cell)) + 2 * CellPadY;
+    };
+
+    ReportProgressPhase progress(*this, QStringLiteral("Laying out the report"), table.rowCount);
     int r = 1;   // next row to place (1-based); rows may be inserted while laying out
     m_placedTableRows = 0;
     bool rowsOnPage = false;
-    const QVector<double> widths = layoutColumnWidths(table, pageRightX() - left);
-    QVector<QVector<bool>> covered;
-    int coveredRows = -1;
+    // Columns covered by a row span from a placed row, down to this row.
+    QVector<int> coveredUntil(table.colCount, 0);
     while (r <= table.rowCount) {
-        if (coveredRows != table.rowCount) {   // rows were inserted: spans moved
-            covered = coveredCells(table);
-            coveredRows = table.rowCount;
-        }
-        auto cellSize = [&](const ReportCell &cell) { return cell.fontSize > 0 ? cell.fontSize : table.fontSize; };
-        auto spanWidth = [&](int c, int span) {
-            double w = 0;
-            for (int cc = c; cc < std::min(c + span, table.colCount); ++cc)
-                w += widths[cc];
-            return w;
-        };
-        // The unit of rows that spans tie together, starting at r.
+        progress.step(r, table.rowCount);
+        // The unit of rows that spans tie together, starting at r, with the cells that
+        // start in it: (row, column, column span) and their lines.
+        struct Owner { int row, col, span; QStringList lines; };
+        QList<Owner> owners;
+        QVector<int> covered = coveredUntil;
         int last = r;
         for (int rr = r; rr <= last; ++rr)
-            for (int c = 0; c < table.colCount; ++c)
-                if (!covered[rr - 1][c])
-                    last = std::max(last, std::min(rr + table.cells[rr - 1][c].rowSpan - 1, table.rowCount));
-        // Heights of the unit's rows.
-        QVector<double> heights(last - r + 1, 0);
-        for (int rr = r; rr <= last; ++rr)
             for (int c = 0; c < table.colCount; ++c) {
-                const ReportCell &cell = table.cells[rr - 1][c];
-                if (covered[rr - 1][c] || cell.rowSpan > 1)
+                if (covered[c] >= rr)
                     continue;
-                const double h = lineCount(cell.text, fontName, cellSize(cell), spanWidth(c, cell.colSpan) - 2 * CellPadX)
-                        * lineHeight(cellSize(cell)) + 2 * CellPadY;
-                heights[rr - r] = std::max(heights[rr - r], h);
+                const ReportCell &cell = table.cells[rr - 1][c];
+                const int span = std::max(1, std::min(cell.colSpan, table.colCount - c));
+                const int end = std::min(rr + std::max(cell.rowSpan, 1) - 1, table.rowCount);
+                for (int k = c; k < c + span; ++k)
+                    covered[k] = std::max(covered[k], end);
+                last = std::max(last, end);
+                owners.append({rr, c, span, spanWidth(c, span) > 0 ? cellLines(cell, c) : QStringList()});
             }
+        // Heights of the unit's rows: single-row cells first, then row spans make up the rest.
+        QVector<double> heights(last - r + 1, 0);
+        for (const Owner &o : owners) {
+            const ReportCell &cell = table.cells[o.row - 1][o.col];
+            if (cell.rowSpan <= 1)
+                heights[o.row - r] = std::max(heights[o.row - r], cellHeight(cell, int(o.lines.size())));
+        }
         for (double &h : heights)
             if (h <= 0)
-                h = lineHeight(table.fontSize) + 2 * CellPadY;
-        for (int rr = r; rr <= last; ++rr)
-            for (int c = 0; c < table.colCount; ++c) {
-                const ReportCell &cell = table.cells[rr - 1][c];
-                if (covered[rr - 1][c] || cell.rowSpan <= 1)
-                    continue;
-                const int end = std::min(rr + cell.rowSpan - 1, last);
-                const double need = lineCount(cell.text, fontName, cellSize(cell), spanWidth(c, cell.colSpan) - 2 * CellPadX)
-                        * lineHeight(cellSize(cell)) + 2 * CellPadY;
-                double have = 0;
-                for (int k = rr; k <= end; ++k)
-                    have += heights[k - r];
-                if (need > have)
-                    heights[end - r] += need - have;
-            }
+                h = reportLineHeight(table.fontSize * table.fontScale) + 2 * CellPadY;
+        for (const Owner &o : owners) {
+            const ReportCell &cell = table.cells[o.row - 1][o.col];
+            if (cell.rowSpan <= 1)
+                continue;
+            const int end = std::min(o.row + cell.rowSpan - 1, last);
+            double have = 0;
+            for (int k = o.row; k <= end; ++k)
+                have += heights[k - r];
+            const double need = cellHeight(cell, int(o.lines.size()));
+            if (need > have)
+                heights[end - r] += need - have;
+        }
         double unitHeight = 0;
         for (double h : heights)
             unitHeight += h;
@@ -431,36 +468,34 @@ void ReportDocument::layoutTable(ReportTable &table)
             tops[k] = y;
             y += heights[k];
         }
-        for (int rr = r; rr <= last; ++rr) {
-            double x = left;
-            for (int c = 0; c < table.colCount; ++c) {
-                const ReportCell &cell = table.cells[rr - 1][c];
-                if (!covered[rr - 1][c]) {
-                    const int end = std::min(rr + cell.rowSpan - 1, last);
-                    double h = 0;
-                    for (int k = rr; k <= end; ++k)
-                        h += heights[k - r];
-                    PagePiece piece;
-                    piece.kind = PagePiece::Box;
-                    piece.rect = QRectF(x, tops[rr - r], spanWidth(c, cell.colSpan), h);
-                    if (piece.rect.width() <= 0) {   // a hidden column draws nothing
-                        if (onTableCellNotify)
-                            onTableCellNotify(rr, c + 1, cell.text);
-                        x += widths[c];
-                        continue;
-                    }
-                    piece.text = cell.text;
-                    piece.fontSize = cellSize(cell);
-                    piece.align = cell.align;
-                    piece.back = cell.back;
-                    piece.border = table.border != 0;
-                    m_pages.last().pieces.append(piece);
-                    if (onTableCellNotify)
-                        onTableCellNotify(rr, c + 1, cell.text);
-                }
-                x += widths[c];
+        QVector<double> lefts(table.colCount + 1, left);
+        for (int c = 0; c < table.colCount; ++c)
+            lefts[c + 1] = lefts[c] + widths[c];
+        for (Owner &o : owners) {
+            const ReportCell &cell = table.cells[o.row - 1][o.col];
+            const int end = std::min(o.row + std::max(cell.rowSpan, 1) - 1, last);
+            double h = 0;
+            for (int k = o.row; k <= end; ++k)
+                h += heights[k - r];
+            const double w = spanWidth(o.col, o.span);
+            if (w > 0) {   // a hidden column draws nothing
+                PagePiece piece;
+                piece.kind = PagePiece::Box;
+                piece.rect = QRectF(lefts[o.col], tops[o.row - r], w, h);
+                piece.text = cell.text;
+                piece.lines = std::move(o.lines);
+                piece.fontSize = table.cellPoints(cell);
+                piece.bold = cell.bold();
+                piece.align = cell.align;
+                piece.back = cell.back;
+                piece.border = table.border != 0;
+                m_pages.last().pieces.append(piece);
             }
+            if (onTableCellNotify)
+                onTableCellNotify(o.row, o.col + 1, cell.text);
         }
+        for (int c = 0; c < table.colCount; ++c)
+            coveredUntil[c] = std::max(coveredUntil[c], std::min(covered[c], last));
         m_y = y;
         m_lastBottomY = y;
         rowsOnPage = true;

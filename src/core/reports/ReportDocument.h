@@ -40,6 +40,8 @@ struct ReportCell {
     int colSpan = 1;
     int rowSpan = 1;
     bool headerCell = false;
+    bool repeatedHead = false;   // in a title and caption block repeated on a new page
+    bool bold() const { return back.isValid(); }   // grey title and caption cells
 };
 
 struct ReportTable {
@@ -50,20 +52,32 @@ struct ReportTable {
     QVector<int> colWidths;      // twips per column; 0 hides it, NoColumnWidth shares what is left
     QVector<QVector<ReportCell>> cells;   // [row - 1][col - 1]
     int headerRows = 0;
+    int headRows = 0;            // leading title and caption rows, repeated on every page
+    // Set by the layout: the widths drawn (twips) and the scale of every font size, below
+    // 1 only when the page cannot hold the widest entries at the sizes asked for.
+    QVector<double> laidWidths;
+    double fontScale = 1;
     const ReportCell &at(int r, int c) const { return cells[r - 1][c - 1]; }
+    double cellPoints(const ReportCell &cell) const { return (cell.fontSize > 0 ? cell.fontSize : fontSize) * fontScale; }
 };
 
 constexpr int NoColumnWidth = -1;   // a column whose width was never set
 
-// Column widths in twips as the layout gives them: set widths as set, the others share
-// what is left of the available width (at least half an inch, at most an inch each).
-QVector<double> layoutColumnWidths(const ReportTable &table, double available);
+class ReportMeasures;
+
+// Column widths in twips and the table's font scale as the layout gives them. Each
+// column is at least as wide as its widest entry needs (a word or number is never
+// broken); set widths are kept where the page allows, the others share what is left
+// (half an inch to an inch each). When the widest entries do not fit across the page,
+// the table's font shrinks until they do.
+void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures);
 
 // One placed piece of a laid-out page, in twips from the paper's top-left corner.
 struct PagePiece {
     enum Kind { Text, Box, Picture } kind = Text;
     QRectF rect;
     QString text;
+    QStringList lines;           // the text as drawn, line by line
     double fontSize = 10;
     bool bold = false;
     int align = AlignDefault;
@@ -149,6 +163,12 @@ public:
     void setCellBackColor(const CellRange &range, const QColor &colour);
     void setCellFontSize(const CellRange &range, double points);
     void setHeaderCellFlag(const CellRange &range, bool on);
+    // The first rows of the table are its title and caption rows (a word processor
+    // repeats them on every page).
+    void setTableHeadRows(int rows);
+    // Rows that repeat the title and captions on a new page: drawn on the pages, left
+    // out of the RTF, whose reader repeats the head rows itself.
+    void markRepeatedHead(int firstRow, int lastRow);
     const ReportTable *currentTable() const { return m_table.get(); }
     // Rows of the table being laid out that are already placed on its pages.
     int placedTableRows() const { return m_placedTableRows; }
@@ -158,6 +178,11 @@ public:
     // the last reported row are laid out next, at the top of the new page.
     std::function<void()> onNewPage;
     std::function<void(int row, int col, const QString &text)> onTableCellNotify;
+    // Progress of long work on the document (laying out a table, writing the RTF or the
+    // PDF): the phase, how far and how far to go. Returning false cancels the work, which
+    // then stops with ReportCancelled. onWorkEnded: the work the user waits for is over.
+    std::function<bool(const QString &phase, qint64 done, qint64 total)> onProgress;
+    std::function<void()> onWorkEnded;
 
     const QList<Block> &blocks() const { return m_blocks; }
     const QList<ReportPage> &pages() const { return m_pages; }
@@ -173,7 +198,6 @@ private:
     void newPage();
     void ensurePage();
     void layoutTable(ReportTable &table);
-    double lineHeight(double points) const;
     template <class F> void forRange(const CellRange &range, F apply);
 
     QList<Block> m_blocks;

@@ -1,9 +1,12 @@
 #include "reports/ReportDocumentPainter.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportProgress.h"
+#include "reports/ReportTextLayout.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -12,25 +15,33 @@ namespace brn {
 
 namespace {
 
-constexpr double TwipsPerPoint = 20.0;
-constexpr double CellPadX = 60;
 constexpr double HeaderTabStop = 1900;   // the header's value column
 
 QFont twipFont(const QString &family, double points, bool bold = false)
 {
-    QFont font(family);
-    // The painter works in twips: a point is 20 of them.
-    font.setPixelSize(qMax(1, qRound(points * TwipsPerPoint)));
-    font.setBold(bold);
-    return font;
+    return reportFont(family, points, bold);
 }
 
-Qt::Alignment horizontal(int code)
+// The lines of a piece as the layout broke them, each at its alignment within the
+// inner rectangle; nothing is wrapped, clipped or measured anew here.
+void drawLines(QPainter &painter, const PagePiece &piece, const QRectF &inner, bool centreVertically)
 {
-    switch (code) {
-    case 7: return Qt::AlignHCenter;
-    case 5: case 8: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+    const QFont font = reportFont(painter.font().family(), piece.fontSize, piece.bold);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    const double lineHeight = reportLineHeight(piece.fontSize);
+    const double block = piece.lines.size() * lineHeight;
+    double top = centreVertically ? inner.top() + (inner.height() - block) / 2 : inner.top();
+    const double lead = (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    for (const QString &line : piece.lines) {
+        const double width = metrics.horizontalAdvance(line);
+        double x = inner.left();
+        if (piece.align == 7)
+            x = inner.left() + (inner.width() - width) / 2;
+        else if (piece.align == 5 || piece.align == 8)
+            x = inner.right() - width;
+        painter.drawText(QPointF(x, top + lead), line);
+        top += lineHeight;
     }
 }
 
@@ -72,8 +83,9 @@ void drawHeaderBlock(QPainter &painter, const ReportDocument &doc, const QString
             const double baseline = y + painter.fontMetrics().ascent();
             if (p == 0) {
                 if (!footer && i == 0) {
+                    // The title line has the header's own font and size.
                     painter.save();
-                    painter.setFont(twipFont(doc.headerFontName, doc.headerFontSize + 2, true));
+                    painter.setFont(twipFont(doc.headerFontName, doc.headerFontSize, doc.headerFontBold));
                     drawTabbedLine(painter, left, baseline, line, HeaderTabStop);
                     painter.restore();
                 } else {
@@ -112,13 +124,10 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumbe
         case PagePiece::Picture:
             painter.drawImage(piece.rect, piece.picture);
             break;
-        case PagePiece::Text: {
-            painter.setFont(twipFont(doc.fontName, piece.fontSize));
-            QString text = piece.text;
-            text.replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QLatin1Char('\t'), QStringLiteral("    "));
-            painter.drawText(piece.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        case PagePiece::Text:
+            painter.setFont(QFont(doc.fontName));
+            drawLines(painter, piece, piece.rect, false);
             break;
-        }
         case PagePiece::Box: {
             if (piece.back.isValid())
                 painter.fillRect(piece.rect, piece.back);
@@ -127,11 +136,8 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumbe
                 painter.drawRect(piece.rect);
                 painter.setPen(Qt::black);
             }
-            painter.setFont(twipFont(doc.fontName, piece.fontSize, piece.back.isValid()));
-            QString text = piece.text;
-            text.replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QLatin1Char('\t'), QStringLiteral("    "));
-            const QRectF inner = piece.rect.adjusted(CellPadX, 0, -CellPadX, 0);
-            painter.drawText(inner, horizontal(piece.align) | Qt::AlignVCenter | Qt::TextWordWrap, text);
+            painter.setFont(QFont(doc.fontName));
+            drawLines(painter, piece, piece.rect.adjusted(CellPadX, CellPadY, -CellPadX, -CellPadY), true);
             break;
         }
         }
@@ -139,7 +145,8 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumbe
     painter.restore();
 }
 
-bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, QString *error)
+bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, QString *error,
+                         const std::function<void()> &abandon)
 {
     const bool landscape = doc.paperWidth > doc.paperHeight;
     const QSizeF points(qMin(doc.paperWidth, doc.paperHeight) / TwipsPerPoint,
@@ -154,7 +161,15 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
     }
     const QRect full = device.pageLayout().fullRectPixels(device.logicalDpiX());
     const double scale = full.width() / doc.paperWidth;
+    ReportProgressPhase progress(doc, QStringLiteral("Writing the pages"), doc.pageCount());
     for (int page = 1; page <= qMax(1, doc.pageCount()); ++page) {
+        try {
+            progress.step(page - 1);
+        } catch (const ReportCancelled &) {
+            if (abandon)
+                abandon();
+            throw;
+        }
         if (page > 1)
             device.newPage();
         painter.save();

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 class QPagedPaintDevice;
 
@@ -12,8 +14,11 @@ class ReportDocument;
 // (the caller scales the painter to its device).
 void paintReportPage(QPainter &painter, const ReportDocument &document, int pageNumber);
 
-// Draws every page on a paged device (PDF writer or printer), one device page each.
-bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &document, QString *error = nullptr);
+// Draws every page on a paged device (PDF writer or printer), one device page each. When
+// the user cancels, `abandon` runs before the painter ends (a printer drops the job) and
+// ReportCancelled is thrown.
+bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &document, QString *error = nullptr,
+                         const std::function<void()> &abandon = {});
 
 // Writes the document as a PDF file; a failure leaves a previous file at the path alone.
 bool writeReportPdf(const ReportDocument &document, const QString &path, QString *error = nullptr);

@@ -1,6 +1,7 @@
 #include "reports/ReportFileSaving.h"
 #include "inventory/AppState.h"
 #include "reports/ReportDocumentPainter.h"
+#include "reports/ReportProgress.h"
 #include "support/FileOps.h"
 
 #include <QFileInfo>
@@ -13,6 +14,11 @@ MsgAnswer ConfirmOverwrite(UserDialogs &dialogs, const QString &path)
         return MsgAnswer::Yes;
     return dialogs.message(path + QStringLiteral(" exists. Do you wish to replace it?"), MsgButtons::YesNo,
                            MsgIcon::Exclamation, QString());
+}
+
+bool IsRtfReportPath(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
 }
 
 SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document, const QString &path)
@@ -28,7 +34,7 @@ SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document,
         result.error = QStringLiteral("%1 is a folder.").arg(path);
         return result;
     }
-    result.asRtf = path.contains(QStringLiteral(".rtf"));
+    result.asRtf = IsRtfReportPath(path);
     bool ok = false;
     if (result.asRtf) {
         const QString source = state.folder.file(QStringLiteral("tmp_BRN3.rtf"));
@@ -37,7 +43,14 @@ SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document,
         else
             ok = replaceFileAtomically(source, path, &result.error);
     } else {
-        ok = writeReportPdf(document, path, &result.error);
+        try {
+            ReportWorkScope work(document);
+            ok = writeReportPdf(document, path, &result.error);
+        } catch (const ReportCancelled &) {
+            // The PDF is written to a temporary file, discarded here: the old file stays.
+            result.outcome = SaveReportResult::Declined;
+            return result;
+        }
     }
     result.outcome = ok ? SaveReportResult::Saved : SaveReportResult::Failed;
     return result;

@@ -18,9 +18,14 @@ struct SaveReportResult {
     QString error;
 };
 
-// Saves the previewed report: a path containing ".rtf" (lower case) gets a copy of
+// Whether a report saved under this path is RTF: the file name's own last suffix is
+// "rtf" in any letter case; the folders on the way do not count.
+bool IsRtfReportPath(const QString &path);
+
+// Saves the previewed report: a path that IsRtfReportPath gets a copy of
 // tmp_BRN3.rtf of the program folder, any other path the document as PDF. An existing
-// file is replaced only after the user agrees, and a failed write leaves it in place.
+// file is replaced only after the user agrees, and a failed or cancelled write leaves it
+// in place (a cancelled one is Declined).
 SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document, const QString &path);
 
 }

@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
 #include "reports/ReportPreviewHost.h"
+#include "reports/ReportProgress.h"
 #include "reports/RtfWriter.h"
 #include "support/FileOps.h"
 #include "support/UserDialogs.h"
@@ -42,6 +43,13 @@ ReportDocument &ReportFrame::vspView()
         mLastTableRow = 0;
         ReportDocument *doc = m_document.get();
         m_document->onTableCellNotify = [this](int row, int, const QString &) { mLastTableRow = row; };
+        m_document->onProgress = [this](const QString &phase, qint64 done, qint64 total) {
+            return !m_host || m_host->reportProgress(phase, done, total);
+        };
+        m_document->onWorkEnded = [this]() {
+            if (m_host)
+                m_host->endReportWork();
+        };
         // A plot table that goes on to a new page repeats its title and captions there;
         // nothing is repeated before the table has placed a row of its own on a page.
         m_document->onNewPage = [this, doc]() {
@@ -195,7 +203,8 @@ QString ReportFrame::PadText(const QString &value, int width)
 bool ReportFrame::EndReportAndPreview(QString *error)
 {
     ReportDocument &doc = vspView();
-    doc.endDocument();
+    if (!doc.isEnded())
+        doc.endDocument();
     QString why = doc.exportError();
     bool ok = why.isEmpty();
     if (ok) {
@@ -209,6 +218,23 @@ bool ReportFrame::EndReportAndPreview(QString *error)
                                  MsgButtons::Ok, MsgIcon::Exclamation);
     showPreview(ok);
     return ok;
+}
+
+bool ReportFrame::PrintReport(const std::function<void()> &write)
+{
+    try {
+        ReportWorkScope work(vspView());
+        write();
+        vspView().endDocument();
+    } catch (const ReportCancelled &) {
+        // The export is written only when the document ends: nothing half-made is left.
+        gPlotTableActive = false;
+        gCurrentPlotTable = NoPlotTable;
+        unloadPreview();
+        return false;
+    }
+    EndReportAndPreview();
+    return true;
 }
 
 void ReportFrame::showPreview(bool allowSave)

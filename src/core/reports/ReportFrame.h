@@ -2,6 +2,7 @@
 #include "reports/ReportDocument.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace brn {
@@ -58,6 +59,10 @@ public:
     // modally. False (with the reason) when the export could not be written or copied;
     // the preview is then still shown, without its Save command.
     bool EndReportAndPreview(QString *error = nullptr);
+    // Lays a report out with `write` and previews it. Long work shows progress through the
+    // host; a report the user cancels is dropped whole, nothing of it shown or written.
+    // False when it was cancelled.
+    bool PrintReport(const std::function<void()> &write);
     // Shows the current document without ending it again (the import's error report
     // passes allowSave false).
     void showPreview(bool allowSave);
@@ -77,9 +82,8 @@ public:
     void endPlotTable() { gPlotTableActive = false; gCurrentPlotTable = NoPlotTable; }
     void RepeatPlotTableHeader(int lastRow);
 
-    // Class captions from the inventory area's class breaks (all four classes, or the
-    // first two for the photo-series report).
-    void BuildClassCaptions(bool photoSeries);
+    // Class captions of the four 3.1"+ classes from the inventory area's class breaks.
+    void BuildClassCaptions();
     // Prepares the document, sets the header and lays out the inventory parameters block.
     void WriteParametersBlock(ParametersVariant variant);
 

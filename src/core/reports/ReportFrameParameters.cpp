@@ -35,7 +35,7 @@ struct Layout {
 
 }
 
-void ReportFrame::BuildClassCaptions(bool photoSeries)
+void ReportFrame::BuildClassCaptions()
 {
     Recordset area = m_state.gRsInventoryArea.clone();
     area.moveFirst();
@@ -46,8 +46,6 @@ void ReportFrame::BuildClassCaptions(bool photoSeries)
     gLargeClassTail[1] = breakText(b1, 0) + In;
     gLargeClassHead[2] = breakText(b1, 0.1) + In + QStringLiteral("-");
     gLargeClassTail[2] = breakText(b2, 0) + In;
-    if (photoSeries)
-        return;
     gLargeClassHead[3] = breakText(b2, 0.1) + In + QStringLiteral("-");
     gLargeClassTail[3] = breakText(b3, 0) + In;
     gLargeClassHead[4] = QStringLiteral(" ");
@@ -64,7 +62,7 @@ void ReportFrame::WriteParametersBlock(ParametersVariant variant)
                         : photo ? PSLoadingTitle : PIInputTitle;
 
     if (variant != ParametersVariant::PIInput)
-        BuildClassCaptions(photo);
+        BuildClassCaptions();
     PrepareReportDocument(true);
     SetReportPageHeader(title);
     AddReportLine(QStringLiteral("Inventory Parameters:"));

@@ -54,16 +54,27 @@ QList<HeaderCell> fineClassCells(int firstCol)
     };
 }
 
-QList<HeaderCell> liveCells()
+// The 3.1"+ class captions from the given column on.
+QList<HeaderCell> largeClassCells(int firstCol, const QString *head, const QString *tail)
 {
+    QList<HeaderCell> cells;
+    for (int n = 1; n <= 4; ++n)
+        cells << HeaderCell{4, firstCol + n - 1, 1, 2, head[n] + CR + tail[n]};
+    return cells;
+}
+
+// Plot total, live loading and depth captions, from the plot-total column on.
+QList<HeaderCell> liveCells(int plotTotalCol)
+{
+    const int p = plotTotalCol;
     return {
-        {2, 12, 3, 2, QStringLiteral("Live Loading (Tons per Acre)")},
-        {2, 15, 1, 4, depthCaption(false)},
-        {2, 16, 1, 4, depthCaption(true)},
-        {4, 11, 1, 2, QStringLiteral("Plot") + CR + QStringLiteral("Total")},
-        {4, 12, 1, 2, QStringLiteral("Herb")},
-        {4, 13, 1, 2, QStringLiteral("Shrub")},
-        {4, 14, 1, 2, QStringLiteral("Total")},
+        {2, p + 1, 3, 2, QStringLiteral("Live Loading (Tons per Acre)")},
+        {2, p + 4, 1, 4, depthCaption(false)},
+        {2, p + 5, 1, 4, depthCaption(true)},
+        {4, p, 1, 2, QStringLiteral("Plot") + CR + QStringLiteral("Total")},
+        {4, p + 1, 1, 2, QStringLiteral("Herb")},
+        {4, p + 2, 1, 2, QStringLiteral("Shrub")},
+        {4, p + 3, 1, 2, QStringLiteral("Total")},
     };
 }
 
@@ -84,34 +95,29 @@ void ReportFrame::RepeatPlotTableHeader(int lastRow)
         block << HeaderCell{1, 1, 16, 1, QStringLiteral("Fuel Loading and Depth Results")}
               << HeaderCell{2, 1, 1, 4, QStringLiteral("Plot")}
               << HeaderCell{2, 2, 10, 2, QStringLiteral("Kavel Fuel Loading (Tons per Acre)")};
-        block << fineClassCells(2);
-        for (int n = 1; n <= 4; ++n)
-            block << HeaderCell{4, 5 + n, 1, 2, gLargeClassHead[n] + CR + gLargeClassTail[n]};
+        block << fineClassCells(2) << largeClassCells(6, gLargeClassHead, gLargeClassTail);
         block << HeaderCell{4, 10, 1, 2, CR + QStringLiteral("3.1") + In + QStringLiteral("+")};
-        block << liveCells();
+        block << liveCells(11);
     } else if (gCurrentPlotTable == PSLoadingPlotTable) {
         blockRows = 5;
-        columns = 16;
-        block << HeaderCell{1, 1, 16, 1, QStringLiteral("Fuel Loading and Depth Results")}
+        columns = 17;
+        block << HeaderCell{1, 1, 17, 1, QStringLiteral("Fuel Loading and Depth Results")}
               << HeaderCell{2, 1, 1, 4, QStringLiteral("Plot No.")}
               << HeaderCell{2, 2, 1, 4, QStringLiteral("Photo Series") + CR + QStringLiteral("(0") + In + QStringLiteral(" to 3") + In
                                                 + QStringLiteral(" / 3.1") + In + QStringLiteral("+ / Live / Depths)")}
-              << HeaderCell{2, 3, 9, 2, QStringLiteral("Kavel Fuel Loading (Tons per Acre)")};
-        block << fineClassCells(3);
-        block << HeaderCell{4, 7, 1, 2, gLargeClassHead[1] + CR + gLargeClassTail[1]}
-              << HeaderCell{4, 8, 1, 2, gLargeClassHead[2] + CR + gLargeClassTail[2]}
-              << HeaderCell{4, 9, 1, 2, QStringLiteral("20.1") + In + QStringLiteral("+")}
-              << HeaderCell{4, 10, 1, 2, QStringLiteral("3.1") + In + QStringLiteral("+")};
-        block << liveCells();
+              << HeaderCell{2, 3, 10, 2, QStringLiteral("Kavel Fuel Loading (Tons per Acre)")};
+        block << fineClassCells(3) << largeClassCells(7, gLargeClassHead, gLargeClassTail);
+        block << HeaderCell{4, 11, 1, 2, QStringLiteral("3.1") + In + QStringLiteral("+")};
+        block << liveCells(12);
     } else {
         return;
     }
 
     ReportDocument &doc = vspView();
     const int first = lastRow + 1;
-    for (int i = 0; i < blockRows; ++i)
-        doc.insertRows(first);
+    doc.insertRows(first, blockRows);
     const int last = first + blockRows - 1;
+    doc.markRepeatedHead(first, last);
     for (int c = 1; c <= columns; ++c) {
         const CellRange range = CellRange::cells(first, c, last, c);
         doc.setCellAlign(range, AlignCentreCode);

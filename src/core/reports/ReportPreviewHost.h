@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 namespace brn {
 
@@ -18,6 +19,16 @@ public:
     virtual bool printDocument(const ReportDocument &document, QString *error) = 0;
     // The printer set-up dialog.
     virtual void printerSetupDialog() = 0;
+    // Progress of long work on a report, shown once it has taken a second; false when the
+    // user cancelled. endReportWork: the work is over, whatever its end.
+    virtual bool reportProgress(const QString &phase, qint64 done, qint64 total)
+    {
+        Q_UNUSED(phase);
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+        return true;
+    }
+    virtual void endReportWork() {}
 };
 
 }

@@ -1,5 +1,6 @@
 #include "reports/RtfWriter.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportProgress.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -18,6 +19,8 @@ QString rtfEscape(const QString &text)
         if (ch == QLatin1Char('\\') || ch == QLatin1Char('{') || ch == QLatin1Char('}')) {
             out += QLatin1Char('\\');
             out += ch;
+        } else if ((code < 0x20 && code != '\r' && code != '\t' && code != '\n') || code == 0x7F) {
+            continue;   // control bytes mean nothing in a report and stop some readers
         } else if (code > 127) {
             out += QStringLiteral("\\u%1?").arg(int(qint16(code)));
         } else {
@@ -29,25 +32,25 @@ QString rtfEscape(const QString &text)
 
 namespace {
 
-int twips(double value) { return int(std::lround(value)); }
+QByteArray twips(double value) { return QByteArray::number(qint64(std::lround(value))); }
 
-QString halfPoints(double points) { return QString::number(int(std::lround(points * 2))); }
+QByteArray halfPoints(double points) { return QByteArray::number(qint64(std::lround(points * 2))); }
 
 // Body text: escaped, line breaks and tabs as RTF control words.
-QString bodyText(const QString &text)
+QByteArray bodyText(const QString &text)
 {
-    QString out = rtfEscape(text);
-    out.replace(QLatin1Char('\r'), QStringLiteral("\\line "));
-    out.replace(QLatin1Char('\t'), QStringLiteral("\\tab "));
+    QByteArray out = rtfEscape(text).toLatin1();
+    out.replace('\r', "\\line ");
+    out.replace('\t', "\\tab ");
     return out;
 }
 
-QString alignWord(int code)
+const char *alignWord(int code)
 {
     switch (code) {
-    case 7: return QStringLiteral("\\qc");
-    case 5: case 8: return QStringLiteral("\\qr");
-    default: return QStringLiteral("\\ql");
+    case 7: return "\\qc";
+    case 5: case 8: return "\\qr";
+    default: return "\\ql";
     }
 }
 
@@ -61,120 +64,138 @@ public:
         m_colours.append(colour.rgb());
         return int(m_colours.size());
     }
-    QString text() const
+    QByteArray text() const
     {
-        QString out = QStringLiteral("{\\colortbl;");
+        QByteArray out = "{\\colortbl;";
         for (QRgb rgb : m_colours)
-            out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(qRed(rgb)).arg(qGreen(rgb)).arg(qBlue(rgb));
-        return out + QLatin1Char('}');
+            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+                   + QByteArray::number(qBlue(rgb)) + ';';
+        return out + '}';
     }
 
 private:
     QList<QRgb> m_colours;
 };
 
-QString tableRtf(const ReportTable &table, double available, ColourTable &colours)
+// A table as RTF rows with the widths the layout gave it. The head rows are marked as
+// table header rows, which the reader repeats on every page; the blocks that repeat them
+// on the laid-out pages are left out.
+void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours, ReportProgressPhase &progress)
 {
-    const QVector<double> widths = layoutColumnWidths(table, available);
+    const QVector<double> &widths = table.laidWidths;
 
-    // Which cell starts each covered area.
-    QVector<QVector<int>> spanOwner(table.rowCount, QVector<int>(table.colCount, -1));   // -1 free, else row*1000+col
+    // Which cell starts each covered area: -1 free, else its row * colCount + column.
+    const qint64 cols = table.colCount;
+    QVector<qint64> spanOwner(qint64(table.rowCount) * cols, -1);
+    auto owner = [&](int r, int c) -> qint64 & { return spanOwner[r * cols + c]; };
     for (int r = 0; r < table.rowCount; ++r)
         for (int c = 0; c < table.colCount; ++c) {
-            if (spanOwner[r][c] != -1)
+            if (owner(r, c) != -1)
                 continue;
             const ReportCell &cell = table.cells[r][c];
             for (int rr = r; rr < std::min(r + cell.rowSpan, table.rowCount); ++rr)
                 for (int cc = c; cc < std::min(c + cell.colSpan, table.colCount); ++cc)
                     if (rr != r || cc != c)
-                        spanOwner[rr][cc] = r * 1000 + c;
+                        owner(rr, cc) = r * cols + c;
         }
 
-    const QString border = table.border ? QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                                                         "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10")
-                                        : QString();
-    QString out;
+    const QByteArray border = table.border ? QByteArray("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                                                       "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10")
+                                           : QByteArray();
     for (int r = 0; r < table.rowCount; ++r) {
-        QString defs = QStringLiteral("\\trowd\\trgaph60\\trleft0");
-        QString body;
+        progress.step(r);
+        if (table.colCount > 0 && table.cells[r][0].repeatedHead)
+            continue;
+        QByteArray defs = "\\trowd\\trgaph60\\trleft0";
+        if (r < table.headRows)
+            defs += "\\trhdr";
+        QByteArray body;
         double x = 0;
         int c = 0;
         while (c < table.colCount) {
-            const int owner = spanOwner[r][c];
-            const bool mergedBelow = owner != -1 && owner / 1000 != r;   // under a row span from above
-            const ReportCell &source = owner == -1 ? table.cells[r][c] : table.cells[owner / 1000][owner % 1000];
+            const qint64 from = owner(r, c);
+            const bool mergedBelow = from != -1 && from / cols != r;   // under a row span from above
+            const ReportCell &source = from == -1 ? table.cells[r][c] : table.cells[from / cols][from % cols];
             // A horizontal span becomes one wide cell.
-            const int span = owner == -1 ? std::max(1, std::min(source.colSpan, table.colCount - c))
-                                         : (owner % 1000 == c ? std::max(1, std::min(source.colSpan, table.colCount - c)) : 1);
+            const int span = (from == -1 || from % cols == c) ? std::max(1, std::min(source.colSpan, table.colCount - c)) : 1;
             double spanWidth = 0;
             for (int k = 0; k < span; ++k)
-                spanWidth += widths[c + k];
+                spanWidth += widths.value(c + k);
             if (spanWidth <= 0) {   // a hidden column has no cell
                 c += span;
                 continue;
             }
             x += spanWidth;
-            QString def = border;
-            if (owner == -1 && source.rowSpan > 1)
-                def += QStringLiteral("\\clvmgf");
+            defs += border;
+            if (from == -1 && source.rowSpan > 1)
+                defs += "\\clvmgf";
             if (mergedBelow)
-                def += QStringLiteral("\\clvmrg");
+                defs += "\\clvmrg";
             if (source.back.isValid())
-                def += QStringLiteral("\\clcbpat%1").arg(colours.index(source.back));
-            defs += def + QStringLiteral("\\clvertalc\\cellx%1").arg(twips(x));
-            const double size = source.fontSize > 0 ? source.fontSize : table.fontSize;
-            body += QStringLiteral("\\pard\\intbl%1\\fs%2 ").arg(alignWord(source.align), halfPoints(size));
-            if (owner == -1)
+                defs += "\\clcbpat" + QByteArray::number(colours.index(source.back));
+            defs += "\\clvertalc\\cellx" + twips(x);
+            body += "\\pard\\intbl";
+            body += alignWord(source.align);
+            if (source.bold())
+                body += "\\b";
+            body += "\\fs" + halfPoints(table.cellPoints(source)) + ' ';
+            if (from == -1)
                 body += bodyText(source.text);
-            body += QStringLiteral("\\cell ");
+            body += source.bold() ? "\\b0\\cell " : "\\cell ";
             c += span;
         }
-        out += defs + QLatin1Char('\n') + body + QStringLiteral("\\row\n");
+        out += defs;
+        out += '\n';
+        out += body;
+        out += "\\row\n";
     }
-    return out + QStringLiteral("\\pard\n");
+    out += "\\pard\n";
 }
 
-QString pictureRtf(const QImage &picture, const QRectF &rect)
+QByteArray pictureRtf(const QImage &picture, const QRectF &rect)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    return QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4 %5}\\par\n")
-            .arg(picture.width()).arg(picture.height())
-            .arg(twips(rect.width())).arg(twips(rect.height()))
-            .arg(QString::fromLatin1(png.toHex()));
+    return "{\\pict\\pngblip\\picw" + QByteArray::number(picture.width()) + "\\pich" + QByteArray::number(picture.height())
+           + "\\picwgoal" + twips(rect.width()) + "\\pichgoal" + twips(rect.height()) + ' ' + png.toHex() + "}\\par\n";
 }
 
 }
 
-QString documentToRtf(const ReportDocument &document)
+QByteArray documentRtfBytes(const ReportDocument &document)
 {
     ColourTable colours;
-    QString body;
-    const double available = document.pageRightX() - document.pageLeftX();
+    QByteArray body;
     for (const ReportDocument::Block &block : document.blocks()) {
         switch (block.kind) {
         case ReportDocument::Block::Raw:
-            body += block.text + QLatin1Char('\n');
+            body += block.text.toLatin1() + '\n';
             break;
         case ReportDocument::Block::Paragraph:
-            body += QStringLiteral("\\pard\\plain\\f0\\fs%1 %2\\par\n").arg(halfPoints(block.fontSize), bodyText(block.text));
+            body += "\\pard\\plain\\f0\\fs" + halfPoints(block.fontSize) + ' ' + bodyText(block.text) + "\\par\n";
             break;
         case ReportDocument::Block::PageBreak:
-            body += QStringLiteral("\\page\n");
+            body += "\\page\n";
             break;
-        case ReportDocument::Block::Table:
-            body += tableRtf(*block.table, available, colours);
+        case ReportDocument::Block::Table: {
+            ReportProgressPhase rowsOf(document, QStringLiteral("Writing the RTF copy"), block.table->rowCount);
+            appendTable(body, *block.table, colours, rowsOf);
             break;
+        }
         case ReportDocument::Block::Picture:
             body += pictureRtf(block.picture, block.pictureRect);
             break;
         }
     }
-    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss %1;}}")
-                   .arg(rtfEscape(document.fontName))
-            + colours.text() + QLatin1Char('\n') + body + QStringLiteral("}\n");
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss " + rtfEscape(document.fontName).toLatin1()
+           + ";}}" + colours.text() + '\n' + body + "}\n";
+}
+
+QString documentToRtf(const ReportDocument &document)
+{
+    return QString::fromLatin1(documentRtfBytes(document));
 }
 
 }

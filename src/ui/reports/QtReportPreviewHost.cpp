@@ -1,15 +1,27 @@
 #include "reports/QtReportPreviewHost.h"
+#include "inventory/AppState.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
 #include "reports/ReportPreviewWindow.h"
+#include "support/UserDialogs.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 
 namespace brn {
 
+namespace {
+constexpr qint64 ProgressAfterMs = 1000;   // work shorter than this shows no progress
+}
+
 QtReportPreviewHost::QtReportPreviewHost(AppState &state, QWidget *parent) : m_state(state), m_parent(parent) {}
+
+QtReportPreviewHost::~QtReportPreviewHost() = default;
 
 void QtReportPreviewHost::showPreview(ReportDocument &document, bool allowSave)
 {
@@ -25,13 +37,31 @@ QString QtReportPreviewHost::printerName() const
 
 bool QtReportPreviewHost::printDocument(const ReportDocument &document, QString *error)
 {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer installed: the pages go to a PDF file of the user's choice.
+        FileDialogRequest request;
+        request.title = QStringLiteral("Print to PDF File");
+        request.filter = QStringLiteral("Portable Document Format (*.pdf)|*.pdf|");
+        request.initialFolder = m_state.folder.reportsFolder();
+        request.defaultSuffix = QStringLiteral("pdf");
+        request.confirmOverwrite = true;
+        QDir().mkpath(request.initialFolder);
+        if (!m_state.dialogs->saveFile(request) || request.fileName.isEmpty()) {
+            if (error)
+                error->clear();   // the user chose not to print
+            return false;
+        }
+        return writeReportPdf(document, request.fileName, error);
+    }
+    // The platform's print dialog offers the printers and printing to a PDF file.
     QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid()) {
+    QPrintDialog dialog(&printer, m_parent);
+    if (dialog.exec() != QDialog::Accepted) {
         if (error)
-            *error = QStringLiteral("No printer is available.");
+            error->clear();
         return false;
     }
-    return paintReportDocument(printer, document, error);
+    return paintReportDocument(printer, document, error, [&printer] { printer.abort(); });
 }
 
 void QtReportPreviewHost::printerSetupDialog()
@@ -39,6 +69,33 @@ void QtReportPreviewHost::printerSetupDialog()
     QPrinter printer(QPrinter::HighResolution);
     QPageSetupDialog dialog(&printer, m_parent);
     dialog.exec();
+}
+
+bool QtReportPreviewHost::reportProgress(const QString &phase, qint64 done, qint64 total)
+{
+    if (!m_work.isValid())
+        m_work.start();
+    if (!m_progress) {
+        if (m_work.elapsed() < ProgressAfterMs)
+            return true;
+        m_progress = std::make_unique<QProgressDialog>(phase, QStringLiteral("Cancel"), 0, 1000, m_parent);
+        m_progress->setWindowTitle(QStringLiteral("Report"));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->setAutoReset(false);
+        m_progress->setAutoClose(false);
+        m_progress->show();
+    }
+    m_progress->setLabelText(phase);
+    m_progress->setValue(int(total > 0 ? done * 1000 / total : 0));
+    QCoreApplication::processEvents();
+    return !m_progress->wasCanceled();
+}
+
+void QtReportPreviewHost::endReportWork()
+{
+    m_progress.reset();
+    m_work.invalidate();
 }
 
 }

@@ -1,24 +1,34 @@
 #pragma once
 #include "reports/ReportPreviewHost.h"
 
+#include <QElapsedTimer>
+#include <memory>
+
+class QProgressDialog;
 class QWidget;
 
 namespace brn {
 
 struct AppState;
 
-// The window-system side of the report frame: the modal preview window and the printer.
+// The window-system side of the report frame: the modal preview window, the printer (or,
+// with none installed, a PDF file the user chooses) and the progress of long reports.
 class QtReportPreviewHost : public ReportPreviewHost {
 public:
     QtReportPreviewHost(AppState &state, QWidget *parent = nullptr);
+    ~QtReportPreviewHost() override;
     void showPreview(ReportDocument &document, bool allowSave) override;
     QString printerName() const override;
     bool printDocument(const ReportDocument &document, QString *error) override;
     void printerSetupDialog() override;
+    bool reportProgress(const QString &phase, qint64 done, qint64 total) override;
+    void endReportWork() override;
 
 private:
     AppState &m_state;
     QWidget *m_parent;
+    QElapsedTimer m_work;
+    std::unique_ptr<QProgressDialog> m_progress;
 };
 
 }

@@ -1,0 +1,125 @@
+#include "reports/ReportTextLayout.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <cmath>
+
+namespace brn {
+
+namespace {
+
+// Code of a right-aligned or centred cell (the table control's codes).
+bool rightAligned(int align) { return align == 5 || align == 8; }
+bool centred(int align) { return align == 7; }
+
+QString trimmedFor(const QString &line, int align)
+{
+    int start = 0, end = int(line.size());
+    if (rightAligned(align) || centred(align))
+        while (start < end && line[start] == u' ')
+            ++start;
+    while (end > start && line[end - 1] == u' ')
+        --end;
+    return line.mid(start, end - start);
+}
+
+}
+
+QFont reportFont(const QString &family, double points, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, int(std::lround(points * TwipsPerPoint))));
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double reportLineHeight(double points)
+{
+    return std::max(1, int(std::lround(points * TwipsPerPoint))) * 1.2;
+}
+
+ReportTextMeasure::ReportTextMeasure(const QString &family, double points, bool bold) : m_points(points)
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        m_metrics = std::make_unique<QFontMetricsF>(reportFont(family, points, bold));
+}
+
+ReportTextMeasure::~ReportTextMeasure() = default;
+
+double ReportTextMeasure::width(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const auto known = m_widths.constFind(text);
+    if (known != m_widths.constEnd())
+        return *known;
+    // Without fonts, an average glyph of 0.6 em.
+    const double w = m_metrics ? m_metrics->horizontalAdvance(text) : text.size() * 0.6 * m_points * TwipsPerPoint;
+    if (m_widths.size() < 100000)
+        m_widths.insert(text, w);
+    return w;
+}
+
+QStringList ReportTextMeasure::lines(const QString &text, double width, int align) const
+{
+    QStringList out;
+    for (QString paragraph : text.split(u'\r')) {
+        paragraph.replace(u'\t', QStringLiteral("    "));
+        const QString whole = trimmedFor(paragraph, align);
+        if (this->width(whole) <= width || !whole.contains(u' ')) {
+            out << whole;
+            continue;
+        }
+        // Break points: blanks after the first word (leading blanks indent it).
+        int wordStart = 0;
+        while (wordStart < paragraph.size() && paragraph[wordStart] == u' ')
+            ++wordStart;
+        QString line;
+        int i = wordStart;
+        bool first = true;
+        while (i < paragraph.size()) {
+            int end = i;
+            while (end < paragraph.size() && paragraph[end] != u' ')
+                ++end;
+            const QString word = paragraph.mid(i, end - i);
+            if (first) {
+                line = paragraph.left(end);
+                first = false;
+            } else {
+                const QString longer = line + u' ' + word;
+                if (this->width(trimmedFor(longer, align)) <= width) {
+                    line = longer;
+                } else {
+                    out << trimmedFor(line, align);
+                    line = word;
+                }
+            }
+            i = end;
+            while (i < paragraph.size() && paragraph[i] == u' ')
+                ++i;
+        }
+        out << trimmedFor(line, align);
+    }
+    return out;
+}
+
+double ReportTextMeasure::narrowest(const QString &text, int align) const
+{
+    double widest = 0;
+    for (const QString &line : lines(text, 0, align))
+        widest = std::max(widest, width(line));
+    return widest;
+}
+
+const ReportTextMeasure &ReportMeasures::of(double points, bool bold)
+{
+    const QPair<int, bool> key(int(std::lround(points * TwipsPerPoint)), bold);
+    auto &measure = m_measures[key];
+    if (!measure)
+        measure = std::make_shared<ReportTextMeasure>(m_family, points, bold);
+    return *measure;
+}
+
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QFontMetricsF;
+
+namespace brn {
+
+// Twips per point, and the space each side of a table cell's text.
+inline constexpr double TwipsPerPoint = 20.0;
+inline constexpr double CellPadX = 60;
+inline constexpr double CellPadY = 30;
+
+// The font a report draws with: its pixel size is in twips, the painter's unit.
+QFont reportFont(const QString &family, double points, bool bold);
+// The distance between two lines of text of that size, in twips.
+double reportLineHeight(double points);
+
+// Measures text as the painter draws it and breaks it into the lines drawn. A line
+// breaks only at a blank (or a carriage return), never inside a word or a number; a
+// word wider than the width stands alone on its line.
+class ReportTextMeasure {
+public:
+    ReportTextMeasure(const QString &family, double points, bool bold);
+    ~ReportTextMeasure();
+    double width(const QString &text) const;
+
+    // The lines drawn for a text in the given width (twips). Tabs become four blanks;
+    // blanks that the alignment would not show (leading ones of right-aligned lines,
+    // both ends of centred lines, trailing ones otherwise) are dropped.
+    QStringList lines(const QString &text, double width, int align) const;
+    // The narrowest width that holds the text without breaking a word.
+    double narrowest(const QString &text, int align) const;
+
+private:
+    std::unique_ptr<QFontMetricsF> m_metrics;   // null without a window system: estimated
+    double m_points;
+    mutable QHash<QString, double> m_widths;
+};
+
+// Measures for the fonts of one layout, made once each.
+class ReportMeasures {
+public:
+    explicit ReportMeasures(const QString &family) : m_family(family) {}
+    const ReportTextMeasure &of(double points, bool bold);
+
+private:
+    QString m_family;
+    QHash<QPair<int, bool>, std::shared_ptr<ReportTextMeasure>> m_measures;
+};
+
+}
