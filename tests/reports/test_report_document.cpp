@@ -57,7 +57,7 @@ private slots:
         QVERIFY2(rtfToText(rtf, &text), qPrintable(rtf));
         QCOMPARE(text, QString::fromUtf8("Notes {x} C:\\a \xc3\xa9t\xc3\xa9 6\"\n"
                                          "Title|\n"
-                                         "1|Line\ntwo|\tFir|\n"
+                                         "1|Line\ntwo|    Fir|\n"   // a tab in a cell as the page draws it
                                          "\fafter\n"));
         QVERIFY(rtf.contains(QStringLiteral("\\clcbpat1")));
         QVERIFY(rtf.contains(QStringLiteral("\\red179\\green179\\blue179")));

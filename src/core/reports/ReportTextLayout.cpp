@@ -26,6 +26,14 @@ QString trimmedFor(const QString &line, int align)
 
 }
 
+QString drawnText(const QString &text, int align)
+{
+    QStringList lines = text.split(u'\r');
+    for (QString &line : lines)
+        line = trimmedFor(line.replace(u'\t', QStringLiteral("    ")), align);
+    return lines.join(u'\r');
+}
+
 QFont reportFont(const QString &family, double points, bool bold)
 {
     QFont font(family);

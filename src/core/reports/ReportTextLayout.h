@@ -20,6 +20,10 @@ QFont reportFont(const QString &family, double points, bool bold);
 // The distance between two lines of text of that size, in twips.
 double reportLineHeight(double points);
 
+// A cell's text as drawn when nothing wraps: tabs as four blanks, and on each line the
+// blanks the alignment would not show left out (see ReportTextMeasure::lines).
+QString drawnText(const QString &text, int align);
+
 // Measures text as the painter draws it and breaks it into the lines drawn. A line
 // breaks only at a blank (or a carriage return), never inside a word or a number; a
 // word wider than the width stands alone on its line.

@@ -1,6 +1,7 @@
 #include "reports/RtfWriter.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportProgress.h"
+#include "reports/ReportTextLayout.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -139,8 +140,8 @@ void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours
             if (source.bold())
                 body += "\\b";
             body += "\\fs" + halfPoints(table.cellPoints(source)) + ' ';
-            if (from == -1)
-                body += bodyText(source.text);
+            if (from == -1)   // as drawn on the page: no blanks that would only take room
+                body += bodyText(drawnText(source.text, source.align));
             body += source.bold() ? "\\b0\\cell " : "\\cell ";
             c += span;
         }

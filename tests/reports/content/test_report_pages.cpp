@@ -1,0 +1,209 @@
+// Every report as drawn: each piece of text painted inside its cell, and every number of
+// the document whole in the PDF's text and in the RTF as a word processor shows it.
+#include "ReportExamples.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportDocumentPainter.h"
+#include "reports/ReportTextLayout.h"
+#include "reports/RtfWriter.h"
+
+#include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brn;
+
+namespace {
+
+// Records where each run of text is painted: its box from the baseline, advance, ascent
+// and descent, in the painter's units (twips).
+class TextRecordingEngine : public QPaintEngine {
+public:
+    struct Run { QRectF box; QString text; };
+    QList<Run> runs;
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        runs << Run{QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()), item.text()};
+    }
+    Type type() const override { return User; }
+};
+
+class TextRecordingDevice : public QPaintDevice {
+public:
+    TextRecordingDevice(double width, double height) : m_width(width), m_height(height) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<TextRecordingEngine::Run> &runs() { return m_engine.runs; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return int(m_width);
+        case PdmHeight: return int(m_height);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 1440;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1000;
+        }
+    }
+
+private:
+    double m_width, m_height;
+    mutable TextRecordingEngine m_engine;
+};
+
+// The text runs of a page that lie outside every piece's text area (a cell less its
+// padding, or a line of text), the page header and footer aside.
+QStringList runsOutsideTheirCells(const ReportDocument &doc, int page)
+{
+    TextRecordingDevice device(doc.paperWidth, doc.paperHeight);
+    {
+        QPainter painter(&device);
+        paintReportPage(painter, doc, page);
+    }
+    constexpr double Slack = 1;   // twips of rounding
+    QStringList outside;
+    for (const auto &run : device.runs()) {
+        if (run.box.bottom() < doc.bodyTop() || run.box.top() > doc.bodyBottom())
+            continue;   // header or footer
+        bool inside = false;
+        for (const PagePiece &piece : doc.pages()[page - 1].pieces) {
+            if (piece.kind == PagePiece::Picture)
+                continue;
+            const QRectF area = piece.kind == PagePiece::Box ? piece.rect.adjusted(CellPadX, 0, -CellPadX, 0) : piece.rect;
+            if (area.adjusted(-Slack, -Slack, Slack, Slack).contains(run.box)) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside)
+            outside << QStringLiteral("page %1 at %2,%3: \"%4\"").arg(page).arg(run.box.x()).arg(run.box.y()).arg(run.text);
+    }
+    return outside;
+}
+
+QString officeProgram()
+{
+    for (const char *name : {"soffice", "libreoffice"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+}
+
+class TestReportPages : public QObject {
+    Q_OBJECT
+
+    void addCases()
+    {
+        QTest::addColumn<int>("index");
+        const QList<ReportCase> cases = reportCases();
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases[i].name) << i;
+    }
+
+private slots:
+    void paintedTextStaysInItsCell_data() { addCases(); }
+    void paintedTextStaysInItsCell()
+    {
+        QFETCH(int, index);
+        const ReportCase c = reportCases().at(index);
+        ReportContentFixture f(kindOf(c.inventory));
+        loadInventory(f, c.inventory);
+        c.write(f.state, f.frame);
+        ReportDocument &doc = f.frame.vspView();
+        doc.endDocument();
+
+        QStringList outside;
+        for (int page = 1; page <= doc.pageCount(); ++page)
+            outside << runsOutsideTheirCells(doc, page);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.mid(0, 10).join(u'\n')));
+
+        // Every number whole in the PDF's text, as many times as the document has it.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QString error;
+        QVERIFY2(writeReportPdf(doc, pdf, &error), qPrintable(error));
+        const QString text = pdfText(pdf);
+        QVERIFY(!text.isEmpty());
+        const QStringList numbers = documentNumbers(doc, true);
+        QVERIFY(numbers.size() > 50);
+        const QStringList missing = missingTokens(numbers, numberTokens(text));
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not whole in the PDF: ") + missing.mid(0, 20).join(u' ')));
+    }
+
+    // The saved RTF as LibreOffice lays it out: every number whole, the plot table's
+    // title and captions repeated by the reader on each page it runs on to, and control
+    // characters typed into the notes no obstacle.
+    void rtfReadsWholeInAWordProcessor_data() { addCases(); }
+    void rtfReadsWholeInAWordProcessor()
+    {
+        QFETCH(int, index);
+        const QString office = officeProgram();
+        if (office.isEmpty())
+            QSKIP("LibreOffice is not installed (scripts/setup.sh installs it)");
+        const ReportCase c = reportCases().at(index);
+        ReportContentFixture f(kindOf(c.inventory));
+        loadInventory(f, c.inventory);
+        c.write(f.state, f.frame);
+        ReportDocument &doc = f.frame.vspView();
+        doc.endDocument();
+        QVERIFY(doc.exportError().isEmpty());
+
+        QTemporaryDir dir;
+        const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
+        QVERIFY(QFile::copy(doc.exportFile, rtf));
+        const QByteArray bytes = [&] { QFile file(rtf); file.open(QIODevice::ReadOnly); return file.readAll(); }();
+        for (char ch : bytes)
+            QVERIFY2(uchar(ch) >= 0x20 || ch == '\n' || ch == '\r' || ch == '\t', "a control byte in the RTF");
+        QVERIFY(bytes.contains("\\trhdr"));
+
+        QProcess convert;
+        // A profile of its own, so runs side by side do not share one.
+        convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                               QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                               QStringLiteral("--outdir"), dir.path(), rtf});
+        QVERIFY(convert.waitForFinished(180000));
+        QCOMPARE(convert.exitCode(), 0);
+        const QString text = pdfText(dir.filePath(QStringLiteral("report.pdf")));
+        QVERIFY2(!text.isEmpty(), convert.readAllStandardError().constData());
+        if (!QString::fromLatin1(c.name).startsWith(QLatin1String("PI loading")))   // the reports with notes
+            QVERIFY(text.contains(QStringLiteral("Windy day, fog and rain {x} \\ 6\" logs")));
+
+        const QStringList missing = missingTokens(documentNumbers(doc, false), numberTokens(text));
+        if (c.inventory == ReportInventory::LargePI && QString::fromLatin1(c.name).startsWith(QLatin1String("PI input")))
+            QEXPECT_FAIL("", "LibreOffice keeps wider cell margins than the RTF asks for: 6-point pieces still wrap", Continue);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not whole in the RTF: ") + missing.mid(0, 20).join(u' ')));
+
+        // Each page holding plot rows begins its table with the title the reader repeats.
+        const QString title = QString::fromLatin1(c.plotTableTitle);
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        int pagesWithTitle = 0;
+        for (const QString &page : pages)
+            pagesWithTitle += page.contains(title);
+        const int plotTablePages = int(doc.pages().size()) > 1 && c.inventory == ReportInventory::LargePI ? 2 : 1;
+        if (plotTablePages > 1)
+            QEXPECT_FAIL("", "LibreOffice does not yet repeat the rows marked \\trhdr here", Continue);
+        QVERIFY2(pagesWithTitle >= plotTablePages, qPrintable(QString::number(pagesWithTitle)));
+    }
+};
+
+QTEST_MAIN(TestReportPages)
+#include "test_report_pages.moc"
