@@ -220,6 +220,47 @@ private slots:
         QCOMPARE(c.scalar(QStringLiteral("SELECT TrnsSlope FROM Plot WHERE PlotNumber = 1")).toDouble(), 35.0);
     }
 
+    // The working copy is byte for byte the saved file: the save reads nothing again and
+    // the open recordsets, their copies and positions go on as they were.
+    void saveKeepsTheOpenInventory()
+    {
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("kept.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        addPlots(f.state, 3);
+        f.state.gRsPlot.setPosition(1);
+        Recordset walk = f.state.gRsPlot.clone();
+        const quint64 serial = f.state.gConnInventory.serial();
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(f.state.gConnInventory.serial(), serial);
+        QCOMPARE(f.state.gRsPlot.position(), 1);
+        QCOMPARE(fileBytes(file), fileBytes(f.state.gWorkDbPath));
+        walk.moveLast();
+        walk.setValue(QStringLiteral("TrnsSlope"), 12);
+        walk.update();
+        QVERIFY(SaveInventory(f.state));
+        Connection c;
+        c.open(file);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT TrnsSlope FROM Plot WHERE PlotNumber = 3")).toDouble(), 12.0);
+    }
+
+    // A change still open in a transaction is never copied: the file may hold part of it.
+    void saveRefusesWhileAChangeIsOpen()
+    {
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("open-change.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        const QByteArray before = fileBytes(file);
+        {
+            Transaction change(f.state.gConnInventory);
+            f.state.gConnInventory.exec(QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (77)"));
+            QVERIFY(!SaveInventory(f.state));
+        }
+        QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while saving file: \r")));
+        QCOMPARE(fileBytes(file), before);
+        QVERIFY(SaveInventory(f.state));
+    }
+
     // A save that cannot write leaves the file as it was, keeps every edit and can be retried.
     void failedSaveKeepsEverything_data()
     {

@@ -20,6 +20,8 @@ public:
     void open(const QString &path);
     void close();
     bool isOpen() const;
+    // True while a transaction is open: the file may then hold pages not yet committed.
+    bool inTransaction() const;
     const QString &path() const { return m_path; }
     // Changes on every open, so a recordset can tell that its connection was reopened.
     quint64 serial() const { return m_serial; }

@@ -40,7 +40,15 @@ void storeEdits(AppState &state)
             rs->update();
 }
 
-// Copies the closed working copy over target so that target holds its old or its new
+// The working copy is copied with its connection open: only committed content is whole.
+void requireCommitted(const AppState &state)
+{
+    if (state.gConnInventory.inTransaction())
+        throw Error(ErrorNumber::Database,
+                    QStringLiteral("The inventory is in the middle of a change; save again when it is done."));
+}
+
+// Copies the committed working copy over target so that target holds its old or its new
 // content whatever happens; throws with the cause.
 void writeWorkingCopyTo(AppState &state, const QString &target)
 {
@@ -49,23 +57,13 @@ void writeWorkingCopyTo(AppState &state, const QString &target)
         throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
     if (info.exists() && !info.isWritable())
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
+    requireCommitted(state);
     QString error;
     if (!replaceFileAtomically(state.gWorkDbPath, target, &error))
         throw Error(QFileInfo(info.absolutePath()).isWritable() ? ErrorNumber::PathFileAccess : ErrorNumber::PermissionDenied,
                     error);
 }
 
-// After a failed write the edits are still in the working copy: open it again as it is.
-void keepWorking(AppState &state)
-{
-    try {
-        reopenWorkingCopy(state);
-        if (state.mainWindow)
-            state.mainWindow->syncGrids();
-    } catch (const std::exception &failure) {
-        reportSaveFailure(state, asError(failure));
-    }
-}
 
 }
 
@@ -98,12 +96,12 @@ bool SaveInventory(AppState &state)
         return false;
     }
 
-    closeInventoryQuietly(state);
+    // Every edit is committed, so the working copy on disk is whole: it is copied while its
+    // connection and record sets stay open, and nothing has to be read again afterwards.
     try {
         writeWorkingCopyTo(state, target);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
-        keepWorking(state);
         return false;
     }
 
@@ -112,13 +110,6 @@ bool SaveInventory(AppState &state)
     UpdateFileList(state, target, FileListExtension(state.gInventoryType));
     if (state.mainWindow)
         state.mainWindow->setCaption(InventoryCaption(target));
-    // The working copy is byte for byte the saved file, so it is opened again as it is.
-    try {
-        reopenWorkingCopy(state);
-    } catch (const std::exception &failure) {
-        reportSaveFailure(state, asError(failure));
-        return false;
-    }
     return true;
 }
 
@@ -139,17 +130,16 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         && ConfirmReplace(*state.dialogs, newPath) == MsgAnswer::No)
         return false;
 
-    closeInventoryQuietly(state);
     try {
         const QFileInfo info(newPath);
         if (!info.absoluteDir().exists())
             throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
+        requireCommitted(state);
         QString error;
         if (!replaceFileAtomically(state.gWorkDbPath, newPath, &error))
             throw Error(ErrorNumber::PathFileAccess, error);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
-        keepWorking(state);
         return false;
     }
 
