@@ -2,9 +2,10 @@
 // same input rows read and the same result rows written, with prepared statements in one
 // transaction.
 //
-//   calc_bench [--plots N] [--repeat R]
-//       builds a planar-intercept inventory of N plots (4 piece rows of 20 diameters and
-//       lengths each) in a temporary folder from the built template and lookup database.
+//   calc_bench [--plots N[,N...]] [--repeat R]
+//       builds planar-intercept inventories of N plots (default 1000, 10000 and 100000;
+//       4 piece rows of 20 diameters and lengths each) in a temporary folder from the built
+//       template and lookup database, and gives the median of R runs (at least 5) of each.
 //   calc_bench --file PATH --lookup PATH [--kind pi|ps] [--age-class N] [--mixed]
 //              [--log-lengths 0|1|2] [--transect TEXT]
 //       calculates the given inventory file and writes the results into it.
@@ -22,9 +23,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace brn;
 
@@ -183,12 +186,21 @@ void buildInventory(const QString &path, const QString &lookupPath, int plots)
     db.exec("COMMIT");
 }
 
+// Opens the floor's connection and reads the schema and the plot rows once, outside the
+// timer, as the calculation finds its own connection open with its recordsets read.
+void warmUp(Db &db)
+{
+    db.exec("SELECT count(*) FROM Plot");
+    Stmt plots(db, QStringLiteral("SELECT * FROM Plot"));
+    while (plots.step()) {
+    }
+}
+
 // The floor: the calculation's reads and writes, with nothing computed between them.
-double runFloor(const QString &path)
+double runFloor(Db &db)
 {
     QElapsedTimer timer;
     timer.start();
-    Db db(path);
     db.exec("BEGIN");
     {
         Stmt area(db, QStringLiteral("SELECT rowid, * FROM InventoryArea ORDER BY rowid LIMIT 1"));
@@ -321,15 +333,21 @@ QString builtFile(const QString &name)
     return path;
 }
 
-int benchmark(const QStringList &args)
+double median(std::vector<double> values)
 {
-    const qsizetype at = args.indexOf(QStringLiteral("--plots"));
-    const int plots = at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : 10000;
-    const qsizetype repeatAt = args.indexOf(QStringLiteral("--repeat"));
-    const int repeats = repeatAt >= 0 && repeatAt + 1 < args.size() ? std::max(1, args[repeatAt + 1].toInt()) : 3;
-    if (plots < 1)
-        fail(QStringLiteral("--plots needs a positive number"));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
+struct SizeFigures {
+    int plots = 0;
+    double floor = 0;
+    double calculation = 0;
+    double refresh = 0;
+};
+
+SizeFigures measure(int plots, int repeats)
+{
     QTemporaryDir dir;
     const QString lookup = dir.filePath(QStringLiteral("LU_BRN3.mdb"));
     const QString engineFile = dir.filePath(QStringLiteral("engine.ki3"));
@@ -357,28 +375,61 @@ int benchmark(const QStringList &args)
     }
 
     const double resident = residentMemoryMiB();
-    double bestFloor = 1e300, bestCalc = 1e300, bestRefresh = 1e300, floorPeak = 0, calcPeak = 0;
+    std::vector<double> floors, calculations, refreshes;
+    double floorPeak = 0, calcPeak = 0;
     for (int r = 0; r < repeats; ++r) {
-        resetPeakMemory();
-        const double baseline = peakMemoryMiB();
-        bestFloor = std::min(bestFloor, runFloor(floorFile));
-        floorPeak = std::max(floorPeak, peakMemoryMiB() - baseline);
+        {
+            Db db(floorFile);
+            warmUp(db);
+            resetPeakMemory();
+            const double baseline = peakMemoryMiB();
+            floors.push_back(runFloor(db));
+            floorPeak = std::max(floorPeak, peakMemoryMiB() - baseline);
+        }
         resetPeakMemory();
         const double before = peakMemoryMiB();
         const EngineRun run = runEngine(state, inputs);
         calcPeak = std::max(calcPeak, peakMemoryMiB() - before);
-        bestCalc = std::min(bestCalc, run.calculation);
-        bestRefresh = std::min(bestRefresh, run.refresh);
+        calculations.push_back(run.calculation);
+        refreshes.push_back(run.refresh);
     }
-    std::printf("best of %d runs\n", repeats);
-    std::printf("  floor (bare SQLite)    %8.3f s  %10.0f plots/s  peak +%.1f MiB\n", bestFloor, plots / bestFloor, floorPeak);
-    std::printf("  calculation            %8.3f s  %10.0f plots/s  peak +%.1f MiB  (%.2f x floor)\n", bestCalc,
-                plots / bestCalc, calcPeak, bestCalc / bestFloor);
-    std::printf("  recordset refresh      %8.3f s\n", bestRefresh);
-    std::printf("  calculation + refresh  %8.3f s  %10.0f plots/s  (%.2f x floor)\n", bestCalc + bestRefresh,
-                plots / (bestCalc + bestRefresh), (bestCalc + bestRefresh) / bestFloor);
+    SizeFigures f{plots, median(floors), median(calculations), median(refreshes)};
+    std::printf("median of %d runs, both connections open and warm before their timers start\n", repeats);
+    std::printf("  floor (bare SQLite)    %8.3f s  %10.0f plots/s  peak +%.1f MiB\n", f.floor, plots / f.floor, floorPeak);
+    std::printf("  calculation            %8.3f s  %10.0f plots/s  peak +%.1f MiB  (%.2f x floor)\n", f.calculation,
+                plots / f.calculation, calcPeak, f.calculation / f.floor);
+    std::printf("  recordset refresh      %8.3f s\n", f.refresh);
+    std::printf("  calculation + refresh  %8.3f s  %10.0f plots/s  (%.2f x floor)\n", f.calculation + f.refresh,
+                plots / (f.calculation + f.refresh), (f.calculation + f.refresh) / f.floor);
     std::printf("  resident before the runs, recordsets open: %.1f MiB\n", resident);
     printArea(state);
+    return f;
+}
+
+int benchmark(const QStringList &args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--plots"));
+    const QString sizes = at >= 0 && at + 1 < args.size() ? args[at + 1] : QStringLiteral("1000,10000,100000");
+    const qsizetype repeatAt = args.indexOf(QStringLiteral("--repeat"));
+    const int repeats = repeatAt >= 0 && repeatAt + 1 < args.size() ? std::max(5, args[repeatAt + 1].toInt()) : 5;
+    QList<int> plotCounts;
+    for (const QString &size : sizes.split(u',')) {
+        const int plots = size.toInt();
+        if (plots < 1)
+            fail(QStringLiteral("--plots needs positive numbers separated by commas"));
+        plotCounts << plots;
+    }
+
+    std::vector<SizeFigures> figures;
+    for (const int plots : plotCounts)
+        figures.push_back(measure(plots, repeats));
+
+    // Linear: the time per plot stays the same from the smallest inventory to the largest.
+    const SizeFigures &smallest = figures.front();
+    std::printf("\nplots      calculation / floor   time per plot / at %d plots\n", smallest.plots);
+    for (const SizeFigures &f : figures)
+        std::printf("%-10d %8.2f x             %8.2f x\n", f.plots, f.calculation / f.floor,
+                    (f.calculation / f.plots) / (smallest.calculation / smallest.plots));
     return 0;
 }
 
@@ -389,7 +440,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--help"))) {
-        std::printf("calc_bench [--plots N] [--repeat R]\n"
+        std::printf("calc_bench [--plots N[,N...]] [--repeat R]\n"
                     "calc_bench --file PATH --lookup PATH [--kind pi|ps] [--age-class N] [--mixed]"
                     " [--log-lengths 0|1|2] [--transect TEXT]\n");
         return 0;

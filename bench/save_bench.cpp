@@ -1,10 +1,12 @@
-// Open an inventory of 10,000 plots, edit one field and save it, beside a plain copy of
-// the same file (the floor). Usage: save_bench [program folder with MasterInv3.Mdb]
+// Open an inventory of 10,000 and of 100,000 plots, edit a parameter field and a plot and
+// save it, beside a plain copy of the same file (the floor).
+// Usage: save_bench [program folder with MasterInv3.Mdb]
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/OpenInventory.h"
 #include "inventory/SaveInventory.h"
+#include "inventory/SqlStatement.h"
 #include "inventory/WorkingCopy.h"
 #include "support/FileOps.h"
 #include "support/ScriptedDialogs.h"
@@ -56,53 +58,57 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Fills the inventory with plots (every fourth with a piece row) in one transaction.
+void addPlots(const QString &inventory, int plots)
+{
+    Connection c;
+    c.open(inventory);
+    Transaction t(c);
+    SqlStatement plot(c, QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope, FuelBedDepth1, DuffDepth1, "
+                                        "ParticleCount0_25, ParticleCount25_1, ParticleCount1_3, BookLabel, PhotoLabel) "
+                                        "VALUES (?,?,?,?,?,?,?,?,?)"));
+    SqlStatement piece(c, QStringLiteral("INSERT INTO Material3Plus (PlotID, species, SpeciesCode, Dia1, Dia2, Len1) "
+                                         "VALUES (?, 'Grand fir  ', 17, 6.5, 11, 12)"));
+    for (int i = 1; i <= plots; ++i) {
+        const QVariantList values = {i, i % 40, 1.5, 0.4, i % 23, i % 11, i % 5, QStringLiteral("Book"),
+                                     QStringLiteral("Photo")};
+        for (int v = 0; v < values.size(); ++v)
+            plot.bind(v, values[v]);
+        plot.run();
+        if (i % 4 == 0) {
+            piece.bind(0, qint64(i));
+            piece.run();
+        }
+    }
+    t.commit();
 }
 
-int main(int argc, char **argv)
+struct Figures {
+    double floor = 0;
+    double cycle = 0;
+};
+
+Figures measure(const QString &folder, const QString &templateFile, int plots)
 {
-    QCoreApplication app(argc, argv);
-    const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
-    QTemporaryDir dir;
-    const QString templateFile = QDir(source).filePath(QString::fromLatin1(ProgramFolder::TemplateName));
-    if (!QFile::copy(templateFile, dir.filePath(QString::fromLatin1(ProgramFolder::TemplateName)))) {
-        std::fprintf(stderr, "no template at %s\n", qPrintable(templateFile));
-        return 1;
-    }
-    QDir(dir.path()).mkdir(QStringLiteral("Data"));
-    const QString inventory = dir.filePath(QStringLiteral("Data/big.ki3"));
+    const QString inventory = QDir(folder).filePath(QStringLiteral("Data/big%1.ki3").arg(plots));
     QFile::copy(templateFile, inventory);
     QFile(inventory).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    {
-        Connection c;
-        c.open(inventory);
-        Transaction t(c);
-        for (int i = 1; i <= 10000; ++i) {
-            c.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope, FuelBedDepth1, DuffDepth1, ParticleCount0_25, "
-                                  "ParticleCount25_1, ParticleCount1_3, BookLabel, PhotoLabel) VALUES (?,?,?,?,?,?,?,?,?)"),
-                   {i, i % 40, 1.5, 0.4, i % 23, i % 11, i % 5, QStringLiteral("Book"), QStringLiteral("Photo")});
-            if (i % 4 == 0)
-                c.exec(QStringLiteral("INSERT INTO Material3Plus (PlotID, species, SpeciesCode, Dia1, Dia2, Len1) "
-                                      "VALUES (?, 'Grand fir  ', 17, 6.5, 11, 12)"),
-                       {i});
-        }
-        t.commit();
-    }
+    addPlots(inventory, plots);
     const qint64 size = QFileInfo(inventory).size();
 
     AppState state;
     ScriptedDialogs dialogs;
-    SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+    SettingsStore settings(QDir(folder).filePath(QStringLiteral("settings.ini")));
     BenchWindow window;
-    state.useProgramFolder(dir.path());
+    state.useProgramFolder(folder);
     state.dialogs = &dialogs;
     state.settings = &settings;
     state.mainWindow = &window;
     state.gInventoryType = InventoryKind::PlanarIntercept;
 
     const int runs = 7;
-    std::vector<double> plainCopy, safeCopy, openTimes, saveTimes, cycle, plotReads;
-    const QString copyTarget = dir.filePath(QStringLiteral("Data/copy.ki3"));
+    std::vector<double> plainCopy, safeCopy, openTimes, saveTimes, cycle;
+    const QString copyTarget = QDir(folder).filePath(QStringLiteral("Data/copy.ki3"));
     for (int run = 0; run < runs; ++run) {
         QFile::remove(copyTarget);
         QElapsedTimer timer;
@@ -118,34 +124,57 @@ int main(int argc, char **argv)
         timer.restart();
         if (!OpenInventory(state)) {
             std::fprintf(stderr, "open failed: %s\n", qPrintable(dialogs.lastMessage()));
-            return 1;
+            std::exit(1);
         }
         const double opened = timer.nsecsElapsed() / 1e6;
+        // One parameter field and one plot far from the first.
         window.texts[AreaControl::AreaLocation] = QStringLiteral("Run %1").arg(run);
+        state.gRsPlot.setPosition(state.gRsPlot.recordCount() * 3 / 4);
+        state.gRsPlot.setValue(QStringLiteral("TrnsSlope"), run);
+        state.gRsPlot.update();
         QElapsedTimer saveTimer;
         saveTimer.start();
         if (!SaveInventory(state)) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(dialogs.lastMessage()));
-            return 1;
+            std::exit(1);
         }
         saveTimes.push_back(saveTimer.nsecsElapsed() / 1e6);
         openTimes.push_back(opened);
         cycle.push_back(timer.nsecsElapsed() / 1e6);
-        QElapsedTimer readTimer;
-        readTimer.start();
-        state.gRsPlot.requery();
-        plotReads.push_back(readTimer.nsecsElapsed() / 1e6);
         CloseInventory(state);
     }
 
-    const double floor = median(plainCopy);
-    std::printf("inventory: 10000 plots, 2500 piece rows, %.1f MB; median of %d runs\n", size / 1048576.0, runs);
-    std::printf("plain copy (floor)          %8.1f ms\n", floor);
-    std::printf("copy flushed and renamed    %8.1f ms\n", median(safeCopy));
-    std::printf("open                        %8.1f ms\n", median(openTimes));
-    std::printf("save                        %8.1f ms\n", median(saveTimes));
-    // Open and save each read the plots into the grid's recordset once.
-    std::printf("reading the plot recordset  %8.1f ms\n", median(plotReads));
-    std::printf("open + edit + save          %8.1f ms  (%.1fx the floor)\n", median(cycle), median(cycle) / floor);
+    const Figures f{median(plainCopy), median(cycle)};
+    std::printf("inventory: %d plots, %d piece rows, %.1f MB; median of %d runs\n", plots, plots / 4,
+                size / 1048576.0, runs);
+    std::printf("  plain copy (floor)          %8.1f ms\n", f.floor);
+    std::printf("  copy flushed and renamed    %8.1f ms\n", median(safeCopy));
+    std::printf("  open                        %8.1f ms\n", median(openTimes));
+    std::printf("  save                        %8.1f ms\n", median(saveTimes));
+    std::printf("  open + edit + save          %8.1f ms  (%.1fx the floor)\n", f.cycle, f.cycle / f.floor);
+    QFile::remove(inventory);
+    return f;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
+    QTemporaryDir dir;
+    const QString templateFile = QDir(source).filePath(QString::fromLatin1(ProgramFolder::TemplateName));
+    if (!QFile::copy(templateFile, dir.filePath(QString::fromLatin1(ProgramFolder::TemplateName)))) {
+        std::fprintf(stderr, "no template at %s\n", qPrintable(templateFile));
+        return 1;
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("Data"));
+    std::vector<std::pair<int, Figures>> all;
+    for (const int plots : {10000, 100000})
+        all.emplace_back(plots, measure(dir.path(), templateFile, plots));
+    std::printf("\nopen + edit + save against a plain copy of the same file (target: at most 3x)\n");
+    for (const auto &[plots, f] : all)
+        std::printf("  %6d plots  %5.2fx\n", plots, f.cycle / f.floor);
     return 0;
 }

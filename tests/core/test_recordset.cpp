@@ -1,6 +1,7 @@
 #include "inventory/Connection.h"
 #include "inventory/Recordset.h"
 #include "inventory/RecordsetModel.h"
+#include "inventory/RowWindow.h"
 #include "support/Error.h"
 
 #include <QTemporaryDir>
@@ -202,6 +203,113 @@ private slots:
         clone.addNew();
         clone.update();
         QCOMPARE(model.rowCount(), 4);
+    }
+
+    // More plots than the recordset holds in memory at once: plot numbers 10, 20, ... after
+    // the three small ones, inserted in reverse so the query's order is not the table's.
+    int addManyPlots()
+    {
+        const int count = RowWindow::BlockRows * RowWindow::KeptBlocks * 2 + 37;
+        Transaction fill(m_db);
+        for (int i = count; i >= 1; --i)
+            m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (?, ?)"),
+                      {i * 10, QStringLiteral("p%1").arg(i * 10)});
+        fill.commit();
+        return count + 3;
+    }
+
+    void largeTableWalksInOrderWithAnExactCount()
+    {
+        const int total = addManyPlots();
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        QCOMPARE(rs.recordCount(), total);
+        int seen = 0;
+        double previous = -1;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const double number = rs.value(QStringLiteral("PlotNumber")).toDouble();
+            QVERIFY(number > previous);
+            previous = number;
+            ++seen;
+        }
+        QCOMPARE(seen, total);
+        // Back and forth across the table: rows given up by the window come back the same.
+        for (const int position : {total - 1, 3, total / 2, total - 1}) {
+            rs.setPosition(position);
+            const int number = (position - 2) * 10;
+            QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), number);
+            QCOMPARE(rs.value(QStringLiteral("Label")).toString(), QStringLiteral("p%1").arg(number));
+        }
+        rs.sortBy(QStringLiteral("PlotNumber"), false);
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), (total - 3) * 10);
+        rs.setFilter([](const Recordset::Row &row, const Recordset &r) {
+            return row[r.fieldIndex(QStringLiteral("PlotNumber"))].toInt() % 100 == 0;
+        });
+        QCOMPARE(rs.recordCount(), (total - 3) / 10);
+    }
+
+    void largeTableEditsFarFromTheStartReachEveryCopy()
+    {
+        const int total = addManyPlots();
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset clone = rs.clone();
+        const int far = total - 10;
+        clone.setPosition(far);   // the clone holds the far rows before the edit
+        const int number = clone.value(QStringLiteral("PlotNumber")).toInt();
+        rs.setPosition(far);
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("edited"));
+        rs.update();
+        QCOMPARE(clone.value(QStringLiteral("Label")).toString(), QStringLiteral("edited"));
+        // Walked away from and back to: the edit stays.
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        }
+        rs.moveFirst();
+        clone.setPosition(far);
+        QCOMPARE(clone.value(QStringLiteral("Label")).toString(), QStringLiteral("edited"));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Label FROM Plot WHERE PlotNumber = ?"), {number}).toString(),
+                 QStringLiteral("edited"));
+
+        // A grid over the same rows shows and writes the far row.
+        RecordsetModel model;
+        model.bind(&rs, {QStringLiteral("PlotNumber"), QStringLiteral("Label")});
+        QCOMPARE(model.rowCount(), total);
+        QCOMPARE(model.data(model.index(far, 1)).toString(), QStringLiteral("edited"));
+        QVERIFY(model.setData(model.index(far + 1, 1), QStringLiteral("from the grid")));
+        clone.setPosition(far + 1);
+        QCOMPARE(clone.value(QStringLiteral("Label")).toString(), QStringLiteral("from the grid"));
+    }
+
+    void largeTableDeletesAndAddsFarFromTheStart()
+    {
+        const int total = addManyPlots();
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset clone = rs.clone();
+        const int far = total - 100;
+        rs.setPosition(far);
+        const int next = (far + 1 - 2) * 10;
+        clone.setPosition(far);
+        rs.deleteCurrent();
+        QCOMPARE(rs.recordCount(), total - 1);
+        QCOMPARE(clone.recordCount(), total - 1);
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Plot")).toInt(), total - 1);
+        QVERIFY_THROWS_EXCEPTION(Error, clone.value(QStringLiteral("Label")));   // its row is gone
+        clone.moveNext();
+        QCOMPARE(clone.value(QStringLiteral("PlotNumber")).toInt(), next);
+
+        // A new row while the last rows are held: read back with the table's defaults.
+        rs.moveLast();
+        rs.addNew();
+        rs.setValue(QStringLiteral("PlotNumber"), 999999);
+        rs.update();
+        QCOMPARE(rs.recordCount(), total);
+        QCOMPARE(rs.position(), total - 1);
+        QCOMPARE(rs.value(QStringLiteral("Slope")).toDouble(), 7.0);
+        clone.moveLast();
+        QCOMPARE(clone.value(QStringLiteral("PlotNumber")).toInt(), 999999);
+        rs.requery();
+        QCOMPARE(rs.recordCount(), total);
     }
 
     void transactionRollsBackAndSurvivesAClosedConnection()

@@ -3,6 +3,8 @@
 #include "charts/ResultChartSet.h"
 #include "inventory/Recordset.h"
 
+#include <algorithm>
+
 namespace brn {
 
 namespace {
@@ -44,14 +46,11 @@ BarChartContent PagedBarChart(const PagedBarParameters &parameters, const Record
         fieldIndexes << walk.fieldIndex(field);
     const int plotNumberIndex = walk.fieldIndex(QStringLiteral("PlotNumber"));
 
-    int position = 0;
+    // Straight to the page's first plot: only the page's own rows are read.
+    int position = std::max(firstPlot, 1);
     int point = 0;
-    for (walk.moveFirst(); !walk.eof(); walk.moveNext()) {
-        ++position;
-        if (position > lastPlot || point >= ChartPageSize)
-            break;   // past the page, which never has more than ten positions
-        if (position < firstPlot)
-            continue;
+    for (walk.setPosition(position - 1); !walk.eof() && position <= lastPlot && point < ChartPageSize;
+         walk.moveNext(), ++position) {
         chart.pointLabels << (plotNumberIndex < 0 ? QString() : PlotNumberLabel(walk.value(plotNumberIndex)));
         for (int s = 0; s < chart.series.size(); ++s)
             chart.series[s].values[point] = barValue(walk, fieldIndexes[s]);

@@ -1,5 +1,6 @@
 #include "inventory/Recordset.h"
 #include "inventory/Connection.h"
+#include "inventory/RowWindow.h"
 #include "inventory/SqlStatement.h"
 #include "support/Error.h"
 #include "support/VbConversions.h"
@@ -10,6 +11,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace brn {
 
@@ -21,14 +23,34 @@ struct Recordset::Data {
     QString table;             // base table of an updatable recordset
     QStringList fields;
     QHash<QString, int> byLowerName;
-    std::vector<Recordset::Row> rows;
+    // An updatable recordset holds every key but only a window of rows, read by key; a
+    // read-only one (a join, a view) has no key to read by and holds all its rows.
     std::vector<qint64> rowIds;
     std::vector<bool> deleted;
+    RowWindow window;
+    std::vector<Recordset::Row> rows;
     quint64 generation = 0;    // bumped when rows are added, deleted or reread
     RecordsetNotifier notifier;
+
+    bool keyed() const { return !table.isEmpty(); }
+    int dataRowCount() const { return int(rowIds.size()); }
+    const Recordset::Row &row(int dataRow);
+    void requireConnection() const;
 };
 
-static const QString RowIdColumn = QStringLiteral("__brn_rowid__");
+void Recordset::Data::requireConnection() const
+{
+    if (!connection->isOpen() || connection->serial() != connectionSerial)
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("The connection of this recordset was closed."));
+}
+
+const Recordset::Row &Recordset::Data::row(int dataRow)
+{
+    if (!keyed())
+        return rows.at(dataRow);
+    requireConnection();
+    return window.row(*connection, rowIds, dataRow);
+}
 
 static QVariant normalized(const QVariant &v)
 {
@@ -40,54 +62,74 @@ Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset &&) noexcept = default;
 Recordset &Recordset::operator=(Recordset &&) noexcept = default;
 
-static void loadRows(Recordset::Data &d)
+// The base table of a plain one-table "select * from <table> ..." and the text after the
+// table's name; no table for a join, a list of tables, a view or any other query.
+static QString baseTable(const Connection &connection, const QString &sql, QString *tail)
 {
     static const QRegularExpression selectStar(
         QStringLiteral(R"(^\s*select\s+\*\s+from\s+\[?([A-Za-z_][A-Za-z0-9_]*)\]?(?=\s|;|$))"),
         QRegularExpression::CaseInsensitiveOption);
-    QString sql = d.sql;
-    d.table.clear();
-    // Only a plain one-table select is updatable; a join or a list of tables is read-only.
     static const QRegularExpression plainTail(QStringLiteral(R"(^\s*(;\s*)?$|^\s+(where|order|limit)\b)"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = selectStar.match(sql);
-    if (m.hasMatch() && plainTail.match(sql.mid(m.capturedEnd(0))).hasMatch()) {
-        const QVariant type = d.connection->scalar(
-            QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {m.captured(1)});
-        if (type.toString() == QLatin1String("table")) {
-            d.table = m.captured(1);
-            sql = QStringLiteral("SELECT rowid AS %1, * FROM %2%3")
-                      .arg(RowIdColumn, d.table, sql.mid(m.capturedEnd(0)));
-        }
-    }
-    // Read on the connection's own handle: Qt's per-value path made opening a large
-    // inventory several times slower than the reading itself.
-    SqlStatement query(*d.connection, sql);
-    for (int i = 0; i < d.binds.size(); ++i)
-        query.bind(i, d.binds.at(i));
-    query.query();
-    const int first = d.table.isEmpty() ? 0 : 1;
-    d.fields.clear();
-    d.byLowerName.clear();
-    for (int i = first; i < query.columnCount(); ++i) {
-        const QString name = query.columnName(i);
-        d.fields << name;
-        const QString lower = name.toLower();
-        if (!d.byLowerName.contains(lower))
-            d.byLowerName.insert(lower, i - first);
-    }
+    if (!m.hasMatch() || !plainTail.match(sql.mid(m.capturedEnd(0))).hasMatch())
+        return {};
+    const QVariant type = connection.scalar(
+        QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {m.captured(1)});
+    if (type.toString() != QLatin1String("table"))
+        return {};
+    *tail = sql.mid(m.capturedEnd(0));
+    return m.captured(1);
+}
+
+static void bindAll(SqlStatement &query, const QVariantList &binds)
+{
+    for (int i = 0; i < binds.size(); ++i)
+        query.bind(i, binds.at(i));
+}
+
+static void loadRows(Recordset::Data &d)
+{
+    QString tail;
+    d.table = baseTable(*d.connection, d.sql, &tail);
     d.rows.clear();
     d.rowIds.clear();
     d.deleted.clear();
+    // Read on the connection's own handle: Qt's per-value path made opening a large
+    // inventory several times slower than the reading itself.
+    SqlStatement query(*d.connection, d.table.isEmpty() ? d.sql : QStringLiteral("SELECT rowid FROM %1%2").arg(d.table, tail));
+    d.fields.clear();
+    d.byLowerName.clear();
+    {
+        // The query as written names the fields; only a read-only one is run as written.
+        std::optional<SqlStatement> named;
+        if (d.keyed())
+            named.emplace(*d.connection, d.sql);
+        const SqlStatement &naming = named ? *named : query;
+        for (int i = 0; i < naming.columnCount(); ++i) {
+            const QString name = naming.columnName(i);
+            d.fields << name;
+            const QString lower = name.toLower();
+            if (!d.byLowerName.contains(lower))
+                d.byLowerName.insert(lower, i);
+        }
+    }
+    bindAll(query, d.binds);
+    query.query();
     const int n = d.fields.size();
     while (query.next()) {
+        if (d.keyed()) {
+            d.rowIds.push_back(query.integer(0));
+            continue;
+        }
         Recordset::Row row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = query.value(i + first);
+            row[i] = query.value(i);
         d.rows.push_back(std::move(row));
-        d.rowIds.push_back(first ? query.integer(0) : -1);
-        d.deleted.push_back(false);
+        d.rowIds.push_back(-1);
     }
+    d.deleted.assign(d.rowIds.size(), false);
+    d.window.reset(d.table, n);
     ++d.generation;
 }
 
@@ -140,8 +182,7 @@ void Recordset::requery()
 {
     if (!m_data)
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    if (!m_data->connection->isOpen() || m_data->connection->serial() != m_data->connectionSerial)
-        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("The connection of this recordset was closed."));
+    m_data->requireConnection();
     cancelUpdate();
     loadRows(*m_data);
     emit m_data->notifier.rowsReset();
@@ -155,35 +196,39 @@ void Recordset::ensureView() const
 {
     if (!m_data) {
         m_view.clear();
+        ++m_viewBuilds;
         return;
     }
     if (m_viewGeneration == m_data->generation)
         return;
     const int keep = m_currentDataRow;
+    Data &d = *m_data;
     m_view.clear();
-    m_view.reserve(m_data->rows.size());
-    for (int i = 0; i < int(m_data->rows.size()); ++i) {
-        if (m_data->deleted[i])
+    m_view.reserve(d.dataRowCount());
+    for (int i = 0; i < d.dataRowCount(); ++i) {
+        if (d.deleted[i])
             continue;
-        if (m_filter && !m_filter(m_data->rows[i], *this))
+        if (m_filter && !m_filter(d.row(i), *this))
             continue;
         m_view.push_back(i);
     }
     if (!m_sortField.isEmpty()) {
         const int f = fieldIndex(m_sortField);
         if (f >= 0) {
-            const auto &rows = m_data->rows;
+            // The sort field of every row first: rows come and go from the window.
+            std::vector<QVariant> sortValue(d.dataRowCount());
+            for (const int i : m_view)
+                sortValue[i] = d.row(i)[f];
             const bool asc = m_sortAscending;
             std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
-                const QVariant &va = rows[a][f];
-                const QVariant &vb = rows[b][f];
-                const int c = QVariant::compare(va, vb) == QPartialOrdering::Less ? -1
-                            : QVariant::compare(va, vb) == QPartialOrdering::Greater ? 1 : 0;
+                const QPartialOrdering order = QVariant::compare(sortValue[a], sortValue[b]);
+                const int c = order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
                 return asc ? c < 0 : c > 0;
             });
         }
     }
     m_viewGeneration = m_data->generation;
+    ++m_viewBuilds;
     if (keep >= 0) {
         const auto it = std::find(m_view.begin(), m_view.end(), keep);
         if (it != m_view.end()) {
@@ -300,8 +345,7 @@ void Recordset::requireUpdatable() const
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     if (m_data->table.isEmpty())
         throw Error(ErrorNumber::Database, QStringLiteral("The recordset is read-only."));
-    if (!m_data->connection->isOpen() || m_data->connection->serial() != m_data->connectionSerial)
-        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("The connection of this recordset was closed."));
+    m_data->requireConnection();
 }
 
 QVariant Recordset::value(int ordinal) const
@@ -314,7 +358,7 @@ QVariant Recordset::value(int ordinal) const
         return m_pending[ordinal];
     if (m_adding)
         return {};
-    return m_data->rows[m_view[m_position]][ordinal];
+    return m_data->row(m_view[m_position])[ordinal];
 }
 
 QVariant Recordset::value(const QString &name) const
@@ -387,26 +431,16 @@ void Recordset::update()
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(d.table), names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
         QSqlQuery insert = d.connection->exec(sql, values);
-        const qint64 rowId = insert.lastInsertId().toLongLong();
-        // Read the row back: defaults and the autonumber key are the database's.
-        QSqlQuery back = d.connection->exec(
-            QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quoted(d.table)), {rowId});
-        Row row(fieldCount());
-        if (back.next()) {
-            const QSqlRecord rec = back.record();
-            for (int i = 0; i < fieldCount(); ++i) {
-                const int at = rec.indexOf(d.fields[i]);
-                row[i] = at >= 0 ? normalized(back.value(at)) : QVariant();
-            }
-        }
-        d.rows.push_back(row);
-        d.rowIds.push_back(rowId);
+        // The row itself is read with its neighbours when first used: defaults and the
+        // autonumber key are the database's.
+        d.rowIds.push_back(insert.lastInsertId().toLongLong());
         d.deleted.push_back(false);
+        d.window.forget(d.dataRowCount() - 1);
         ++d.generation;
         m_adding = false;
         m_pending.clear();
         m_pendingSet.clear();
-        m_currentDataRow = int(d.rows.size()) - 1;
+        m_currentDataRow = d.dataRowCount() - 1;
         ensureView();
         emit d.notifier.rowsReset();
         return;
@@ -420,9 +454,10 @@ void Recordset::update()
         values << d.rowIds[dataRow];
         d.connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(d.table), assignments.join(u',')),
                            values);
-        for (int i = 0; i < fieldCount(); ++i)
-            if (m_pendingSet[i])
-                d.rows[dataRow][i] = m_pending[i];
+        if (Row *held = d.window.held(dataRow))
+            for (int i = 0; i < fieldCount(); ++i)
+                if (m_pendingSet[i])
+                    (*held)[i] = m_pending[i];
     }
     m_pending.clear();
     m_pendingSet.clear();
@@ -505,7 +540,7 @@ bool Recordset::find(const QString &field, const QVariant &value)
     ensureView();
     int start = std::max(m_position, 0);
     for (int p = start; p < int(m_view.size()); ++p)
-        if (valuesEqual(m_data->rows[m_view[p]][f], value)) {
+        if (valuesEqual(m_data->row(m_view[p])[f], value)) {
             setPosition(p);
             return true;
         }
@@ -522,7 +557,7 @@ qint64 Recordset::currentRowId() const
 const Recordset::Row &Recordset::rowAt(int position) const
 {
     ensureView();
-    return m_data->rows[m_view.at(position)];
+    return m_data->row(m_view.at(position));
 }
 
 qint64 Recordset::rowIdAt(int position) const
@@ -540,8 +575,13 @@ int Recordset::dataRowAt(int position) const
 int Recordset::positionOfDataRow(int dataRow) const
 {
     ensureView();
-    const auto it = std::find(m_view.begin(), m_view.end(), dataRow);
-    return it == m_view.end() ? -1 : int(it - m_view.begin());
+    if (m_positionOfBuild != m_viewBuilds) {
+        m_positionOf.assign(m_data ? m_data->dataRowCount() : 0, -1);
+        for (int p = 0; p < int(m_view.size()); ++p)
+            m_positionOf[m_view[p]] = p;
+        m_positionOfBuild = m_viewBuilds;
+    }
+    return dataRow >= 0 && dataRow < int(m_positionOf.size()) ? m_positionOf[dataRow] : -1;
 }
 
 RecordsetNotifier *Recordset::notifier() const

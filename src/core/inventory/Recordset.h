@@ -20,10 +20,12 @@ signals:
     void rowsReset();
 };
 
-// A client-side recordset over one SELECT: all rows are read at open, so the record
-// count is exact and clones share the rows. "select * from <table> ..." is updatable:
-// each Update writes its row at once, by rowid. Fields are found by name in any case
-// and by ordinal.
+// A client-side recordset over one SELECT. "select * from <table> ..." is updatable: it
+// reads the keys of its rows at open, so the record count is exact, and holds only a
+// window of rows around those in use, read by key (a large table opens and walks at the
+// cost of the rows looked at); each Update writes its row at once, by rowid. Any other
+// query is read-only and reads all its rows at open. Clones share keys and rows, so an
+// edit through one is seen by all. Fields are found by name in any case and by ordinal.
 class Recordset {
 public:
     using Row = QVector<QVariant>;
@@ -105,6 +107,10 @@ private:
     std::shared_ptr<Data> m_data;
     mutable std::vector<int> m_view;
     mutable quint64 m_viewGeneration = ~quint64(0);
+    mutable quint64 m_viewBuilds = 0;
+    // Position of each data row in m_view (-1 when not in it), built when first asked.
+    mutable std::vector<int> m_positionOf;
+    mutable quint64 m_positionOfBuild = ~quint64(0);
     int m_position = -1;
     mutable int m_currentDataRow = -1;
     // Another copy deleted the current row: no current record until the next move, so an

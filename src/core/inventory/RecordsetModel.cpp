@@ -70,7 +70,11 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     const int ordinal = m_ordinals.value(index.column(), -1);
     if (ordinal < 0 || index.row() >= m_recordset->recordCount())
         return {};
-    return m_recordset->rowAt(index.row()).at(ordinal);
+    try {
+        return m_recordset->rowAt(index.row()).at(ordinal);
+    } catch (const Error &) {
+        return {};   // rows are read on demand: a closed connection has none to show
+    }
 }
 
 bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, int role)

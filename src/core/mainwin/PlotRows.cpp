@@ -46,13 +46,9 @@ qint64 AppendPlot(AppState &state)
         plots.cancelUpdate();
         throw;
     }
-    const qint64 id = plots.value(QStringLiteral("ID")).toLongLong();
-    plots.requery();
-    // The new plot has the largest number and so stands last; find it by its key all the same.
-    plots.moveFirst();
-    if (!plots.find(QStringLiteral("ID"), id))
-        plots.moveLast();
-    return id;
+    // The new plot has the largest number, so it stands last as a reread would place it;
+    // the recordset is on it already.
+    return plots.value(QStringLiteral("ID")).toLongLong();
 }
 
 Recordset::Row CurrentPlotValues(const Recordset &plots)

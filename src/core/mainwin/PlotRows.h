@@ -18,8 +18,8 @@ constexpr int MaxPlotNumber = 32767;
 int NextPlotNumber(const Connection &inventory);
 
 // Add Plot: marks the inventory as needing calculation, appends a plot with the next
-// number and every entry and result field 0 (labels one blank), reads the plot rows
-// again and leaves gRsPlot on the new plot. Returns the new plot's ID.
+// number and every entry and result field 0 (labels one blank) and leaves gRsPlot on the
+// new plot, last in PlotNumber order. Returns the new plot's ID.
 qint64 AppendPlot(AppState &state);
 
 // The values of gRsPlot's current plot; throws brn::Error when there is none.
@@ -28,7 +28,7 @@ Recordset::Row CurrentPlotValues(const Recordset &plots);
 // plot, leaving the fields whose source value is Null as they are.
 void CopyPlotValues(Recordset &plots, const Recordset::Row &source);
 
-// Sort Plot: reads the plot rows again in PlotNumber order; the first plot is current.
+// Sort Plot: reads the plot keys again in PlotNumber order; the first plot is current.
 void SortPlots(AppState &state);
 
 // Delete Plot: asks "Do you wish to delete these plot records?"; on Yes removes the current

@@ -1,0 +1,172 @@
+// Start-up of the program on the 5-plot example and on a 100,000-plot inventory, from the
+// splash's hand-over to the main window shown: the start-up dispatch opens the inventory
+// named on the command line and the main window shows it. Each start runs in a process of
+// its own, so that its peak memory is its own.
+// Usage: startup_bench [plots]   (default 100000; runs under the offscreen platform)
+#include "inventory/AppState.h"
+#include "inventory/Connection.h"
+#include "inventory/SqlStatement.h"
+#include "mainwin/MainWindow.h"
+#include "startup/ProgramWindows.h"
+#include "startup/StartupDispatch.h"
+#include "startup/StartupFolders.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace brn;
+
+namespace {
+
+double peakMemoryMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// One start in this process: prints "<ms> <peak MiB>".
+int startOnce(const QString &programFolder, const QString &inventory)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir settingsDir;
+    SettingsStore settings(settingsDir.filePath(QStringLiteral("settings.ini")));
+    AppState state;
+    state.dialogs = &dialogs;
+    state.settings = &settings;
+    state.useProgramFolder(programFolder);
+    PrepareStartupFolders(state.folder);
+    // The main window is loaded while the splash shows.
+    MainWindow window(state);
+    state.mainWindow = &window;
+    window.loadWindow();
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (DispatchStartup(state, QStringLiteral("KI3 ") + inventory) != StartupOutcome::ShowMainWindow) {
+        std::fprintf(stderr, "the inventory did not open: %s\n", qPrintable(dialogs.lastMessage()));
+        return 1;
+    }
+    ShowMainWindow(state);
+    QApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!window.isVisible()) {
+        std::fprintf(stderr, "the main window is not shown\n");
+        return 1;
+    }
+    std::printf("%.1f %.1f\n", ms, peakMemoryMiB());
+    std::fflush(stdout);
+    state.mainWindow = nullptr;
+    return 0;
+}
+
+// The example with plots added up to `plots`, every fourth with a piece row.
+void buildLargeInventory(const QString &example, const QString &path, int plots)
+{
+    QFile::copy(example, path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Connection c;
+    c.open(path);
+    Transaction t(c);
+    const int first = c.scalar(QStringLiteral("SELECT count(*) FROM Plot")).toInt() + 1;
+    const int firstNumber = c.scalar(QStringLiteral("SELECT max(PlotNumber) FROM Plot")).toInt() + 1;
+    SqlStatement plot(c, QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope, FuelBedDepth1, DuffDepth1, "
+                                        "ParticleCount0_25, ParticleCount25_1, ParticleCount1_3, BookLabel, PhotoLabel) "
+                                        "VALUES (?,?,?,?,?,?,?,?,?)"));
+    SqlStatement piece(c, QStringLiteral("INSERT INTO Material3Plus (PlotID, species, SpeciesCode, Dia1, Dia2, Len1) "
+                                         "VALUES (?, 'Grand fir  ', 17, 6.5, 11, 12)"));
+    for (int i = first, number = firstNumber; i <= plots; ++i, ++number) {
+        const QVariantList values = {number, i % 40, 1.5, 0.4, i % 23, i % 11, i % 5, QStringLiteral(" "),
+                                     QStringLiteral(" ")};
+        for (int v = 0; v < values.size(); ++v)
+            plot.bind(v, values[v]);
+        plot.run();
+        if (i % 4 == 0) {
+            piece.bind(0, c.scalar(QStringLiteral("SELECT last_insert_rowid()")));
+            piece.run();
+        }
+    }
+    t.commit();
+}
+
+struct Start {
+    double ms = 0;
+    double peak = 0;
+};
+
+Start startInChild(const QString &inventory)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), inventory});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "a start failed\n");
+        std::exit(1);
+    }
+    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+    return {parts.value(0).toDouble(), parts.value(1).toDouble()};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString programFolder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
+    if (args.value(0) == QLatin1String("--one"))
+        return startOnce(programFolder, args.value(1));
+
+    const int plots = args.isEmpty() ? 100000 : std::max(6, args.value(0).toInt());
+    const QString example = QDir(programFolder).filePath(QStringLiteral("Data/PIExample.ki3"));
+    if (!QFile::exists(example)) {
+        std::fprintf(stderr, "no example at %s: build the program first\n", qPrintable(example));
+        return 1;
+    }
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("example.ki3"));
+    const QString large = dir.filePath(QStringLiteral("large.ki3"));
+    QFile::copy(example, small);
+    QFile(small).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    buildLargeInventory(example, large, plots);
+
+    const int runs = 5;
+    std::vector<double> smallMs, smallPeak, largeMs, largePeak;
+    for (int run = 0; run < runs; ++run) {
+        const Start s = startInChild(small);
+        const Start l = startInChild(large);
+        smallMs.push_back(s.ms);
+        smallPeak.push_back(s.peak);
+        largeMs.push_back(l.ms);
+        largePeak.push_back(l.peak);
+    }
+    std::printf("start-up from the splash's hand-over to the main window shown; median of %d runs\n", runs);
+    std::printf("  5-plot example        %8.1f ms  peak %6.1f MiB\n", median(smallMs), median(smallPeak));
+    std::printf("  %6d plots          %8.1f ms  peak %6.1f MiB\n", plots, median(largeMs), median(largePeak));
+    std::printf("  ratio (target <= 1.5) %8.2fx       %6.2fx\n", median(largeMs) / median(smallMs),
+                median(largePeak) / median(smallPeak));
+    return 0;
+}
