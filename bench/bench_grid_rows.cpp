@@ -1,10 +1,11 @@
-// Measures the plot and piece grid work on a large inventory: what one cell edit, one
-// screenful of cells, one row change and one Add Plot cost with 10,000 plots.
-// Usage: bench_grid_rows [plots]   (default 10000)
+// Measures the plot and piece grid work: what one cell edit, one screenful of cells, one
+// row change and one Add Plot cost with 1,000 plots and with a large inventory.
+// Usage: bench_grid_rows [plots]   (default 100000)
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/DatabaseBuilder.h"
 #include "inventory/RecordsetModel.h"
+#include "inventory/SqlStatement.h"
 #include "mainwin/PieceRows.h"
 #include "mainwin/PlotRows.h"
 
@@ -28,12 +29,13 @@ double millisecondsPer(int runs, const std::function<void(int)> &work)
     return double(timer.nsecsElapsed()) / 1e6 / runs;
 }
 
-}
+struct GridFigures {
+    double edit = 0;
+    double add = 0;
+};
 
-int main(int argc, char **argv)
+GridFigures measure(int plotCount)
 {
-    QCoreApplication app(argc, argv);
-    const int plotCount = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     const QString source = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(
         QStringLiteral("../data/schema/inventory.sql"));
 
@@ -46,12 +48,17 @@ int main(int argc, char **argv)
     state.gConnInventory.open(path);
     {
         Transaction fill(state.gConnInventory);
+        SqlStatement plot(state.gConnInventory, QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope) VALUES (?, ?)"));
+        SqlStatement piece(state.gConnInventory, QStringLiteral("INSERT INTO Material3Plus (PlotID, Dia1) VALUES (?, ?)"));
         for (int n = 1; n <= plotCount; ++n) {
-            state.gConnInventory.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope) VALUES (?, ?)"),
-                                      {n, n % 60});
-            for (int k = 0; k < 4; ++k)
-                state.gConnInventory.exec(QStringLiteral("INSERT INTO Material3Plus (PlotID, Dia1) VALUES (?, ?)"),
-                                          {n, 4 + k});
+            plot.bind(0, qint64(n));
+            plot.bind(1, qint64(n % 60));
+            plot.run();
+            for (int k = 0; k < 4; ++k) {
+                piece.bind(0, qint64(n));
+                piece.bind(1, qint64(4 + k));
+                piece.run();
+            }
         }
         fill.commit();
     }
@@ -84,13 +91,28 @@ int main(int argc, char **argv)
     const double addMs = millisecondsPer(20, [&](int) { AppendPlot(state); });
 
     std::printf("plots: %d (4 piece rows each)\n", plotCount);
-    std::printf("open plot rows:           %9.3f ms\n", openMs);
-    std::printf("store one cell edit:      %9.3f ms\n", editMs);
-    std::printf("read 30 rows of cells:    %9.3f ms\n", screenMs);
-    std::printf("row change (pieces read): %9.3f ms\n", rowChangeMs);
-    std::printf("check one typed value:    %9.4f ms\n", checkMs);
-    std::printf("Add Plot (rows read anew):%9.3f ms\n", addMs);
+    std::printf("  open plot rows:           %9.3f ms\n", openMs);
+    std::printf("  store one cell edit:      %9.3f ms\n", editMs);
+    std::printf("  read 30 rows of cells:    %9.3f ms\n", screenMs);
+    std::printf("  row change (pieces read): %9.3f ms\n", rowChangeMs);
+    std::printf("  check one typed value:    %9.4f ms\n", checkMs);
+    std::printf("  Add Plot:                 %9.3f ms\n", addMs);
     state.gRsMaterial3Plus.close();
     state.gRsPlot.close();
+    return {editMs, addMs};
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int small = 1000;
+    const int large = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const GridFigures a = measure(small);
+    const GridFigures b = measure(large);
+    std::printf("\nat %d plots against %d plots (target: at most 2x)\n", large, small);
+    std::printf("  store one cell edit  %6.2fx\n", b.edit / a.edit);
+    std::printf("  Add Plot             %6.2fx\n", b.add / a.add);
     return 0;
 }

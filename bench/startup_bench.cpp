@@ -141,7 +141,7 @@ int main(int argc, char **argv)
         return startOnce(programFolder, args.value(1));
 
     const int plots = args.isEmpty() ? 100000 : std::max(6, args.value(0).toInt());
-    const QString example = QDir(programFolder).filePath(QStringLiteral("Data/PIExample.ki3"));
+    const QString example = QDir(programFolder).filePath(QStringLiteral("PIExample.ki3"));
     if (!QFile::exists(example)) {
         std::fprintf(stderr, "no example at %s: build the program first\n", qPrintable(example));
         return 1;

@@ -71,18 +71,19 @@ int main(int argc, char **argv)
     }
     const int fd = inotify_init();
     if (mode == "during") {
-        // The copy reads the closed working copy in large blocks: its first read is
-        // inside the copy, while the file itself is not yet touched.
+        // The copy opens the working copy anew (its connection holds it open already) and
+        // reads it in blocks: the first read after that open is inside the copy, while the
+        // file itself is not yet touched.
         const QByteArray work = QByteArray(ProgramFolder::WorkDbName);
-        inotify_add_watch(fd, folder.toLocal8Bit().constData(), IN_CLOSE | IN_ACCESS);
+        inotify_add_watch(fd, folder.toLocal8Bit().constData(), IN_OPEN | IN_ACCESS);
         std::thread([fd, work] {
-            bool closed = false;
+            bool opened = false;
             killWhen(fd, [&](uint32_t mask, const QByteArray &name) {
                 if (name != work)
                     return false;
-                if (mask & IN_CLOSE)
-                    closed = true;
-                return closed && (mask & IN_ACCESS);
+                if (mask & IN_OPEN)
+                    opened = true;
+                return opened && (mask & IN_ACCESS);
             });
         }).detach();
     } else {
