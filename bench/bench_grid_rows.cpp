@@ -51,7 +51,8 @@ GridFigures measure(int plotCount)
         SqlStatement plot(state.gConnInventory, QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope) VALUES (?, ?)"));
         SqlStatement piece(state.gConnInventory, QStringLiteral("INSERT INTO Material3Plus (PlotID, Dia1) VALUES (?, ?)"));
         for (int n = 1; n <= plotCount; ++n) {
-            plot.bind(0, qint64(n));
+            // Plot numbers stop below the largest one a plot can have, so plots can be added.
+            plot.bind(0, qint64(1 + (n - 1) % 32000));
             plot.bind(1, qint64(n % 60));
             plot.run();
             for (int k = 0; k < 4; ++k) {
