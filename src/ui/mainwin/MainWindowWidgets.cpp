@@ -1,5 +1,6 @@
 // Construction of the main window's controls, one area at a time.
 #include "mainwin/FlatLook.h"
+#include "mainwin/GridSetup.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/ToolbarIcons.h"
@@ -104,14 +105,6 @@ QLabel *gridCaption(const QString &text)
     l->setStyleSheet(QStringLiteral("QLabel#gridCaption { background: #dfe6ee; border: 1px solid #b9c4d0;"
                                     " border-bottom: none; padding: 2px; font-weight: bold; }"));
     return l;
-}
-
-QStringList fieldsOf(const GridColumns &columns)
-{
-    QStringList fields;
-    for (const GridColumn &c : columns)
-        fields << c.dataField;
-    return fields;
 }
 
 QFrame *chartHost(const char *name)
@@ -457,12 +450,12 @@ QWidget *MainWindow::buildGrids()
     // their column widths and hidden columns across every later binding.
     auto *plotProxy = new GridColumnProxy(PlotGridColumns(), this);
     m_plotModel = new RecordsetModel(this);
-    m_plotModel->bind(nullptr, fieldsOf(PlotGridColumns()));
+    m_plotModel->bind(nullptr, GridFields(PlotGridColumns()));
     plotProxy->setSourceModel(m_plotModel);
     grdPlot->setModel(plotProxy);
     auto *pieceProxy = new GridColumnProxy(PieceGridColumns(), this);
     m_materialModel = new RecordsetModel(this);
-    m_materialModel->bind(nullptr, fieldsOf(PieceGridColumns()));
+    m_materialModel->bind(nullptr, GridFields(PieceGridColumns()));
     pieceProxy->setSourceModel(m_materialModel);
     grdMaterial->setModel(pieceProxy);
 
