@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -137,6 +138,39 @@ private slots:
         const qint64 plotTwo = f.state().gRsPlot.value(QStringLiteral("ID")).toLongLong();
         QCOMPARE(f.state().gRsMaterial3Plus.value(QStringLiteral("PlotID")).toLongLong(), plotTwo);
         QCOMPARE(window.grdMaterial->model()->rowCount(), 4);
+    }
+
+    // The key that opens a cell of a piece row without species leaves the reason on the
+    // status line until the next key; the edit is kept and then the cursor goes to the
+    // species cell.
+    void pieceWithoutSpeciesSaysWhyAndGoesToSpecies_data()
+    {
+        QTest::addColumn<int>("endKey");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void pieceWithoutSpeciesSaysWhyAndGoesToSpecies()
+    {
+        QFETCH(int, endKey);
+        MainWindowFixture f;
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        MainWindow &window = f.window();
+        QTest::mouseClick(window.cmdAddPlot, Qt::LeftButton);   // four rows without species
+        QTableView *grid = window.grdMaterial;
+        const int dia1 = window.pieceGrid()->columnOfField(QStringLiteral("Dia1"));
+        clickCell(grid, 1, dia1);
+        QTest::keyClick(grid, '5');
+        QVERIFY(OpenEditor(grid));
+        QCOMPARE(window.lblStatus->text(), QStringLiteral("Please enter a species first"));
+        QTest::keyClick(OpenEditor(grid), '6');
+        QCOMPARE(window.lblStatus->text(), QString());
+        QTest::keyClick(OpenEditor(grid), Qt::Key(endKey));
+        QTRY_COMPARE(grid->currentIndex(),
+                     grid->model()->index(1, window.pieceGrid()->columnOfField(QStringLiteral("Species"))));
+        QCOMPARE(f.state().gConnInventory.scalar(
+                     QStringLiteral("SELECT Dia1 FROM Material3Plus ORDER BY ID LIMIT 1 OFFSET 1")).toDouble(),
+                 56.0);
     }
 
     void pickListIsAsWideAsItsFirstColumn()

@@ -313,8 +313,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        // Once per key: the first receiver of a key is the focused control.
-        if (widget && widget == QApplication::focusWidget() && widget->window() == this) {
+        // Once per key: the first receiver of a key is the focused control. A key that a
+        // control hands on is not typed again: a grid gives the key that opened a cell to
+        // the cell's editor, after the cell's start-of-edit message was shown.
+        if (widget && widget == QApplication::focusWidget() && widget->window() == this && event->spontaneous()) {
             auto *key = static_cast<QKeyEvent *>(event);
             // Not over a refusal in the box being typed in: the keys after a refused
             // decimal point would wipe the one message that tells why 42.5 reads 425.
