@@ -1,5 +1,6 @@
 // Open an inventory of 10,000 and of 100,000 plots, edit a parameter field and a plot and
-// save it, beside a plain copy of the same file (the floor).
+// save it, beside a plain copy of the same file flushed to disk (the floor: Save flushes
+// the file it writes, so the copy it is measured against is flushed as well).
 // Usage: save_bench [program folder with MasterInv3.Mdb]
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <unistd.h>
 #include <cstdio>
 #include <vector>
 
@@ -83,8 +85,20 @@ void addPlots(const QString &inventory, int plots)
     t.commit();
 }
 
+// A plain copy whose content is on the disk when it returns, as the saved file is.
+void flushedCopy(const QString &from, const QString &to)
+{
+    QFile::copy(from, to);
+    QFile out(to);
+    if (!out.open(QIODevice::ReadWrite) || ::fdatasync(out.handle()) != 0) {
+        std::fprintf(stderr, "cannot flush %s\n", qPrintable(to));
+        std::exit(1);
+    }
+}
+
 struct Figures {
     double floor = 0;
+    double unflushedCopy = 0;
     double cycle = 0;
 };
 
@@ -107,7 +121,7 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
     state.gInventoryType = InventoryKind::PlanarIntercept;
 
     const int runs = 7;
-    std::vector<double> plainCopy, safeCopy, openTimes, saveTimes, cycle;
+    std::vector<double> plainCopy, flushedPlainCopy, safeCopy, openTimes, saveTimes, cycle;
     const QString copyTarget = QDir(folder).filePath(QStringLiteral("Data/copy.ki3"));
     for (int run = 0; run < runs; ++run) {
         QFile::remove(copyTarget);
@@ -115,6 +129,11 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         timer.start();
         QFile::copy(inventory, copyTarget);
         plainCopy.push_back(timer.nsecsElapsed() / 1e6);
+
+        QFile::remove(copyTarget);
+        timer.restart();
+        flushedCopy(inventory, copyTarget);
+        flushedPlainCopy.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.restart();
         replaceFileAtomically(inventory, copyTarget);   // the same copy, flushed and renamed
@@ -144,10 +163,11 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         CloseInventory(state);
     }
 
-    const Figures f{median(plainCopy), median(cycle)};
+    const Figures f{median(flushedPlainCopy), median(plainCopy), median(cycle)};
     std::printf("inventory: %d plots, %d piece rows, %.1f MB; median of %d runs\n", plots, plots / 4,
                 size / 1048576.0, runs);
-    std::printf("  plain copy (floor)          %8.1f ms\n", f.floor);
+    std::printf("  plain copy, not flushed     %8.1f ms\n", f.unflushedCopy);
+    std::printf("  plain copy, flushed (floor) %8.1f ms\n", f.floor);
     std::printf("  copy flushed and renamed    %8.1f ms\n", median(safeCopy));
     std::printf("  open                        %8.1f ms\n", median(openTimes));
     std::printf("  save                        %8.1f ms\n", median(saveTimes));
@@ -173,8 +193,9 @@ int main(int argc, char **argv)
     std::vector<std::pair<int, Figures>> all;
     for (const int plots : {10000, 100000})
         all.emplace_back(plots, measure(dir.path(), templateFile, plots));
-    std::printf("\nopen + edit + save against a plain copy of the same file (target: at most 3x)\n");
+    std::printf("\nopen + edit + save against a flushed plain copy of the same file (target: at most 3x)\n");
     for (const auto &[plots, f] : all)
-        std::printf("  %6d plots  %5.2fx\n", plots, f.cycle / f.floor);
+        std::printf("  %6d plots  %5.2fx   (%.2fx a copy not flushed)\n", plots, f.cycle / f.floor,
+                    f.cycle / f.unflushedCopy);
     return 0;
 }

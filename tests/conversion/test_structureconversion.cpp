@@ -68,11 +68,14 @@ private slots:
         execOn(file, QStringLiteral("INSERT INTO Material3Plus (PlotID, species, Dia1) VALUES (1, 'Douglas-fir  ', 3.9)"));
         QVERIFY(QFile::copy(file, f.state.gWorkDbPath));
         const QByteArray before = bytes(file);
+        const QByteArray templateBefore = bytes(f.state.folder.templatePath());
 
         QVERIFY(CheckInventoryStructure(f.state, file));
 
+        // The template is read where it is: no copy of it replaces the working copy.
         QCOMPARE(bytes(file), before);
-        QCOMPARE(bytes(f.state.gWorkDbPath), bytes(f.state.folder.templatePath()));
+        QCOMPARE(bytes(f.state.gWorkDbPath), before);
+        QCOMPARE(bytes(f.state.folder.templatePath()), templateBefore);
         QVERIFY(f.dialogs.messages().isEmpty());
         QVERIFY(f.window->statusText.isEmpty());
         QVERIFY(backupFiles(f.file(QStringLiteral("Data"))).isEmpty());
@@ -125,11 +128,12 @@ private slots:
 
         // The next check finds the template's version and leaves the converted file alone.
         const QByteArray converted = bytes(file);
+        const QByteArray work = bytes(f.state.gWorkDbPath);
         f.window->statusText.clear();
         QVERIFY(CheckInventoryStructure(f.state, file));
         QCOMPARE(bytes(file), converted);
         QVERIFY(f.window->statusText.isEmpty());
-        QCOMPARE(bytes(f.state.gWorkDbPath), bytes(f.state.folder.templatePath()));
+        QCOMPARE(bytes(f.state.gWorkDbPath), work);
     }
 
     void version2FileConvertedAndRepaired()

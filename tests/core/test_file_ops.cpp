@@ -41,22 +41,59 @@ QByteArray contents(const QString &path)
 
 }
 
+Q_DECLARE_METATYPE(FlushToDisk)
+
 class TestFileOps : public QObject {
     Q_OBJECT
 private slots:
+    // The whole source replaces the target, flushed or not, and nothing is left beside it.
+    void copyReplacesTheTargetWhole_data()
+    {
+        QTest::addColumn<FlushToDisk>("flush");
+        QTest::newRow("flushed") << FlushToDisk::Yes;
+        QTest::newRow("scratch") << FlushToDisk::No;
+    }
+    void copyReplacesTheTargetWhole()
+    {
+        QFETCH(FlushToDisk, flush);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.bin"));
+        QByteArray content;
+        for (int i = 0; i < (5 << 20) / 4; ++i)
+            content.append(reinterpret_cast<const char *>(&i), 4);
+        for (const auto &[path, bytes] : {std::pair{source, content}, std::pair{target, QByteArray(7 << 20, 'o')}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+        QString error;
+        QVERIFY2(replaceFileAtomically(source, target, &error, flush), qPrintable(error));
+        QVERIFY(contents(target) == content);
+        const QFile::Permissions ownerGroupOther(0x7077);   // without the "user" bits Qt repeats
+        QCOMPARE(QFile::permissions(target) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
     // A disk that takes part of a write is named as full; the target keeps its content.
     void nearlyFullDiskIsReportedAsFull_data()
     {
         QTest::addColumn<bool>("copy");
         QTest::addColumn<qint64>("size");
-        QTest::newRow("copying a file") << true << qint64(3 << 20);
-        QTest::newRow("copying a small file") << true << qint64(150000);
-        QTest::newRow("writing a text") << false << qint64(150000);
+        QTest::addColumn<FlushToDisk>("flush");
+        QTest::newRow("copying a file") << true << qint64(3 << 20) << FlushToDisk::Yes;
+        QTest::newRow("copying a small file") << true << qint64(150000) << FlushToDisk::Yes;
+        QTest::newRow("writing a text") << false << qint64(150000) << FlushToDisk::Yes;
+        QTest::newRow("copying a scratch file") << true << qint64(3 << 20) << FlushToDisk::No;
+        QTest::newRow("writing a scratch text") << false << qint64(150000) << FlushToDisk::No;
     }
     void nearlyFullDiskIsReportedAsFull()
     {
         QFETCH(bool, copy);
         QFETCH(qint64, size);
+        QFETCH(FlushToDisk, flush);
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         const QString target = dir.filePath(QStringLiteral("target.bin"));
@@ -71,7 +108,8 @@ private slots:
         bool written = true;
         {
             FileSizeLimit limit(rlim_t(size / 3 + 1234));   // within a block of the copy
-            written = copy ? replaceFileAtomically(source, target, &error) : writeFileAtomically(target, content, &error);
+            written = copy ? replaceFileAtomically(source, target, &error, flush)
+                           : writeFileAtomically(target, content, &error, flush);
         }
         QVERIFY(!written);
         QCOMPARE(error, QStringLiteral("Cannot write %1: the disk is full").arg(target));

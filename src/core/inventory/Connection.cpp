@@ -32,7 +32,7 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString &path)
+void Connection::open(const QString &path, Access access)
 {
     close();
     if (!QFileInfo(path).isFile())
@@ -40,6 +40,8 @@ void Connection::open(const QString &path)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
+        if (access == Access::ReadOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
             const QSqlError error = db.lastError();
             db = QSqlDatabase();

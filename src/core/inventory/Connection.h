@@ -15,9 +15,11 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens an existing database file; a missing file or a file that is not a
     // database throws brn::Error (SQLite would otherwise create an empty one).
-    void open(const QString &path);
+    void open(const QString &path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const;
     // True while a transaction is open: the file may then hold pages not yet committed.

@@ -137,8 +137,10 @@ void UpdateFileListAt(const QString &listPath, const QString &path, const QStrin
     } else {
         out = recordLine(extension, path, stamp);
     }
+    // A list of recent files, not the user's work: it is replaced whole, but not forced to
+    // the disk on every save.
     QString error;
-    if (!writeFileAtomically(listPath, out.toUtf8(), &error))
+    if (!writeFileAtomically(listPath, out.toUtf8(), &error, FlushToDisk::No))
         throw Error(ErrorNumber::PathFileAccess, error);
 }
 

@@ -45,7 +45,7 @@ void closeInventoryQuietly(AppState &state)
 void reopenWorkingCopy(AppState &state)
 {
     closeInventoryQuietly(state);
-    state.gConnInventory.open(state.gWorkDbPath);
+    openWorkingCopy(state.gConnInventory, state.gWorkDbPath);
     state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
     state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
     if (state.mainWindow)
@@ -107,7 +107,7 @@ void InventoryRestorePoint::restore()
     QFile::remove(m_state.gWorkDbPath);
     bool back = QFile::rename(m_backupPath, m_state.gWorkDbPath);
     if (!back)  // last resort: the inventory as last saved
-        back = replaceFileAtomically(m_state.loadedInventoryFile, m_state.gWorkDbPath);
+        back = replaceFileAtomically(m_state.loadedInventoryFile, m_state.gWorkDbPath, nullptr, FlushToDisk::No);
     if (!back)
         return;
     try {

@@ -7,6 +7,7 @@
 #include "inventory/StructureCompleteness.h"
 #include "inventory/SystemHelpers.h"
 #include "inventory/Version2Repairs.h"
+#include "inventory/WorkingCopy.h"
 #include "support/Error.h"
 #include "support/FileOps.h"
 #include "support/PathParts.h"
@@ -270,20 +271,27 @@ Error notAnInventory(const QString &path, const Error &cause)
                  QStringLiteral("%1 is not an inventory file that can be opened: %2").arg(path, cause.description()));
 }
 
-void rebuildWorkingCopy(AppState &state, const QString &path)
+// The template's path; throws when it is not there.
+QString requireTemplate(const AppState &state)
+{
+    const QString templatePath = state.folder.templatePath();
+    if (!QFileInfo(templatePath).isFile())
+        throw Error(ErrorNumber::FileNotFound, QStringLiteral("The template %1 was not found.").arg(templatePath));
+    return templatePath;
+}
+
+// The working copy starts as the template when a file is converted into it.
+void rebuildWorkingCopy(AppState &state, const QString &path, const QString &templatePath)
 {
     const QString work = state.gWorkDbPath;
     if (state.gConnInventory.isOpen()
         && QFileInfo(state.gConnInventory.path()).absoluteFilePath() == QFileInfo(work).absoluteFilePath())
         throw Error(ErrorNumber::PermissionDenied,
                     QStringLiteral("%1 cannot be opened while the working copy %2 is still open.").arg(path, work));
-    const QString templatePath = state.folder.templatePath();
-    if (!QFileInfo(templatePath).isFile())
-        throw Error(ErrorNumber::FileNotFound, QStringLiteral("The template %1 was not found.").arg(templatePath));
     // A journal left by an earlier run would be played into the fresh copy.
     RemoveDatabaseSideFiles(work);
     QString error;
-    if (!replaceFileAtomically(templatePath, work, &error))
+    if (!replaceFileAtomically(templatePath, work, &error, FlushToDisk::No))
         throw Error(ErrorNumber::PathFileAccess, error);
 }
 
@@ -337,7 +345,7 @@ QString convertedStatusText(const QString &backupPath)
 void ConvertDatabaseStructure(AppState &state, const QString &path)
 {
     BusyPointer busy(state);
-    rebuildWorkingCopy(state, path);
+    const QString templatePath = requireTemplate(state);
 
     QString oldVersion;
     int movedLogs = 0;
@@ -350,23 +358,28 @@ void ConvertDatabaseStructure(AppState &state, const QString &path)
         } catch (const Error &e) {
             throw notAnInventory(path, e);
         }
-        Connection target;
-        target.open(state.gWorkDbPath);
-        const QString templateVersion = formatStructureVersion(readStructureVersion(target));
         oldVersion = formatStructureVersion(sourceVersion);
-        if (oldVersion == templateVersion) {
-            // A file of the current version is read as it is: it must have all of it.
-            const QStringList missing = MissingStructure(source, target);
-            if (!missing.isEmpty()) {
-                constexpr int Named = 6;
-                QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
-                if (missing.size() > Named)
-                    lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
-                throw notAnInventory(path, Error(ErrorNumber::ItemNotFound, QStringLiteral("it lacks %1.").arg(lacks)));
+        {
+            // The template is read where it is: only a conversion needs a copy of it.
+            Connection templateDb;
+            templateDb.open(templatePath, Connection::Access::ReadOnly);
+            if (oldVersion == formatStructureVersion(readStructureVersion(templateDb))) {
+                // A file of the current version is read as it is: it must have all of it.
+                const QStringList missing = MissingStructure(source, templateDb);
+                if (!missing.isEmpty()) {
+                    constexpr int Named = 6;
+                    QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
+                    if (missing.size() > Named)
+                        lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
+                    throw notAnInventory(path, Error(ErrorNumber::ItemNotFound, QStringLiteral("it lacks %1.").arg(lacks)));
+                }
+                return;
             }
-            return;
         }
 
+        rebuildWorkingCopy(state, path, templatePath);
+        Connection target;
+        openWorkingCopy(target, state.gWorkDbPath);
         const bool version2 = isVersion2(oldVersion);
         if (version2 && oldVersion != QLatin1String("2.3") && state.dialogs)
             state.dialogs->message(version2WarningText(), MsgButtons::Ok, MsgIcon::Exclamation);

@@ -6,14 +6,15 @@ namespace brn {
 
 struct AppState;
 
-// Rebuilds the working copy from the template and, when the structure version of the
-// inventory file at path differs from the template's, converts the file to the
-// template's structure. The conversion (and, for a version-2 file, its repairs) is
-// built in the working copy inside one transaction; only when all of it succeeded is
-// the file replaced, after a copy of it has been kept beside it as
+// Reads the template where it is and, when the structure version of the inventory file
+// at path differs from the template's, converts the file to the template's structure;
+// a file of the template's version must hold all of the template's structure. A
+// conversion (and, for a version-2 file, its repairs) is built inside one transaction
+// in a fresh copy of the template as the working copy; only when all of it succeeded
+// is the file replaced, after a copy of it has been kept beside it as
 // "<name>.v<old version>.bak" (or the next free name: an earlier backup is never
 // replaced). Any failure throws brn::Error saying why and leaves the file as it was.
-// The inventory connection must not be open on the working copy.
+// A conversion refuses to start while the inventory connection is open on the working copy.
 void ConvertDatabaseStructure(AppState &state, const QString &path);
 
 // A structure version as versions are compared: with one decimal ("3.40" gives "3.4");

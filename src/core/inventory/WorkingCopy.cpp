@@ -14,6 +14,12 @@ namespace brn {
 const char *const InventoryAreaSql = "select * from InventoryArea;";
 const char *const PlotSql = "select * from Plot ORDER BY PlotNumber asc;";
 
+void openWorkingCopy(Connection &connection, const QString &path)
+{
+    connection.open(path);
+    connection.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
 void DBOpen(AppState &state, bool newInventory)
 {
     const QString source = newInventory ? state.folder.templatePath() : state.gInventoryFile;
@@ -24,7 +30,7 @@ void DBOpen(AppState &state, bool newInventory)
     const QString staged = state.gWorkDbPath + QStringLiteral(".new");
     QFile::remove(staged);
     QString error;
-    if (!replaceFileAtomically(source, staged, &error)) {
+    if (!replaceFileAtomically(source, staged, &error, FlushToDisk::No)) {
         QFile::remove(staged);
         throw Error(ErrorNumber::PathFileAccess, error);
     }
@@ -52,7 +58,7 @@ void DBOpen(AppState &state, bool newInventory)
     QFile(state.gWorkDbPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     state.gSuppressChange = true;
-    state.gConnInventory.open(state.gWorkDbPath);
+    openWorkingCopy(state.gConnInventory, state.gWorkDbPath);
     if (const QString damage = DatabaseDamage(state.gConnInventory); !damage.isEmpty()) {
         state.gConnInventory.close();
         throw Error(ErrorNumber::Database,

@@ -3,16 +3,24 @@
 
 namespace brn {
 
+// Whether a copy is forced to the disk before it replaces its target. A file the user
+// keeps is; a scratch file (the working copy) is not: a crash of the machine discards it
+// anyway, and the next run makes it afresh.
+enum class FlushToDisk { Yes, No };
+
 // Copies source over target so that target holds either its old content or the whole
 // new one, never a mix: the copy goes to a temporary file in target's folder, is flushed
-// to disk and renamed over target. On failure target is untouched and error says why.
-bool replaceFileAtomically(const QString &source, const QString &target, QString *error = nullptr);
+// to disk (unless flush says No) and renamed over target. On failure target is untouched
+// and error says why.
+bool replaceFileAtomically(const QString &source, const QString &target, QString *error = nullptr,
+                           FlushToDisk flush = FlushToDisk::Yes);
 
 // path when nothing is there yet, else the first free "name (2).ext", "name (3).ext", ...
 // beside it: a backup never replaces an earlier one.
 QString nextFreeFileName(const QString &path);
 
 // Writes text the same way.
-bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error = nullptr);
+bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error = nullptr,
+                         FlushToDisk flush = FlushToDisk::Yes);
 
 }
