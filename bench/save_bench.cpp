@@ -99,7 +99,8 @@ void flushedCopy(const QString &from, const QString &to)
 struct Figures {
     double floor = 0;
     double unflushedCopy = 0;
-    double cycle = 0;
+    double checkedCycle = 0;   // Open runs the damage check
+    double cycle = 0;          // the file saved before, unchanged
 };
 
 Figures measure(const QString &folder, const QString &templateFile, int plots)
@@ -121,7 +122,10 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
     state.gInventoryType = InventoryKind::PlanarIntercept;
 
     const int runs = 7;
-    std::vector<double> plainCopy, flushedPlainCopy, safeCopy, openTimes, saveTimes, cycle;
+    std::vector<double> plainCopy, flushedPlainCopy, safeCopy;
+    // [0]: a file this session has not checked yet (as after start-up), so Open runs the
+    // damage check; [1]: the file this session saved, opened again unchanged.
+    std::vector<double> openTimes[2], saveTimes[2], cycle[2];
     const QString copyTarget = QDir(folder).filePath(QStringLiteral("Data/copy.ki3"));
     for (int run = 0; run < runs; ++run) {
         QFile::remove(copyTarget);
@@ -139,39 +143,48 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         replaceFileAtomically(inventory, copyTarget);   // the same copy, flushed and renamed
         safeCopy.push_back(timer.nsecsElapsed() / 1e6);
 
-        state.gInventoryFile = inventory;
-        timer.restart();
-        if (!OpenInventory(state)) {
-            std::fprintf(stderr, "open failed: %s\n", qPrintable(dialogs.lastMessage()));
-            std::exit(1);
+        for (const int kind : {0, 1}) {
+            if (kind == 0)
+                state.soundFile.reset();
+            state.gInventoryFile = inventory;
+            timer.restart();
+            if (!OpenInventory(state)) {
+                std::fprintf(stderr, "open failed: %s\n", qPrintable(dialogs.lastMessage()));
+                std::exit(1);
+            }
+            const double opened = timer.nsecsElapsed() / 1e6;
+            // One parameter field and one plot far from the first.
+            window.texts[AreaControl::AreaLocation] = QStringLiteral("Run %1").arg(run);
+            state.gRsPlot.setPosition(state.gRsPlot.recordCount() * 3 / 4);
+            state.gRsPlot.setValue(QStringLiteral("TrnsSlope"), run);
+            state.gRsPlot.update();
+            QElapsedTimer saveTimer;
+            saveTimer.start();
+            if (!SaveInventory(state)) {
+                std::fprintf(stderr, "save failed: %s\n", qPrintable(dialogs.lastMessage()));
+                std::exit(1);
+            }
+            saveTimes[kind].push_back(saveTimer.nsecsElapsed() / 1e6);
+            openTimes[kind].push_back(opened);
+            cycle[kind].push_back(timer.nsecsElapsed() / 1e6);
+            CloseInventory(state);
         }
-        const double opened = timer.nsecsElapsed() / 1e6;
-        // One parameter field and one plot far from the first.
-        window.texts[AreaControl::AreaLocation] = QStringLiteral("Run %1").arg(run);
-        state.gRsPlot.setPosition(state.gRsPlot.recordCount() * 3 / 4);
-        state.gRsPlot.setValue(QStringLiteral("TrnsSlope"), run);
-        state.gRsPlot.update();
-        QElapsedTimer saveTimer;
-        saveTimer.start();
-        if (!SaveInventory(state)) {
-            std::fprintf(stderr, "save failed: %s\n", qPrintable(dialogs.lastMessage()));
-            std::exit(1);
-        }
-        saveTimes.push_back(saveTimer.nsecsElapsed() / 1e6);
-        openTimes.push_back(opened);
-        cycle.push_back(timer.nsecsElapsed() / 1e6);
-        CloseInventory(state);
     }
 
-    const Figures f{median(flushedPlainCopy), median(plainCopy), median(cycle)};
+    const Figures f{median(flushedPlainCopy), median(plainCopy), median(cycle[0]), median(cycle[1])};
     std::printf("inventory: %d plots, %d piece rows, %.1f MB; median of %d runs\n", plots, plots / 4,
                 size / 1048576.0, runs);
     std::printf("  plain copy, not flushed     %8.1f ms\n", f.unflushedCopy);
     std::printf("  plain copy, flushed (floor) %8.1f ms\n", f.floor);
     std::printf("  copy flushed and renamed    %8.1f ms\n", median(safeCopy));
-    std::printf("  open                        %8.1f ms\n", median(openTimes));
-    std::printf("  save                        %8.1f ms\n", median(saveTimes));
-    std::printf("  open + edit + save          %8.1f ms  (%.1fx the floor)\n", f.cycle, f.cycle / f.floor);
+    const char *const kinds[2] = {"file not yet checked", "file saved before"};
+    for (const int kind : {0, 1}) {
+        std::printf("  %s:\n", kinds[kind]);
+        std::printf("    open                      %8.1f ms\n", median(openTimes[kind]));
+        std::printf("    save                      %8.1f ms\n", median(saveTimes[kind]));
+        const double total = kind == 0 ? f.checkedCycle : f.cycle;
+        std::printf("    open + edit + save        %8.1f ms  (%.1fx the floor)\n", total, total / f.floor);
+    }
     QFile::remove(inventory);
     return f;
 }
@@ -193,9 +206,13 @@ int main(int argc, char **argv)
     std::vector<std::pair<int, Figures>> all;
     for (const int plots : {10000, 100000})
         all.emplace_back(plots, measure(dir.path(), templateFile, plots));
-    std::printf("\nopen + edit + save against a flushed plain copy of the same file (target: at most 3x)\n");
+    std::printf("\nopen + edit + save against a flushed plain copy of the same file (target: at most 3x)\n"
+                "               file saved before    file not yet checked (Open runs the damage check)\n");
     for (const auto &[plots, f] : all)
-        std::printf("  %6d plots  %5.2fx   (%.2fx a copy not flushed)\n", plots, f.cycle / f.floor,
-                    f.cycle / f.unflushedCopy);
+        std::printf("  %6d plots  %5.2fx               %5.2fx\n", plots, f.cycle / f.floor, f.checkedCycle / f.floor);
+    std::printf("(against a plain copy not flushed:)\n");
+    for (const auto &[plots, f] : all)
+        std::printf("  %6d plots  %5.2fx               %5.2fx\n", plots, f.cycle / f.unflushedCopy,
+                    f.checkedCycle / f.unflushedCopy);
     return 0;
 }

@@ -174,6 +174,51 @@ private slots:
         QCOMPARE(f.state.gRsPlot.recordCount(), 2);
     }
 
+    // A file saved in this session is opened again without a second check only while it
+    // is unchanged: damage done to it after the save, in place or by putting another file
+    // in its place, is found.
+    void damageAfterSaveIsFound_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("a page overwritten in place") << true;
+        QTest::newRow("a damaged file put in its place") << false;
+    }
+    void damageAfterSaveIsFound()
+    {
+        QFETCH(bool, inPlace);
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("saved.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        addPlots(f.state, 400);
+        QVERIFY(SaveInventory(f.state));
+        f.state.gInventoryFile = file;
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));   // unchanged: opens
+
+        const QString damaged = file + QStringLiteral(".damaged");
+        QVERIFY(QFile::copy(file, damaged));
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        {
+            Connection db;
+            db.open(damaged);
+            page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Plot'")).toLongLong();
+            pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        }
+        QFile data(inPlace ? file : damaged);
+        QVERIFY(data.open(QIODevice::ReadWrite));
+        QVERIFY(data.seek((page - 1) * pageSize));
+        QCOMPARE(data.write(QByteArray(pageSize, '\xff')), pageSize);
+        data.close();
+        if (!inPlace) {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::rename(damaged, file));
+        }
+
+        QVERIFY(!OpenInventory(f.state));
+        QVERIFY2(f.dialogs.lastMessage().contains(QStringLiteral("saved.ki3 is damaged")), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(f.state.gRsPlot.recordCount(), 400);   // the inventory open before stays
+    }
+
     void damagedTemplateMakesNoNewInventory()
     {
         TestProgramFolder f;

@@ -2,9 +2,11 @@
 #include "inventory/Connection.h"
 #include "inventory/InventoryKind.h"
 #include "inventory/Recordset.h"
+#include "support/FileIdentity.h"
 #include "support/ProgramFolder.h"
 
 #include <QString>
+#include <optional>
 
 namespace brn {
 
@@ -39,6 +41,10 @@ struct AppState {
     // can put it back (set by the file routines).
     QString loadedInventoryFile;
     InventoryKind loadedInventoryType = InventoryKind::None;
+    // The last file known to be sound: one that passed the damage check at open, or one
+    // that Save wrote from a working copy (which is always checked or from such a file).
+    // Opening it again while it is unchanged needs no second check.
+    std::optional<FileIdentity> soundFile;
 
     ProgramFolder folder;
     MainWindowServices *mainWindow = nullptr;

@@ -62,8 +62,9 @@ void writeWorkingCopyTo(AppState &state, const QString &target)
     if (!replaceFileAtomically(state.gWorkDbPath, target, &error))
         throw Error(QFileInfo(info.absolutePath()).isWritable() ? ErrorNumber::PathFileAccess : ErrorNumber::PermissionDenied,
                     error);
+    // The working copy passed the damage check when it was made, and only SQLite wrote it since.
+    state.soundFile = FileIdentity::of(target);
 }
-
 
 }
 
@@ -138,6 +139,7 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         QString error;
         if (!replaceFileAtomically(state.gWorkDbPath, newPath, &error))
             throw Error(ErrorNumber::PathFileAccess, error);
+        state.soundFile = FileIdentity::of(newPath);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
         return false;

@@ -26,6 +26,8 @@ void DBOpen(AppState &state, bool newInventory)
     if (!QFileInfo(source).isFile())
         throw Error(ErrorNumber::FileNotFound, QStringLiteral("File not found: %1").arg(source));
 
+    const std::optional<FileIdentity> identity = FileIdentity::of(source);
+
     // Copy first, so a failure leaves the open inventory and its working copy alone.
     const QString staged = state.gWorkDbPath + QStringLiteral(".new");
     QFile::remove(staged);
@@ -59,10 +61,17 @@ void DBOpen(AppState &state, bool newInventory)
 
     state.gSuppressChange = true;
     openWorkingCopy(state.gConnInventory, state.gWorkDbPath);
-    if (const QString damage = DatabaseDamage(state.gConnInventory); !damage.isEmpty()) {
-        state.gConnInventory.close();
-        throw Error(ErrorNumber::Database,
-                    QStringLiteral("%1 is damaged and cannot be opened (%2).").arg(source, damage));
+    // The copy holds the bytes checked or saved before only when the file did not change
+    // from before the copy to after it.
+    const bool unchanged = identity && identity == FileIdentity::of(source);
+    if (!unchanged || identity != state.soundFile) {
+        if (const QString damage = DatabaseDamage(state.gConnInventory); !damage.isEmpty()) {
+            state.gConnInventory.close();
+            throw Error(ErrorNumber::Database,
+                        QStringLiteral("%1 is damaged and cannot be opened (%2).").arg(source, damage));
+        }
+        if (unchanged)
+            state.soundFile = identity;
     }
     state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
     state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
