@@ -192,12 +192,12 @@ void ReportDocument::paragraph(const QString &text)
     ensurePage();
     Block block;
     block.kind = Block::Paragraph;
-    block.text = text;
+    block.text = reportText(text);
     block.fontSize = fontSize;
     m_blocks.append(block);
 
     const double width = pageRightX() - pageLeftX();
-    const QStringList lines = ReportMeasures(fontName).of(fontSize, false).lines(text, width, AlignDefault);
+    const QStringList lines = ReportMeasures(fontName).of(fontSize, false).lines(block.text, width, AlignDefault);
     const double height = lines.size() * reportLineHeight(fontSize);
     if (m_y + height > bodyBottom() && m_y > bodyTop())
         newPage();
@@ -327,7 +327,7 @@ void ReportDocument::setRowSpan(const CellRange &range, int span)
 
 void ReportDocument::setCellText(int row, int col, const QString &text)
 {
-    forRange(CellRange::cell(row, col), [&text](ReportCell &cell) { cell.text = text; });
+    forRange(CellRange::cell(row, col), [shown = reportText(text)](ReportCell &cell) { cell.text = shown; });
 }
 
 QString ReportDocument::cellText(int row, int col) const

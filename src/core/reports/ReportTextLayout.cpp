@@ -26,6 +26,23 @@ QString trimmedFor(const QString &line, int align)
 
 }
 
+QString reportText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch == u'\r' || ch == u'\n') {
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += u'\r';
+        } else if (ch == u'\t' || (ch >= 0x20 && ch != 0x7F)) {
+            out += QChar(ch);
+        }
+    }
+    return out;
+}
+
 QString drawnText(const QString &text, int align)
 {
     QStringList lines = text.split(u'\r');

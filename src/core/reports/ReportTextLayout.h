@@ -20,6 +20,10 @@ QFont reportFont(const QString &family, double points, bool bold);
 // The distance between two lines of text of that size, in twips.
 double reportLineHeight(double points);
 
+// Text as a report holds it: every line end (CR LF, CR or LF) one carriage return, and
+// other control characters, which no font can draw, left out; tabs stay.
+QString reportText(const QString &text);
+
 // A cell's text as drawn when nothing wraps: tabs as four blanks, and on each line the
 // blanks the alignment would not show left out (see ReportTextMeasure::lines).
 QString drawnText(const QString &text, int align);

@@ -35,6 +35,9 @@ namespace {
 
 QByteArray twips(double value) { return QByteArray::number(qint64(std::lround(value))); }
 
+// Cell borders: a half-point line.
+constexpr double BorderTwips = 10;
+
 QByteArray halfPoints(double points) { return QByteArray::number(qint64(std::lround(points * 2))); }
 
 // Body text: escaped, line breaks and tabs as RTF control words.
@@ -100,14 +103,17 @@ void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours
                         owner(rr, cc) = r * cols + c;
         }
 
-    const QByteArray border = table.border ? QByteArray("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
-                                                       "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10")
+    // Word processors draw the cell borders inside the cell: the text keeps the width
+    // the page gives it when the gap gives that much back.
+    const QByteArray gap = "\\trgaph" + twips(CellPadX - (table.border ? BorderTwips : 0));
+    const QByteArray side = "\\brdrs\\brdrw" + twips(BorderTwips);
+    const QByteArray border = table.border ? "\\clbrdrt" + side + "\\clbrdrl" + side + "\\clbrdrb" + side + "\\clbrdrr" + side
                                            : QByteArray();
     for (int r = 0; r < table.rowCount; ++r) {
         progress.step(r);
         if (table.colCount > 0 && table.cells[r][0].repeatedHead)
             continue;
-        QByteArray defs = "\\trowd\\trgaph60\\trleft0";
+        QByteArray defs = "\\trowd" + gap + "\\trleft0\\trkeep";
         if (r < table.headRows)
             defs += "\\trhdr";
         QByteArray body;

@@ -89,7 +89,7 @@ void loadInventory(ReportContentFixture &f, ReportInventory inventory)
     case ReportInventory::LargePI: largeInventory(f); break;
     }
     f.setLogLengths(inventory != ReportInventory::PSExample);
-    f.setAreaFields({{"Notes", QStringLiteral("Windy\x01 day\x07, fog\x1b and rain {x} \\ 6\" logs")}});
+    f.setAreaFields({{"Notes", QStringLiteral("Windy\x01 day\x07, fog\x1b and rain {x} \\ 6\" logs\r\nplot 3 burnt\nplot 5 wet")}});
     f.calculated();
 }
 

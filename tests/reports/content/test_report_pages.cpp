@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +97,16 @@ QStringList runsOutsideTheirCells(const ReportDocument &doc, int page)
     return outside;
 }
 
+// The notes typed with control characters and three kinds of line end: shown as three
+// lines without the control characters (the loading report of planar intercepts has none).
+bool notesShownWhole(const ReportCase &c, const QString &text)
+{
+    if (QString::fromLatin1(c.name).startsWith(QLatin1String("PI loading")))
+        return !text.contains(QLatin1String("Windy"));
+    static const QRegularExpression notes(QStringLiteral("Windy day, fog and rain \\{x\\} \\\\ 6\" logs *\\n+ *plot 3 burnt *\\n+ *plot 5 wet"));
+    return notes.match(text).hasMatch();
+}
+
 QString officeProgram()
 {
     for (const char *name : {"soffice", "libreoffice"}) {
@@ -147,11 +158,13 @@ private slots:
         QVERIFY(numbers.size() > 50);
         const QStringList missing = missingTokens(numbers, numberTokens(text));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not whole in the PDF: ") + missing.mid(0, 20).join(u' ')));
+        QVERIFY2(notesShownWhole(c, text), qPrintable(text.right(300)));
     }
 
-    // The saved RTF as LibreOffice lays it out: every number whole, the plot table's
-    // title and captions repeated by the reader on each page it runs on to, and control
-    // characters typed into the notes no obstacle.
+    // The saved RTF as LibreOffice lays it out: every number whole and control characters
+    // typed into the notes no obstacle; the plot table's title and captions marked as the
+    // rows a word processor repeats. (LibreOffice 7.4 neither reads nor writes that mark in
+    // RTF, though it repeats the same rows from a .docx, so its pages cannot show it.)
     void rtfReadsWholeInAWordProcessor_data() { addCases(); }
     void rtfReadsWholeInAWordProcessor()
     {
@@ -184,24 +197,37 @@ private slots:
         QCOMPARE(convert.exitCode(), 0);
         const QString text = pdfText(dir.filePath(QStringLiteral("report.pdf")));
         QVERIFY2(!text.isEmpty(), convert.readAllStandardError().constData());
-        if (!QString::fromLatin1(c.name).startsWith(QLatin1String("PI loading")))   // the reports with notes
-            QVERIFY(text.contains(QStringLiteral("Windy day, fog and rain {x} \\ 6\" logs")));
+        QVERIFY2(notesShownWhole(c, text), qPrintable(text.right(300)));
 
         const QStringList missing = missingTokens(documentNumbers(doc, false), numberTokens(text));
-        if (c.inventory == ReportInventory::LargePI && QString::fromLatin1(c.name).startsWith(QLatin1String("PI input")))
-            QEXPECT_FAIL("", "LibreOffice keeps wider cell margins than the RTF asks for: 6-point pieces still wrap", Continue);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not whole in the RTF: ") + missing.mid(0, 20).join(u' ')));
 
-        // Each page holding plot rows begins its table with the title the reader repeats.
+        // The plot table's title and caption rows, and only those, are the rows a word
+        // processor repeats at the top of each page the table runs on to.
         const QString title = QString::fromLatin1(c.plotTableTitle);
-        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
-        int pagesWithTitle = 0;
-        for (const QString &page : pages)
-            pagesWithTitle += page.contains(title);
-        const int plotTablePages = int(doc.pages().size()) > 1 && c.inventory == ReportInventory::LargePI ? 2 : 1;
-        if (plotTablePages > 1)
-            QEXPECT_FAIL("", "LibreOffice does not yet repeat the rows marked \\trhdr here", Continue);
-        QVERIFY2(pagesWithTitle >= plotTablePages, qPrintable(QString::number(pagesWithTitle)));
+        const ReportTable *plotTable = nullptr;
+        for (const ReportDocument::Block &block : doc.blocks())
+            if (block.kind == ReportDocument::Block::Table && block.table->rowCount > 0 && block.table->colCount > 0
+                && block.table->cells[0][0].text == title)
+                plotTable = block.table.get();
+        QVERIFY(plotTable);
+        QVERIFY(plotTable->headRows >= 2);
+        const QList<QByteArray> rows = bytes.split('\n');
+        qsizetype at = -1;
+        for (qsizetype i = 0; i + 1 < rows.size() && at < 0; ++i)
+            if (rows[i].startsWith("\\trowd") && rows[i + 1].contains(title.toLatin1()))
+                at = i;
+        QVERIFY(at >= 0);
+        QStringList marks;
+        for (qsizetype i = at; i < rows.size() && marks.size() <= plotTable->headRows; ++i)
+            if (rows[i].startsWith("\\trowd"))
+                marks << QString::number(rows[i].contains("\\trhdr"));
+        QCOMPARE(marks.join(u' '), (QStringList(plotTable->headRows, QStringLiteral("1")) << QStringLiteral("0")).join(u' '));
+        qsizetype headRows = 0;
+        for (const ReportDocument::Block &block : doc.blocks())
+            if (block.kind == ReportDocument::Block::Table)
+                headRows += block.table->headRows;
+        QCOMPARE(bytes.count("\\trhdr"), headRows);
     }
 };
 
