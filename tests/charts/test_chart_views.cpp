@@ -258,6 +258,24 @@ void ChartViewsTest::pictureOnWhite()
     const QPixmap picture = ChartPicture(panel.host(ResultChart::chtFines), QSize(500, 270));
     QCOMPARE(picture.size(), QSize(500, 270));
     QCOMPARE(picture.toImage().pixelColor(2, 2), QColor(Qt::white));
+    // A finer picture for paper is the same drawing, not a wider chart with small text:
+    // shrunk back, it differs from the screen-sized one only by smoothing.
+    auto meanDifference = [](const QImage &a, const QImage &b) {
+        const QImage small = b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                sum += std::abs(qGray(a.pixel(x, y)) - qGray(small.pixel(x, y)));
+        return sum / (a.width() * a.height());
+    };
+    for (ResultChart chart : {ResultChart::chtFines, ResultChart::chtTotal}) {
+        const QImage screen = ChartPicture(panel.host(chart), QSize(500, 270)).toImage();
+        const QImage paper = ChartPicture(panel.host(chart), QSize(1000, 540), 2).toImage();
+        QCOMPARE(paper.size(), QSize(1000, 540));
+        // (A chart laid out at the paper's size differs by 14 to 17 grey levels.)
+        const double difference = meanDifference(screen, paper);
+        QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
+    }
     // On screen the chart is on the button face again.
     QCOMPARE(panel.view(ResultChart::chtFines)->chart()->backgroundBrush().color(), ResultChartView::buttonFace());
     QCOMPARE(panel.view(ResultChart::chtFines)->chart()->plotAreaBackgroundBrush().color(), ResultChartView::buttonFace());

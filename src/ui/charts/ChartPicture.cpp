@@ -5,7 +5,7 @@
 
 namespace brn {
 
-QPixmap ChartPicture(QWidget *chart, const QSize &size)
+QPixmap ChartPicture(QWidget *chart, const QSize &size, qreal scale)
 {
     if (!chart)
         return {};
@@ -13,7 +13,7 @@ QPixmap ChartPicture(QWidget *chart, const QSize &size)
     if (!view)
         view = chart->findChild<ResultChartView *>();
     if (view)
-        return view->picture(size);
+        return view->picture(size, scale);
     return size.isEmpty() ? chart->grab() : chart->grab().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -9,7 +9,8 @@ namespace brn {
 // A result chart as it is drawn now, on a white background, for a graph sheet: `chart`
 // is one of the main window's chart hosts (chtTotal, chtFines, ...). An empty size takes
 // the chart's size on screen. Charts never drawn give their empty picture; a widget
-// without a chart gives its plain grab.
-QPixmap ChartPicture(QWidget *chart, const QSize &size = {});
+// without a chart gives its plain grab. `scale` picture pixels stand for one pixel on
+// screen (see ResultChartView::picture).
+QPixmap ChartPicture(QWidget *chart, const QSize &size = {}, qreal scale = 1);
 
 }

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLegendMarker>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -299,7 +300,7 @@ void ResultChartView::drawPie()
     m_footer->setVisible(!content.footer.trimmed().isEmpty());
 }
 
-QPixmap ResultChartView::picture(const QSize &size) const
+QPixmap ResultChartView::picture(const QSize &size, qreal scale) const
 {
     QSize target = size;
     if (target.isEmpty())
@@ -314,11 +315,22 @@ QPixmap ResultChartView::picture(const QSize &size) const
         copy.showBars(*m_bars);
     else if (m_pie)
         copy.showPie(*m_pie);
-    copy.resize(target);
+    scale = std::max(scale, qreal(1));
+    copy.resize((QSizeF(target) / scale).toSize());
     copy.show();
     copy.layout()->activate();
     copy.m_chart->layout()->activate();
-    return copy.grab();
+    QPixmap pixmap(target);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // A chart whose legend and notes need more room than asked keeps its shape, smaller.
+    const qreal fit = std::min(qreal(target.width()) / copy.width(), qreal(target.height()) / copy.height());
+    painter.translate((target.width() - copy.width() * fit) / 2, 0);
+    painter.scale(fit, fit);
+    copy.render(&painter);
+    return pixmap;
 }
 
 }

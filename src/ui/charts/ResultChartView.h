@@ -29,8 +29,10 @@ public:
     QChart *chart() const { return m_chart; }
 
     // The chart as drawn now, on a white background, for printing. An empty size takes
-    // the chart's size on screen (or a sheet-shaped default while it is not shown).
-    QPixmap picture(const QSize &size = {}) const;
+    // the chart's size on screen (or a sheet-shaped default while it is not shown). The
+    // chart is laid out at `size / scale` screen pixels and drawn `scale` times finer, so
+    // its text keeps the share of the picture it has on screen.
+    QPixmap picture(const QSize &size = {}, qreal scale = 1) const;
 
     // The background on screen: the colour of the system's push buttons.
     static QColor buttonFace();

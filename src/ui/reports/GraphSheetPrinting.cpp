@@ -8,8 +8,11 @@ namespace brn {
 
 namespace {
 
-// Pixels of a chart picture: 5 by 2.7 inches at 200 dots per inch.
+// Pixels of a chart picture: 5 by 2.7 inches at 200 dots per inch, laid out as on a
+// screen of 144 dots per inch: labels print at two thirds of their size on a common
+// screen, and the summary pie keeps room for its eleven lines of totals.
 const QSize PictureSize(1000, 540);
+constexpr qreal PictureScale = 200.0 / 144.0;
 
 QWidget *chartNamed(MainWindow &w, const QString &name)
 {
@@ -31,7 +34,7 @@ bool PrintGraphSheet(ReportFrame &frame, MainWindow &window, GraphSheet sheet, Q
     QList<QImage> pictures;
     for (const QString &name : GraphSheetCharts(sheet)) {
         QWidget *chart = chartNamed(window, name);
-        pictures << (chart ? ChartPicture(chart, PictureSize).toImage() : QImage());
+        pictures << (chart ? ChartPicture(chart, PictureSize, PictureScale).toImage() : QImage());
     }
     return PrintGraphSheetPictures(frame, GraphSheetTitle(sheet), pictures, error);
 }
