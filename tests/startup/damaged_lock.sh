@@ -8,15 +8,12 @@ set -uo pipefail
 program_dir=$1
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-for f in brandolin3 MasterInv3.Mdb LU_BRN3.mdb photo3.mdb PIExample.ki3; do
-  cp "$program_dir/$f" "$work/" || exit 1
-done
+. "$(dirname "$0")/../support/real_program.sh"
+copy_program "$program_dir"
 # The lock's name follows the program folder.
 tag=$(printf %s "$(cd "$work" && pwd -P)" | sha1sum | cut -c1-12)
-export XDG_CONFIG_HOME="$work/config" HOME="$work/home" BRN_EXIT_AFTER_SHOWN=500
-unset QT_QPA_PLATFORM XDG_CACHE_HOME
+export BRN_EXIT_AFTER_SHOWN=500
+unset XDG_CACHE_HOME
 
 start() {   # start CASE: runs the program; fails unless its main window came up
   output=$(timeout 90 xvfb-run -a "$work/brandolin3" KI3 "$work/Data/PIExample.ki3" 2>&1)
@@ -28,8 +25,6 @@ private() {   # private FOLDER: made by this user for this user alone
   [ "$(stat -c %a:%u "$1")" = "700:$(id -u)" ] || { echo "$1 is $(stat -c %a:%u "$1"), not private"; exit 1; }
 }
 
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime/brandolin3"
 printf '\x89garbage\0\n\n' >"$work/runtime/brandolin3/instance-$tag.lock"
 start "garbage lock file"

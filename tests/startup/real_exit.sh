@@ -13,16 +13,12 @@ program_dir=$1
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 
+. "$(dirname "$0")/../support/real_program.sh"
+
 if [ -z "${BRN_EXIT_TEST_INNER:-}" ]; then
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  for f in brandolin3 MasterInv3.Mdb LU_BRN3.mdb photo3.mdb PIExample.ki3; do
-    cp "$program_dir/$f" "$work/" || exit 1
-  done
-  mkdir -m 700 "$work/runtime"
-  export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+  copy_program "$program_dir"
   export BRN_EXIT_TEST_INNER=1 BRN_WORK="$work"
-  unset QT_QPA_PLATFORM BRN_EXIT_AFTER_SHOWN
+  unset BRN_EXIT_AFTER_SHOWN
   timeout 560 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program_dir"
   exit $?
 fi
@@ -58,17 +54,6 @@ start_program() {
   program_pid=$!
 }
 
-# The id of the first visible window of the program whose title matches $1 and is not $2 (waits up to 60 s).
-window_named() {
-  local id
-  for _ in $(seq 1 240); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.25
-  done
-  return 1
-}
-
 # Waits up to 15 s for the program's process to end; reports the case.
 expect_ended() {
   local name=$1
@@ -85,11 +70,6 @@ expect_ended() {
   kill -9 "$program_pid" 2>/dev/null
   wait "$program_pid" 2>/dev/null
   failures=$((failures + 1))
-}
-
-focus() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  sleep 0.3
 }
 
 # The "Save Changes?" question, answered with the key of its button (n or y).

@@ -7,17 +7,9 @@ set -uo pipefail
 program_dir=$1
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A program folder, runtime folder and settings of its own: the run never meets another
-# running instance, the build tree's working copy or the user's settings.
-for f in brandolin3 MasterInv3.Mdb LU_BRN3.mdb photo3.mdb PIExample.ki3; do
-  cp "$program_dir/$f" "$work/" || exit 1
-done
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+. "$(dirname "$0")/../support/real_program.sh"
+copy_program "$program_dir"
 export BRN_EXIT_AFTER_SHOWN=1500
-unset QT_QPA_PLATFORM
 
 output=$(timeout 90 xvfb-run -a "$work/brandolin3" KI3 "$work/Data/PIExample.ki3" 2>&1)
 status=$?

@@ -1,0 +1,36 @@
+# Shared by the scripts that drive the built program in a virtual X display: sourced,
+# never run. The program runs from a folder of its own with its own runtime folder and
+# settings, so a run never meets another running instance, the build tree's working copy
+# or the user's settings.
+
+# copy_program PROGRAM_FOLDER: sets `work` to a fresh folder (removed on exit) holding the
+# program, its databases and the example, and points the program's folders into it.
+copy_program() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  local f
+  for f in brandolin3 MasterInv3.Mdb LU_BRN3.mdb photo3.mdb PIExample.ki3; do
+    cp "$1/$f" "$work/" || exit 1
+  done
+  mkdir -m 700 "$work/runtime"
+  export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+  unset QT_QPA_PLATFORM
+}
+
+# window_named PATTERN [EXCEPT]: the id of the first visible window whose title matches
+# PATTERN and is not EXCEPT (waits up to 60 s).
+window_named() {
+  local id
+  for _ in $(seq 1 240); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+# focus WINDOW: keyboard focus to a window, with or without a window manager.
+focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  sleep 0.3
+}
