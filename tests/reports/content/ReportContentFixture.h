@@ -12,8 +12,18 @@ public:
     QString printerName() const override { return QStringLiteral("Test printer"); }
     bool printDocument(const brn::ReportDocument &, QString *) override { ++prints; return true; }
     void printerSetupDialog() override {}
+    // Long work: every phase reported, and the user's Cancel once `cancelIn` is reported.
+    bool reportProgress(const QString &phase, qint64, qint64) override
+    {
+        phases << phase;
+        return phase != cancelIn;
+    }
+    void endReportWork() override { ++workEnded; }
     QList<bool> previews;
     int prints = 0;
+    QString cancelIn;
+    QStringList phases;
+    int workEnded = 0;
 };
 
 // A calculated inventory in a private program folder with the report frame on it.

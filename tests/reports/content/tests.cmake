@@ -16,3 +16,6 @@ target_include_directories(test_report_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR
 brn_add_test(test_report_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
 target_include_directories(test_report_pages PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
+brn_add_test(test_report_cancel SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_cancel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
+target_include_directories(test_report_cancel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)

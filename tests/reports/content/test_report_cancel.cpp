@@ -1,0 +1,98 @@
+// Cancelling a long report at any point of its work: nothing half-written reaches a file,
+// the previous files stay as they were, the progress closes and the next report runs.
+#include "ReportExamples.h"
+#include "reports/InputDataReport.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportFileSaving.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace brn;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+}
+
+class TestReportCancel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cancelledReportLeavesThePreviousFiles_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<bool>("whileSaving");
+        QTest::newRow("laying out") << QStringLiteral("Laying out the report") << false;
+        QTest::newRow("writing the RTF copy") << QStringLiteral("Writing the RTF copy") << false;
+        QTest::newRow("saving as PDF") << QStringLiteral("Writing the pages") << true;
+    }
+    void cancelledReportLeavesThePreviousFiles()
+    {
+        QFETCH(QString, phase);
+        QFETCH(bool, whileSaving);
+        ReportContentFixture f(kindOf(ReportInventory::LargePI));
+        loadInventory(f, ReportInventory::LargePI);
+        auto report = [&] { return f.frame.PrintReport([&] { WritePIInputReport(f.state, f.frame); }); };
+
+        // A report made and saved before: its RTF copy and a saved PDF.
+        QVERIFY(report());
+        QCOMPARE(f.host.previews.size(), 1);
+        const QString copy = f.folder.file(QStringLiteral("tmp_BRN3.rtf"));
+        const QString saved = QDir(f.folder.path()).filePath(QStringLiteral("saved report.pdf"));
+        writeFile(copy, "the previous report's copy");
+        writeFile(saved, "the previous saved report");
+        const QStringList before = entries(f.folder.path());
+        const int workEnded = f.host.workEnded;
+
+        f.host.cancelIn = phase;
+        if (whileSaving) {
+            WritePIInputReport(f.state, f.frame);
+            ReportDocument &doc = f.frame.vspView();
+            doc.endDocument();
+            f.folder.dialogs.queueAnswer(MsgAnswer::Yes);   // replace the saved file
+            const SaveReportResult result = SaveReportFile(f.state, doc, saved);
+            QCOMPARE(int(result.outcome), int(SaveReportResult::Declined));
+            QVERIFY(result.error.isEmpty());
+        } else {
+            QVERIFY(!report());
+            QCOMPARE(f.host.previews.size(), 1);   // no preview of a cancelled report
+        }
+        QVERIFY2(f.host.phases.contains(phase), qPrintable(f.host.phases.join(u',')));
+        QVERIFY(f.host.workEnded > workEnded);   // the progress closes
+        QCOMPARE(bytesOf(copy), QByteArray("the previous report's copy"));
+        QCOMPARE(bytesOf(saved), QByteArray("the previous saved report"));
+        QStringList added = entries(f.folder.path());   // no temporary file left behind
+        added.removeIf([&](const QString &name) { return before.contains(name); });
+        QCOMPARE(added, QStringList());
+
+        // The next report is whole.
+        f.host.cancelIn.clear();
+        f.frame.unloadPreview();
+        QVERIFY(report());
+        QCOMPARE(f.host.previews.size(), 2);
+        QVERIFY(bytesOf(copy).startsWith("{\\rtf1"));
+        QVERIFY(bytesOf(copy).contains("Plot Data"));
+    }
+};
+
+QTEST_MAIN(TestReportCancel)
+#include "test_report_cancel.moc"
