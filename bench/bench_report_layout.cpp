@@ -1,6 +1,7 @@
 // Times laying out, exporting to RTF and writing the PDF of a loading report of many
 // plots, at each plot count given (default 1000 and 10000), and compares the last with
-// the first. With -o PATH it also leaves the last PDF there for a look.
+// the first: each figure is the median of five runs. With -o PATH it also leaves the
+// last PDF there for a look.
 #include "inventory/AppState.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace brn;
@@ -84,6 +87,25 @@ Timing run(const QString &folder, int plots, const QString &pdf)
     return t;
 }
 
+constexpr int Runs = 5;
+
+// Each phase's median over the runs.
+Timing medianOf(std::vector<Timing> runs)
+{
+    Timing t = runs.front();
+    auto median = [&runs](qint64 Timing::*field) {
+        std::vector<qint64> values;
+        for (const Timing &r : runs)
+            values.push_back(r.*field);
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    t.layout = median(&Timing::layout);
+    t.rtf = median(&Timing::rtf);
+    t.pdf = median(&Timing::pdf);
+    return t;
+}
+
 long peakMegabytes()
 {
     rusage usage{};
@@ -108,10 +130,14 @@ int main(int argc, char **argv)
     if (counts.isEmpty())
         counts = {1000, 10000};
 
+    std::printf("median of %d runs\n", Runs);
     QList<Timing> timings;
     for (int plots : counts) {
         const QString pdf = !keep.isEmpty() && plots == counts.last() ? keep : dir.filePath(QStringLiteral("bench.pdf"));
-        const Timing t = run(dir.path(), plots, pdf);
+        std::vector<Timing> runs;
+        for (int i = 0; i < Runs; ++i)
+            runs.push_back(run(dir.path(), plots, pdf));
+        const Timing t = medianOf(runs);
         timings << t;
         std::printf("%6d plots, %4d pages: layout %6lld ms, RTF export %6lld ms (%lld KB), PDF %6lld ms; "
                     "peak memory so far %ld MB\n",
