@@ -7,6 +7,7 @@
 #   no window manager: the entrance dialog's Exit button;
 #   with twm: the main window's close box, answered No;
 #   with twm: the entrance dialog's close box.
+# Each time the process must end with status 0: a crash on the way out is a failure.
 #   real_exit.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
@@ -54,12 +55,19 @@ start_program() {
   program_pid=$!
 }
 
-# Waits up to 15 s for the program's process to end; reports the case.
+# Waits up to 15 s for the program's process to end, cleanly; reports the case.
 expect_ended() {
-  local name=$1
+  local name=$1 status
   for _ in $(seq 1 60); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
       wait "$program_pid" 2>/dev/null
+      status=$?
+      if [ $status -ne 0 ]; then
+        echo "FAIL: $name: the program ended with status $status"
+        cat "$work/program.log"
+        failures=$((failures + 1))
+        return 1
+      fi
       echo "ok: $name"
       return 0
     fi

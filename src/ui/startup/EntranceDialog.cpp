@@ -123,9 +123,11 @@ void EntranceDialog::cmdContinue_Click()
 
 void EntranceDialog::cmdCancel_Click()
 {
+    const QPointer<EntranceDialog> self(this);   // gone when the program ends
     m_exiting = true;
     EndProgram(m_state, this);
-    m_exiting = false;
+    if (self)
+        m_exiting = false;
 }
 
 void EntranceDialog::showMainWindowAndClose()

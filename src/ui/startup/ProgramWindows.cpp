@@ -26,6 +26,9 @@ void ShowMainWindow(AppState &state)
 
 bool CloseProgramWindows(AppState &state, QWidget *keepLast)
 {
+    // The main window's unload closes every other window, this last one too: a window that
+    // deletes itself on closing may be gone once the events have run.
+    const QPointer<QWidget> last(keepLast);
     QList<QPointer<QWidget>> windows;
     QWidget *main = MainWindowWidget(state);
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -35,7 +38,7 @@ bool CloseProgramWindows(AppState &state, QWidget *keepLast)
         if (w && !w->close())
             return false;
     QCoreApplication::processEvents();
-    return !keepLast || keepLast->close();
+    return !last || last->close();
 }
 
 void EndProgram(AppState &state, QWidget *keepLast)
