@@ -13,15 +13,7 @@ if command -v lpstat >/dev/null && [ -n "$(lpstat -e 2>/dev/null)" ]; then
 fi
 . "$(dirname "$0")/../support/real_program.sh"
 
-if [ -z "${BRN_PRINT_TEST_INNER:-}" ]; then
-  copy_program "$program_dir"
-  export BRN_PRINT_TEST_INNER=1 BRN_WORK="$work"
-  unset BRN_EXIT_AFTER_SHOWN
-  timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program_dir"
-  exit $?
-fi
-
-work=$BRN_WORK
+in_display "$0" "$program_dir" 300
 pdf="$work/loading graphs.pdf"
 "$work/brandolin3" KI3 "$work/PIExample.ki3" >"$work/program.log" 2>&1 &
 program_pid=$!

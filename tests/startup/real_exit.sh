@@ -16,15 +16,7 @@ command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
 
 . "$(dirname "$0")/../support/real_program.sh"
 
-if [ -z "${BRN_EXIT_TEST_INNER:-}" ]; then
-  copy_program "$program_dir"
-  export BRN_EXIT_TEST_INNER=1 BRN_WORK="$work"
-  unset BRN_EXIT_AFTER_SHOWN
-  timeout 560 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program_dir"
-  exit $?
-fi
-
-work=$BRN_WORK
+in_display "$0" "$program_dir" 560
 failures=0
 wm_pid=
 

@@ -34,3 +34,17 @@ focus() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   sleep 0.3
 }
+
+# in_display SCRIPT PROGRAM_FOLDER SECONDS: the first time through, copies the program and
+# runs SCRIPT again inside a virtual display of its own (at most SECONDS), then exits with
+# its status; the second time, inside the display, sets `work` to that copy.
+in_display() {
+  if [ -z "${BRN_IN_DISPLAY:-}" ]; then
+    copy_program "$2"
+    export BRN_IN_DISPLAY=1 BRN_WORK="$work"
+    unset BRN_EXIT_AFTER_SHOWN
+    timeout "$3" xvfb-run -a -s "-screen 0 1280x1024x24" bash "$1" "$2"
+    exit $?
+  fi
+  work=$BRN_WORK
+}
