@@ -124,7 +124,7 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
     const int runs = 7;
     std::vector<double> plainCopy, flushedPlainCopy, safeCopy;
     // [0]: a file this session has not checked yet (as after start-up), so Open runs the
-    // damage check; [1]: the file this session saved, opened again unchanged.
+    // damage and structure checks; [1]: the file this session saved, opened again unchanged.
     std::vector<double> openTimes[2], saveTimes[2], cycle[2];
     const QString copyTarget = QDir(folder).filePath(QStringLiteral("Data/copy.ki3"));
     for (int run = 0; run < runs; ++run) {
@@ -144,8 +144,11 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         safeCopy.push_back(timer.nsecsElapsed() / 1e6);
 
         for (const int kind : {0, 1}) {
-            if (kind == 0)
+            if (kind == 0) {   // nothing known of the file or the template, as after start-up
                 state.soundFile.reset();
+                state.completeFile.reset();
+                state.templateStructure.reset();
+            }
             state.gInventoryFile = inventory;
             timer.restart();
             if (!OpenInventory(state)) {
@@ -207,7 +210,7 @@ int main(int argc, char **argv)
     for (const int plots : {10000, 100000})
         all.emplace_back(plots, measure(dir.path(), templateFile, plots));
     std::printf("\nopen + edit + save against a flushed plain copy of the same file (target: at most 3x)\n"
-                "               file saved before    file not yet checked (Open runs the damage check)\n");
+                "               file saved before    file not yet checked (Open runs the damage and structure checks)\n");
     for (const auto &[plots, f] : all)
         std::printf("  %6d plots  %5.2fx               %5.2fx\n", plots, f.cycle / f.floor, f.checkedCycle / f.floor);
     std::printf("(against a plain copy not flushed:)\n");

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 #include <csignal>
 
@@ -174,18 +175,22 @@ private slots:
         QCOMPARE(f.state.gRsPlot.recordCount(), 2);
     }
 
-    // A file saved in this session is opened again without a second check only while it
-    // is unchanged: damage done to it after the save, in place or by putting another file
-    // in its place, is found.
-    void damageAfterSaveIsFound_data()
+    // A file saved in this session is opened again without a second damage or structure
+    // check only while it and the template are unchanged: what was done to either since
+    // the save is found.
+    void changeAfterSaveIsFound_data()
     {
-        QTest::addColumn<bool>("inPlace");
-        QTest::newRow("a page overwritten in place") << true;
-        QTest::newRow("a damaged file put in its place") << false;
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("a page overwritten in place") << "page" << "saved.ki3 is damaged";
+        QTest::newRow("a damaged file put in its place") << "replaced" << "saved.ki3 is damaged";
+        QTest::newRow("a column dropped") << "column" << "lacks the column TrnsSlope of Plot";
+        QTest::newRow("a column added to the template") << "template" << "lacks the column Surveyor of Plot";
     }
-    void damageAfterSaveIsFound()
+    void changeAfterSaveIsFound()
     {
-        QFETCH(bool, inPlace);
+        QFETCH(QString, change);
+        QFETCH(QString, found);
         TestProgramFolder f;
         const QString file = dataFile(f, QStringLiteral("saved.ki3"));
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
@@ -193,29 +198,42 @@ private slots:
         QVERIFY(SaveInventory(f.state));
         f.state.gInventoryFile = file;
         QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));   // unchanged: opens
+        // File times may be as coarse as a clock tick: the change comes in a later one.
+        QThread::msleep(20);
 
-        const QString damaged = file + QStringLiteral(".damaged");
-        QVERIFY(QFile::copy(file, damaged));
-        qint64 page = 0;
-        qint64 pageSize = 0;
-        {
+        if (change == QLatin1String("column")) {
             Connection db;
-            db.open(damaged);
-            page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Plot'")).toLongLong();
-            pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        }
-        QFile data(inPlace ? file : damaged);
-        QVERIFY(data.open(QIODevice::ReadWrite));
-        QVERIFY(data.seek((page - 1) * pageSize));
-        QCOMPARE(data.write(QByteArray(pageSize, '\xff')), pageSize);
-        data.close();
-        if (!inPlace) {
-            QVERIFY(QFile::remove(file));
-            QVERIFY(QFile::rename(damaged, file));
+            db.open(file);
+            db.exec(QStringLiteral("ALTER TABLE Plot DROP COLUMN TrnsSlope"));
+        } else if (change == QLatin1String("template")) {
+            Connection db;
+            db.open(f.state.folder.templatePath());
+            db.exec(QStringLiteral("ALTER TABLE Plot ADD COLUMN Surveyor TEXT"));
+        } else {
+            const QString damaged = file + QStringLiteral(".damaged");
+            QVERIFY(QFile::copy(file, damaged));
+            qint64 page = 0;
+            qint64 pageSize = 0;
+            {
+                Connection db;
+                db.open(damaged);
+                page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Plot'")).toLongLong();
+                pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            }
+            const bool inPlace = change == QLatin1String("page");
+            QFile data(inPlace ? file : damaged);
+            QVERIFY(data.open(QIODevice::ReadWrite));
+            QVERIFY(data.seek((page - 1) * pageSize));
+            QCOMPARE(data.write(QByteArray(pageSize, '\xff')), pageSize);
+            data.close();
+            if (!inPlace) {
+                QVERIFY(QFile::remove(file));
+                QVERIFY(QFile::rename(damaged, file));
+            }
         }
 
         QVERIFY(!OpenInventory(f.state));
-        QVERIFY2(f.dialogs.lastMessage().contains(QStringLiteral("saved.ki3 is damaged")), qPrintable(f.dialogs.lastMessage()));
+        QVERIFY2(f.dialogs.lastMessage().contains(found), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(f.state.gRsPlot.recordCount(), 400);   // the inventory open before stays
     }
 

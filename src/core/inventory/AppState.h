@@ -2,11 +2,13 @@
 #include "inventory/Connection.h"
 #include "inventory/InventoryKind.h"
 #include "inventory/Recordset.h"
+#include "inventory/StructureCompleteness.h"
 #include "support/FileIdentity.h"
 #include "support/ProgramFolder.h"
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace brn {
 
@@ -45,6 +47,11 @@ struct AppState {
     // that Save wrote from a working copy (which is always checked or from such a file).
     // Opening it again while it is unchanged needs no second check.
     std::optional<FileIdentity> soundFile;
+    // The template as last read by the structure check, read again when the file changes.
+    std::optional<TemplateStructure> templateStructure;
+    // The last file the structure check found complete, with the template it was held
+    // against: while neither changes, the check has nothing new to find.
+    std::optional<std::pair<FileIdentity, FileIdentity>> completeFile;
 
     ProgramFolder folder;
     MainWindowServices *mainWindow = nullptr;

@@ -8,38 +8,46 @@ namespace brn {
 
 namespace {
 
-struct SchemaObject {
-    QString name;
-    bool isView = false;
-};
-
-QList<SchemaObject> tablesAndViews(const Connection &db)
+qsizetype indexOf(const DatabaseStructure &structure, const QString &name)
 {
-    QList<SchemaObject> objects;
-    QSqlQuery query = db.exec(QStringLiteral(
+    for (qsizetype i = 0; i < structure.objects.size(); ++i)
+        if (structure.objects[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+}
+
+DatabaseStructure ReadStructure(const Connection &db)
+{
+    DatabaseStructure structure;
+    QSqlQuery objects = db.exec(QStringLiteral(
         "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
         "ORDER BY rowid"));
-    while (query.next())
-        objects.push_back({query.value(0).toString(), query.value(1).toString() == QLatin1String("view")});
-    return objects;
+    while (objects.next())
+        structure.objects.push_back({objects.value(0).toString(), objects.value(1).toString() == QLatin1String("view"), {}});
+    // Every table's columns in one statement; a view's are not read (a broken one would fail it).
+    QSqlQuery columns = db.exec(QStringLiteral(
+        "SELECT m.name, c.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS c "
+        "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.rowid, c.cid"));
+    qsizetype table = -1;
+    while (columns.next()) {
+        const QString name = columns.value(0).toString();
+        if (table < 0 || structure.objects[table].name != name)
+            table = indexOf(structure, name);
+        if (table >= 0)
+            structure.objects[table].columns << columns.value(1).toString();
+    }
+    return structure;
 }
 
-const SchemaObject *find(const QList<SchemaObject> &objects, const QString &name)
-{
-    for (const SchemaObject &object : objects)
-        if (object.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &object;
-    return nullptr;
-}
-
-}
-
-QStringList MissingStructure(const Connection &file, const Connection &templateDb)
+QStringList MissingStructure(const Connection &file, const DatabaseStructure &templateStructure)
 {
     QStringList missing;
-    const QList<SchemaObject> present = tablesAndViews(file);
-    for (const SchemaObject &wanted : tablesAndViews(templateDb)) {
-        const SchemaObject *found = find(present, wanted.name);
+    const DatabaseStructure present = ReadStructure(file);
+    for (const DatabaseStructure::Object &wanted : templateStructure.objects) {
+        const qsizetype at = indexOf(present, wanted.name);
+        const DatabaseStructure::Object *found = at < 0 ? nullptr : &present.objects[at];
         if (!found || found->isView != wanted.isView) {
             missing << (wanted.isView ? QStringLiteral("the query %1") : QStringLiteral("the table %1")).arg(wanted.name);
             continue;
@@ -52,9 +60,8 @@ QStringList MissingStructure(const Connection &file, const Connection &templateD
             }
             continue;
         }
-        const QStringList columns = file.columns(found->name);
-        for (const QString &column : templateDb.columns(wanted.name))
-            if (!columns.contains(column, Qt::CaseInsensitive))
+        for (const QString &column : wanted.columns)
+            if (!found->columns.contains(column, Qt::CaseInsensitive))
                 missing << QStringLiteral("the column %1 of %2").arg(column, wanted.name);
     }
     return missing;

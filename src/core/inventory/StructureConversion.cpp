@@ -280,6 +280,23 @@ QString requireTemplate(const AppState &state)
     return templatePath;
 }
 
+// The template's version and structure, read where the template is (only a conversion
+// needs a copy of it) and kept while the file stays the same.
+TemplateStructure templateStructure(AppState &state, const QString &templatePath)
+{
+    const std::optional<FileIdentity> identity = FileIdentity::of(templatePath);
+    const std::optional<TemplateStructure> &kept = state.templateStructure;
+    if (identity && kept && kept->path == templatePath && kept->identity == *identity)
+        return *kept;
+    Connection templateDb;
+    templateDb.open(templatePath, Connection::Access::ReadOnly);
+    TemplateStructure read{templatePath, identity.value_or(FileIdentity{}), readStructureVersion(templateDb),
+                           ReadStructure(templateDb)};
+    if (identity)
+        state.templateStructure = read;
+    return read;
+}
+
 // The working copy starts as the template when a file is converted into it.
 void rebuildWorkingCopy(AppState &state, const QString &path, const QString &templatePath)
 {
@@ -359,22 +376,18 @@ void ConvertDatabaseStructure(AppState &state, const QString &path)
             throw notAnInventory(path, e);
         }
         oldVersion = formatStructureVersion(sourceVersion);
-        {
-            // The template is read where it is: only a conversion needs a copy of it.
-            Connection templateDb;
-            templateDb.open(templatePath, Connection::Access::ReadOnly);
-            if (oldVersion == formatStructureVersion(readStructureVersion(templateDb))) {
-                // A file of the current version is read as it is: it must have all of it.
-                const QStringList missing = MissingStructure(source, templateDb);
-                if (!missing.isEmpty()) {
-                    constexpr int Named = 6;
-                    QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
-                    if (missing.size() > Named)
-                        lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
-                    throw notAnInventory(path, Error(ErrorNumber::ItemNotFound, QStringLiteral("it lacks %1.").arg(lacks)));
-                }
-                return;
+        const TemplateStructure wanted = templateStructure(state, templatePath);
+        if (oldVersion == formatStructureVersion(wanted.version)) {
+            // A file of the current version is read as it is: it must have all of it.
+            const QStringList missing = MissingStructure(source, wanted.structure);
+            if (!missing.isEmpty()) {
+                constexpr int Named = 6;
+                QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
+                if (missing.size() > Named)
+                    lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
+                throw notAnInventory(path, Error(ErrorNumber::ItemNotFound, QStringLiteral("it lacks %1.").arg(lacks)));
             }
+            return;
         }
 
         rebuildWorkingCopy(state, path, templatePath);
