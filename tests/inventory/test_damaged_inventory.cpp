@@ -23,10 +23,14 @@ namespace {
 
 // Starts this test program as a writer that dies inside a large transaction on database,
 // as a calculation or import killed part-way does, and returns the files it left beside it.
-QStringList killWriterMidTransaction(const QString &database)
+// With asWorkingCopy, the writer's connection is set up as the program's own on its
+// working copy (commits not forced to the disk).
+QStringList killWriterMidTransaction(const QString &database, bool asWorkingCopy = false)
 {
     QProcess writer;
-    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--die-mid-write"), database});
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {asWorkingCopy ? QStringLiteral("--die-mid-write-working-copy") : QStringLiteral("--die-mid-write"),
+                  database});
     if (!writer.waitForFinished(30000) || writer.exitStatus() != QProcess::CrashExit)
         return {};
     QStringList left;
@@ -79,16 +83,25 @@ class TestDamagedInventory : public QObject {
 private slots:
     // A run killed while writing its working copy leaves SQLite's files beside it; the
     // next inventory must neither take them in nor save what they would do to it.
+    void leftoverOfAKilledRunNeverReachesTheNextInventory_data()
+    {
+        QTest::addColumn<bool>("asWorkingCopy");
+        QTest::newRow("a writer of its own") << false;
+        QTest::newRow("the program's working-copy connection") << true;
+    }
     void leftoverOfAKilledRunNeverReachesTheNextInventory()
     {
+        QFETCH(bool, asWorkingCopy);
         TestProgramFolder f;
         const QString first = dataFile(f, QStringLiteral("first.ki3"));
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
         addPlots(f.state, 400);
         QVERIFY(SaveInventory(f.state));
         CloseInventory(f.state);
-        const QStringList left = killWriterMidTransaction(f.state.gWorkDbPath);
+        const QByteArray saved = fileBytes(first);
+        const QStringList left = killWriterMidTransaction(f.state.gWorkDbPath, asWorkingCopy);
         QVERIFY2(!left.isEmpty(), "the killed writer left nothing behind");
+        QCOMPARE(fileBytes(first), saved);   // the saved file is never the working copy
 
         const QString next = dataFile(f, QStringLiteral("next.ki3"));
         f.state.gInventoryFile = next;
@@ -97,6 +110,12 @@ private slots:
         QVERIFY2(f.dialogs.messages().isEmpty(), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(integrity(next), QStringLiteral("ok"));
         QCOMPARE(storedPlotCount(next), 0);
+
+        // The work saved before the crash opens whole.
+        f.state.gInventoryFile = first;
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(f.state.gRsPlot.recordCount(), 400);
+        QCOMPARE(integrity(first), QStringLiteral("ok"));
     }
 
     // A damaged file is refused at Open with its cause; the inventory open before stays.
@@ -255,10 +274,13 @@ private slots:
 };
 
 // Helper mode: the test program plays a writer killed in the middle of its work.
-static int dieMidWrite(const QString &database)
+static int dieMidWrite(const QString &database, bool asWorkingCopy)
 {
     Connection db;
-    db.open(database);
+    if (asWorkingCopy)
+        openWorkingCopy(db, database);
+    else
+        db.open(database);
     // As a calculation writes every plot row; a small cache spills the changed pages into
     // the file before the end, so the journal left behind must be played back.
     db.exec(QStringLiteral("PRAGMA cache_size = 2"));
@@ -272,7 +294,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--die-mid-write") == 0)
-        return dieMidWrite(QString::fromLocal8Bit(argv[2]));
+        return dieMidWrite(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 3 && qstrcmp(argv[1], "--die-mid-write-working-copy") == 0)
+        return dieMidWrite(QString::fromLocal8Bit(argv[2]), true);
     TestDamagedInventory test;
     return QTest::qExec(&test, argc, argv);
 }
