@@ -85,7 +85,9 @@ void addPlots(const QString &inventory, int plots)
     t.commit();
 }
 
-// A plain copy whose content is on the disk when it returns, as the saved file is.
+// A plain copy whose content is on the disk when it returns, as the saved file is. (Qt 6's
+// QFile::copy flushes its copy itself; the explicit flush keeps the floor flushed whatever
+// Qt does.)
 void flushedCopy(const QString &from, const QString &to)
 {
     QFile::copy(from, to);
@@ -98,7 +100,6 @@ void flushedCopy(const QString &from, const QString &to)
 
 struct Figures {
     double floor = 0;
-    double unflushedCopy = 0;
     double checkedCycle = 0;   // Open runs the damage check
     double cycle = 0;          // the file saved before, unchanged
 };
@@ -122,7 +123,7 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
     state.gInventoryType = InventoryKind::PlanarIntercept;
 
     const int runs = 7;
-    std::vector<double> plainCopy, flushedPlainCopy, safeCopy;
+    std::vector<double> flushedPlainCopy, safeCopy;
     // [0]: a file this session has not checked yet (as after start-up), so Open runs the
     // damage and structure checks; [1]: the file this session saved, opened again unchanged.
     std::vector<double> openTimes[2], saveTimes[2], cycle[2];
@@ -131,11 +132,6 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         QFile::remove(copyTarget);
         QElapsedTimer timer;
         timer.start();
-        QFile::copy(inventory, copyTarget);
-        plainCopy.push_back(timer.nsecsElapsed() / 1e6);
-
-        QFile::remove(copyTarget);
-        timer.restart();
         flushedCopy(inventory, copyTarget);
         flushedPlainCopy.push_back(timer.nsecsElapsed() / 1e6);
 
@@ -174,10 +170,9 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         }
     }
 
-    const Figures f{median(flushedPlainCopy), median(plainCopy), median(cycle[0]), median(cycle[1])};
+    const Figures f{median(flushedPlainCopy), median(cycle[0]), median(cycle[1])};
     std::printf("inventory: %d plots, %d piece rows, %.1f MB; median of %d runs\n", plots, plots / 4,
                 size / 1048576.0, runs);
-    std::printf("  plain copy, not flushed     %8.1f ms\n", f.unflushedCopy);
     std::printf("  plain copy, flushed (floor) %8.1f ms\n", f.floor);
     std::printf("  copy flushed and renamed    %8.1f ms\n", median(safeCopy));
     const char *const kinds[2] = {"file not yet checked", "file saved before"};
@@ -213,9 +208,5 @@ int main(int argc, char **argv)
                 "               file saved before    file not yet checked (Open runs the damage and structure checks)\n");
     for (const auto &[plots, f] : all)
         std::printf("  %6d plots  %5.2fx               %5.2fx\n", plots, f.cycle / f.floor, f.checkedCycle / f.floor);
-    std::printf("(against a plain copy not flushed:)\n");
-    for (const auto &[plots, f] : all)
-        std::printf("  %6d plots  %5.2fx               %5.2fx\n", plots, f.cycle / f.unflushedCopy,
-                    f.checkedCycle / f.unflushedCopy);
     return 0;
 }
