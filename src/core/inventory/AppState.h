@@ -52,6 +52,9 @@ struct AppState {
     // The last file the structure check found complete, with the template it was held
     // against: while neither changes, the check has nothing new to find.
     std::optional<std::pair<FileIdentity, FileIdentity>> completeFile;
+    // The template the working copy's structure is complete against (the file it was made
+    // from passed the check against it), so the file Save writes from it is complete too.
+    std::optional<FileIdentity> workingCopyTemplate;
 
     ProgramFolder folder;
     MainWindowServices *mainWindow = nullptr;

@@ -48,6 +48,16 @@ void requireCommitted(const AppState &state)
                     QStringLiteral("The inventory is in the middle of a change; save again when it is done."));
 }
 
+// A file just written from the working copy needs no checks when opened again unchanged:
+// the working copy passed the damage check when it was made and only SQLite wrote it
+// since, and nothing in the program changes its tables or queries.
+void rememberSavedFile(AppState &state, const QString &path)
+{
+    state.soundFile = FileIdentity::of(path);
+    if (state.soundFile && state.workingCopyTemplate)
+        state.completeFile = std::pair{*state.soundFile, *state.workingCopyTemplate};
+}
+
 // Copies the committed working copy over target so that target holds its old or its new
 // content whatever happens; throws with the cause.
 void writeWorkingCopyTo(AppState &state, const QString &target)
@@ -62,8 +72,7 @@ void writeWorkingCopyTo(AppState &state, const QString &target)
     if (!replaceFileAtomically(state.gWorkDbPath, target, &error))
         throw Error(QFileInfo(info.absolutePath()).isWritable() ? ErrorNumber::PathFileAccess : ErrorNumber::PermissionDenied,
                     error);
-    // The working copy passed the damage check when it was made, and only SQLite wrote it since.
-    state.soundFile = FileIdentity::of(target);
+    rememberSavedFile(state, target);
 }
 
 }
@@ -139,7 +148,7 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         QString error;
         if (!replaceFileAtomically(state.gWorkDbPath, newPath, &error))
             throw Error(ErrorNumber::PathFileAccess, error);
-        state.soundFile = FileIdentity::of(newPath);
+        rememberSavedFile(state, newPath);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
         return false;

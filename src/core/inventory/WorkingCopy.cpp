@@ -73,6 +73,12 @@ void DBOpen(AppState &state, bool newInventory)
         if (unchanged)
             state.soundFile = identity;
     }
+    const std::optional<std::pair<FileIdentity, FileIdentity>> &complete = state.completeFile;
+    state.workingCopyTemplate.reset();
+    if (newInventory)
+        state.workingCopyTemplate = identity;
+    else if (unchanged && complete && complete->first == *identity)
+        state.workingCopyTemplate = complete->second;
     state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
     state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
     if (state.mainWindow)
