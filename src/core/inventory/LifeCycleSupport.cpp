@@ -99,6 +99,8 @@ void InventoryRestorePoint::restore()
 {
     m_done = true;
     closeInventoryQuietly(m_state);
+    // Which template the restored copy was checked against is no longer known here.
+    m_state.workingCopyTemplate.reset();
     // With nothing loaded before, the caller's file and type stay for its next step.
     if (!m_hadInventory)
         return;
