@@ -118,7 +118,7 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumbe
     drawHeaderBlock(painter, doc, doc.footerParts(pageNumber), doc.paperHeight - doc.marginBottom * 0.55, true);
 
     QPen rule(Qt::black);
-    rule.setWidthF(10);
+    rule.setWidthF(CellRuleTwips);
     for (const PagePiece &piece : doc.pages()[pageNumber - 1].pieces) {
         switch (piece.kind) {
         case PagePiece::Picture:

@@ -14,6 +14,8 @@ namespace brn {
 inline constexpr double TwipsPerPoint = 20.0;
 inline constexpr double CellPadX = 60;
 inline constexpr double CellPadY = 30;
+// The width of a table's cell borders: a half-point line.
+inline constexpr double CellRuleTwips = 10;
 
 // The font a report draws with: its pixel size is in twips, the painter's unit.
 QFont reportFont(const QString &family, double points, bool bold);

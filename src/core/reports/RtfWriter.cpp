@@ -35,9 +35,6 @@ namespace {
 
 QByteArray twips(double value) { return QByteArray::number(qint64(std::lround(value))); }
 
-// Cell borders: a half-point line.
-constexpr double BorderTwips = 10;
-
 QByteArray halfPoints(double points) { return QByteArray::number(qint64(std::lround(points * 2))); }
 
 // Body text: escaped, line breaks and tabs as RTF control words.
@@ -105,8 +102,8 @@ void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours
 
     // Word processors draw the cell borders inside the cell: the text keeps the width
     // the page gives it when the gap gives that much back.
-    const QByteArray gap = "\\trgaph" + twips(CellPadX - (table.border ? BorderTwips : 0));
-    const QByteArray side = "\\brdrs\\brdrw" + twips(BorderTwips);
+    const QByteArray gap = "\\trgaph" + twips(CellPadX - (table.border ? CellRuleTwips : 0));
+    const QByteArray side = "\\brdrs\\brdrw" + twips(CellRuleTwips);
     const QByteArray border = table.border ? "\\clbrdrt" + side + "\\clbrdrl" + side + "\\clbrdrb" + side + "\\clbrdrr" + side
                                            : QByteArray();
     for (int r = 0; r < table.rowCount; ++r) {
