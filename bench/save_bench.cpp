@@ -98,10 +98,14 @@ void flushedCopy(const QString &from, const QString &to)
     }
 }
 
+// The three ways a file comes to be opened: never seen by the program (Open runs the damage
+// and structure checks), saved in an earlier session, saved in this one (both unchanged).
+constexpr int Kinds = 3;
+const char *const KindNames[Kinds] = {"file never opened here", "saved in an earlier session", "saved in this session"};
+
 struct Figures {
     double floor = 0;
-    double checkedCycle = 0;   // Open runs the damage check
-    double cycle = 0;          // the file saved before, unchanged
+    double cycle[Kinds] = {};
 };
 
 Figures measure(const QString &folder, const QString &templateFile, int plots)
@@ -124,9 +128,7 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
 
     const int runs = 7;
     std::vector<double> flushedPlainCopy, safeCopy;
-    // [0]: a file this session has not checked yet (as after start-up), so Open runs the
-    // damage and structure checks; [1]: the file this session saved, opened again unchanged.
-    std::vector<double> openTimes[2], saveTimes[2], cycle[2];
+    std::vector<double> openTimes[Kinds], saveTimes[Kinds], cycle[Kinds];
     const QString copyTarget = QDir(folder).filePath(QStringLiteral("Data/copy.ki3"));
     for (int run = 0; run < runs; ++run) {
         QFile::remove(copyTarget);
@@ -139,10 +141,11 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         replaceFileAtomically(inventory, copyTarget);   // the same copy, flushed and renamed
         safeCopy.push_back(timer.nsecsElapsed() / 1e6);
 
-        for (const int kind : {0, 1}) {
-            if (kind == 0) {   // nothing known of the file or the template, as after start-up
-                state.soundFile.reset();
-                state.completeFile.reset();
+        for (int kind = 0; kind < Kinds; ++kind) {
+            if (kind == 0)   // nothing known of the file
+                settings.remove(QString::fromLatin1(CheckedFiles::SettingKey));
+            if (kind < 2) {   // a new session: only the settings store remembers
+                state.knownFiles = CheckedFiles();
                 state.templateStructure.reset();
             }
             state.gInventoryFile = inventory;
@@ -170,18 +173,18 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         }
     }
 
-    const Figures f{median(flushedPlainCopy), median(cycle[0]), median(cycle[1])};
+    Figures f{median(flushedPlainCopy)};
+    for (int kind = 0; kind < Kinds; ++kind)
+        f.cycle[kind] = median(cycle[kind]);
     std::printf("inventory: %d plots, %d piece rows, %.1f MB; median of %d runs\n", plots, plots / 4,
                 size / 1048576.0, runs);
     std::printf("  plain copy, flushed (floor) %8.1f ms\n", f.floor);
     std::printf("  copy flushed and renamed    %8.1f ms\n", median(safeCopy));
-    const char *const kinds[2] = {"file not yet checked", "file saved before"};
-    for (const int kind : {0, 1}) {
-        std::printf("  %s:\n", kinds[kind]);
+    for (int kind = 0; kind < Kinds; ++kind) {
+        std::printf("  %s:\n", KindNames[kind]);
         std::printf("    open                      %8.1f ms\n", median(openTimes[kind]));
         std::printf("    save                      %8.1f ms\n", median(saveTimes[kind]));
-        const double total = kind == 0 ? f.checkedCycle : f.cycle;
-        std::printf("    open + edit + save        %8.1f ms  (%.1fx the floor)\n", total, total / f.floor);
+        std::printf("    open + edit + save        %8.1f ms  (%.1fx the floor)\n", f.cycle[kind], f.cycle[kind] / f.floor);
     }
     QFile::remove(inventory);
     return f;
@@ -205,8 +208,9 @@ int main(int argc, char **argv)
     for (const int plots : {10000, 100000})
         all.emplace_back(plots, measure(dir.path(), templateFile, plots));
     std::printf("\nopen + edit + save against a flushed plain copy of the same file (target: at most 3x)\n"
-                "               file saved before    file not yet checked (Open runs the damage and structure checks)\n");
+                "               saved in this session   saved in an earlier one   never opened here (Open runs the checks)\n");
     for (const auto &[plots, f] : all)
-        std::printf("  %6d plots  %5.2fx               %5.2fx\n", plots, f.cycle / f.floor, f.checkedCycle / f.floor);
+        std::printf("  %6d plots  %5.2fx                  %5.2fx                    %5.2fx\n", plots, f.cycle[2] / f.floor,
+                    f.cycle[1] / f.floor, f.cycle[0] / f.floor);
     return 0;
 }

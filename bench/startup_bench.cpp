@@ -1,7 +1,9 @@
 // Start-up of the program on the 5-plot example and on a 100,000-plot inventory, from the
 // splash's hand-over to the main window shown: the start-up dispatch opens the inventory
 // named on the command line and the main window shows it. Each start runs in a process of
-// its own, so that its peak memory is its own.
+// its own, so that its peak memory is its own. Each inventory is started two ways: never
+// opened here before (Open reads it through for damage), and opened in an earlier session
+// (the settings store remembers it, unchanged).
 // Usage: startup_bench [plots]   (default 100000; runs under the offscreen platform)
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
@@ -41,11 +43,12 @@ double peakMemoryMiB()
 }
 
 // One start in this process: prints "<ms> <peak MiB>".
-int startOnce(const QString &programFolder, const QString &inventory)
+// settingsFile: the settings store, or empty for one of its own that knows nothing.
+int startOnce(const QString &programFolder, const QString &inventory, const QString &settingsFile)
 {
     ScriptedDialogs dialogs;
     QTemporaryDir settingsDir;
-    SettingsStore settings(settingsDir.filePath(QStringLiteral("settings.ini")));
+    SettingsStore settings(settingsFile.isEmpty() ? settingsDir.filePath(QStringLiteral("settings.ini")) : settingsFile);
     AppState state;
     state.dialogs = &dialogs;
     state.settings = &settings;
@@ -110,11 +113,11 @@ struct Start {
     double peak = 0;
 };
 
-Start startInChild(const QString &inventory)
+Start startInChild(const QString &inventory, const QString &settingsFile = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), inventory});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), inventory, settingsFile});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         std::fprintf(stderr, "a start failed\n");
         std::exit(1);
@@ -138,7 +141,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const QString programFolder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
     if (args.value(0) == QLatin1String("--one"))
-        return startOnce(programFolder, args.value(1));
+        return startOnce(programFolder, args.value(1), args.value(2));
 
     const int plots = args.isEmpty() ? 100000 : std::max(6, args.value(0).toInt());
     const QString example = QDir(programFolder).filePath(QStringLiteral("PIExample.ki3"));
@@ -153,20 +156,27 @@ int main(int argc, char **argv)
     QFile(small).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     buildLargeInventory(example, large, plots);
 
+    // The earlier session: one start that leaves both inventories known to the store.
+    const QString knownSettings = dir.filePath(QStringLiteral("settings.ini"));
+    startInChild(small, knownSettings);
+    startInChild(large, knownSettings);
+
     const int runs = 5;
-    std::vector<double> smallMs, smallPeak, largeMs, largePeak;
-    for (int run = 0; run < runs; ++run) {
-        const Start s = startInChild(small);
-        const Start l = startInChild(large);
-        smallMs.push_back(s.ms);
-        smallPeak.push_back(s.peak);
-        largeMs.push_back(l.ms);
-        largePeak.push_back(l.peak);
-    }
+    std::vector<double> ms[2][2], peak[2][2];   // [known][large]
+    for (int run = 0; run < runs; ++run)
+        for (const int known : {0, 1})
+            for (const int big : {0, 1}) {
+                const Start start = startInChild(big ? large : small, known ? knownSettings : QString());
+                ms[known][big].push_back(start.ms);
+                peak[known][big].push_back(start.peak);
+            }
     std::printf("start-up from the splash's hand-over to the main window shown; median of %d runs\n", runs);
-    std::printf("  5-plot example        %8.1f ms  peak %6.1f MiB\n", median(smallMs), median(smallPeak));
-    std::printf("  %6d plots          %8.1f ms  peak %6.1f MiB\n", plots, median(largeMs), median(largePeak));
-    std::printf("  ratio (target <= 1.5) %8.2fx       %6.2fx\n", median(largeMs) / median(smallMs),
-                median(largePeak) / median(smallPeak));
+    for (const int known : {1, 0}) {
+        std::printf(known ? "inventory opened in an earlier session:\n" : "inventory never opened here (read through for damage):\n");
+        std::printf("  5-plot example        %8.1f ms  peak %6.1f MiB\n", median(ms[known][0]), median(peak[known][0]));
+        std::printf("  %6d plots          %8.1f ms  peak %6.1f MiB\n", plots, median(ms[known][1]), median(peak[known][1]));
+        std::printf("  ratio (target <= 1.5) %8.2fx       %6.2fx\n", median(ms[known][1]) / median(ms[known][0]),
+                    median(peak[known][1]) / median(peak[known][0]));
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "InventoryFixtures.h"
+#include "inventory/CheckedFiles.h"
 #include "inventory/Connection.h"
 #include "inventory/CreateInventory.h"
 #include "inventory/DatabaseFiles.h"
@@ -7,6 +8,7 @@
 #include "inventory/SaveInventory.h"
 #include "inventory/WorkingCopy.h"
 #include "support/FakeMainWindow.h"
+#include "support/SettingsStore.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
@@ -197,19 +199,84 @@ private slots:
     // A file saved in this session is opened again without a second damage or structure
     // check only while it and the template are unchanged: what was done to either since
     // the save is found.
+    // What one session learns of a file, the next one reading the same settings file knows,
+    // until the file changes; the store keeps the most recent files only.
+    void knownFilesOutliveTheSession()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+        const auto makeFile = [&](int i) {
+            QFile out(dir.filePath(QStringLiteral("f%1.ki3").arg(i)));
+            out.open(QIODevice::WriteOnly);
+            out.write(QByteArray(100 + i, 'x'));
+            out.close();
+            return *FileIdentity::of(out.fileName());
+        };
+        const FileIdentity templateFile = makeFile(0);
+        std::vector<FileIdentity> files;
+        {
+            SettingsStore settings(ini);
+            CheckedFiles known;
+            known.useStore(&settings);
+            for (int i = 1; i <= CheckedFiles::Kept + 1; ++i) {
+                files.push_back(makeFile(i));
+                known.rememberSound(files.back());
+                if (i % 2)
+                    known.rememberComplete(files.back(), templateFile);
+            }
+        }   // the program ends: the store is written
+
+        QThread::msleep(20);   // file times may be as coarse as a clock tick
+        QFile changed(dir.filePath(QStringLiteral("f%1.ki3").arg(CheckedFiles::Kept + 1)));
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("y");
+        changed.close();
+
+        SettingsStore settings(ini);
+        CheckedFiles known;
+        known.useStore(&settings);
+        QVERIFY(!known.isSound(files[0]));   // the oldest gave way
+        for (int i = 2; i <= CheckedFiles::Kept; ++i) {
+            QVERIFY2(known.isSound(files[i - 1]), qPrintable(QString::number(i)));
+            QCOMPARE(known.completeAgainst(files[i - 1]), i % 2 ? std::optional(templateFile) : std::nullopt);
+        }
+        // Changed since: neither sound nor complete, and learning its new state forgets the old.
+        const FileIdentity now = *FileIdentity::of(changed.fileName());
+        QVERIFY(now != files.back());
+        QVERIFY(!known.isSound(now));
+        QVERIFY(!known.completeAgainst(now));
+        known.rememberComplete(now, templateFile);
+        QVERIFY(!known.isSound(now));
+        QVERIFY(!known.isSound(files.back()));
+        QVERIFY(!known.completeAgainst(files.back()));
+
+        // A store holding something else is read as knowing nothing.
+        settings.set(QString::fromLatin1(CheckedFiles::SettingKey), QStringLiteral("1 2 x;;9 9 9 9 9 1 7"));
+        CheckedFiles garbled;
+        garbled.useStore(&settings);
+        QVERIFY(!garbled.isSound(files[3]));
+        QVERIFY(garbled.isSound(FileIdentity{9, 9, 9, 9, 9}));
+        QVERIFY(!garbled.completeAgainst(FileIdentity{9, 9, 9, 9, 9}));
+    }
+
     void changeAfterSaveIsFound_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("found");
-        QTest::newRow("a page overwritten in place") << "page" << "saved.ki3 is damaged";
-        QTest::newRow("a damaged file put in its place") << "replaced" << "saved.ki3 is damaged";
-        QTest::newRow("a column dropped") << "column" << "lacks the column TrnsSlope of Plot";
-        QTest::newRow("a column added to the template") << "template" << "lacks the column Surveyor of Plot";
+        QTest::addColumn<bool>("nextSession");
+        for (const bool next : {false, true}) {
+            const char *const when = next ? ", next session" : "";
+            QTest::addRow("a page overwritten in place%s", when) << "page" << "saved.ki3 is damaged" << next;
+            QTest::addRow("a damaged file put in its place%s", when) << "replaced" << "saved.ki3 is damaged" << next;
+            QTest::addRow("a column dropped%s", when) << "column" << "lacks the column TrnsSlope of Plot" << next;
+            QTest::addRow("a column added to the template%s", when) << "template" << "lacks the column Surveyor of Plot" << next;
+        }
     }
     void changeAfterSaveIsFound()
     {
         QFETCH(QString, change);
         QFETCH(QString, found);
+        QFETCH(bool, nextSession);
         TestProgramFolder f;
         const QString file = dataFile(f, QStringLiteral("saved.ki3"));
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
@@ -217,6 +284,13 @@ private slots:
         QVERIFY(SaveInventory(f.state));
         f.state.gInventoryFile = file;
         QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));   // unchanged: opens
+        if (nextSession) {
+            // Only the settings store remembers what an earlier session checked and saved.
+            QVERIFY(f.state.checkedFiles().isSound(FileIdentity::of(file)));
+            f.state.knownFiles = CheckedFiles();
+            f.state.templateStructure.reset();
+            QVERIFY(f.state.checkedFiles().isSound(FileIdentity::of(file)));
+        }
         // File times may be as coarse as a clock tick: the change comes in a later one.
         QThread::msleep(20);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "inventory/Connection.h"
+#include "inventory/CheckedFiles.h"
 #include "inventory/InventoryKind.h"
 #include "inventory/Recordset.h"
 #include "inventory/StructureCompleteness.h"
@@ -43,15 +44,8 @@ struct AppState {
     // can put it back (set by the file routines).
     QString loadedInventoryFile;
     InventoryKind loadedInventoryType = InventoryKind::None;
-    // The last file known to be sound: one that passed the damage check at open, or one
-    // that Save wrote from a working copy (which is always checked or from such a file).
-    // Opening it again while it is unchanged needs no second check.
-    std::optional<FileIdentity> soundFile;
     // The template as last read by the structure check, read again when the file changes.
     std::optional<TemplateStructure> templateStructure;
-    // The last file the structure check found complete, with the template it was held
-    // against: while neither changes, the check has nothing new to find.
-    std::optional<std::pair<FileIdentity, FileIdentity>> completeFile;
     // The template the working copy's structure is complete against (the file it was made
     // from passed the check against it), so the file Save writes from it is complete too.
     std::optional<FileIdentity> workingCopyTemplate;
@@ -61,6 +55,15 @@ struct AppState {
     UserDialogs *dialogs = nullptr;
     SettingsStore *settings = nullptr;
     ReportFrame *reports = nullptr;   // the report document frame, set by the window
+
+    // The inventory files known to be sound or complete, in this session and, through the
+    // settings store, earlier ones.
+    CheckedFiles &checkedFiles()
+    {
+        knownFiles.useStore(settings);
+        return knownFiles;
+    }
+    CheckedFiles knownFiles;
 
     // Points every path at a program folder.
     void useProgramFolder(const QString &path)

@@ -53,9 +53,11 @@ void requireCommitted(const AppState &state)
 // since, and nothing in the program changes its tables or queries.
 void rememberSavedFile(AppState &state, const QString &path)
 {
-    state.soundFile = FileIdentity::of(path);
-    if (state.soundFile && state.workingCopyTemplate)
-        state.completeFile = std::pair{*state.soundFile, *state.workingCopyTemplate};
+    const std::optional<FileIdentity> saved = FileIdentity::of(path);
+    CheckedFiles &known = state.checkedFiles();
+    known.rememberSound(saved);
+    if (state.workingCopyTemplate)
+        known.rememberComplete(saved, *state.workingCopyTemplate);
 }
 
 // Copies the committed working copy over target so that target holds its old or its new

@@ -5,28 +5,18 @@
 
 namespace brn {
 
-namespace {
-
-std::optional<std::pair<FileIdentity, FileIdentity>> identities(const AppState &state, const QString &path)
-{
-    const std::optional<FileIdentity> file = FileIdentity::of(path);
-    const std::optional<FileIdentity> templateFile = FileIdentity::of(state.folder.templatePath());
-    if (!file || !templateFile)
-        return std::nullopt;
-    return std::pair{*file, *templateFile};
-}
-
-}
-
 bool CheckInventoryStructure(AppState &state, const QString &path)
 {
-    const auto before = identities(state, path);
-    if (before && before == state.completeFile)
+    const QString templatePath = state.folder.templatePath();
+    const std::optional<FileIdentity> file = FileIdentity::of(path);
+    const std::optional<FileIdentity> templateFile = FileIdentity::of(templatePath);
+    CheckedFiles &known = state.checkedFiles();
+    if (file && templateFile && known.completeAgainst(file) == templateFile)
         return true;
     ConvertDatabaseStructure(state, path);
     // A converted file is checked as it is by the next check; one left as it was is complete.
-    if (before && before == identities(state, path))
-        state.completeFile = before;
+    if (file && templateFile && file == FileIdentity::of(path) && templateFile == FileIdentity::of(templatePath))
+        known.rememberComplete(file, *templateFile);
     return true;
 }
 

@@ -64,21 +64,21 @@ void DBOpen(AppState &state, bool newInventory)
     // The copy holds the bytes checked or saved before only when the file did not change
     // from before the copy to after it.
     const bool unchanged = identity && identity == FileIdentity::of(source);
-    if (!unchanged || identity != state.soundFile) {
+    CheckedFiles &known = state.checkedFiles();
+    if (!unchanged || !known.isSound(identity)) {
         if (const QString damage = DatabaseDamage(state.gConnInventory); !damage.isEmpty()) {
             state.gConnInventory.close();
             throw Error(ErrorNumber::Database,
                         QStringLiteral("%1 is damaged and cannot be opened (%2).").arg(source, damage));
         }
         if (unchanged)
-            state.soundFile = identity;
+            known.rememberSound(identity);
     }
-    const std::optional<std::pair<FileIdentity, FileIdentity>> &complete = state.completeFile;
     state.workingCopyTemplate.reset();
     if (newInventory)
         state.workingCopyTemplate = identity;
-    else if (unchanged && complete && complete->first == *identity)
-        state.workingCopyTemplate = complete->second;
+    else if (unchanged)
+        state.workingCopyTemplate = known.completeAgainst(identity);
     state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
     state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
     if (state.mainWindow)
