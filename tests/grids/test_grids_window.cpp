@@ -1,4 +1,7 @@
 #include "../mainwin/MainWindowFixture.h"
+#include "inventory/AppState.h"
+#include "inventory/Connection.h"
+#include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
 #include "mainwin/PieceGridController.h"
@@ -138,6 +141,43 @@ private slots:
         const qint64 plotTwo = f.state().gRsPlot.value(QStringLiteral("ID")).toLongLong();
         QCOMPARE(f.state().gRsMaterial3Plus.value(QStringLiteral("PlotID")).toLongLong(), plotTwo);
         QCOMPARE(window.grdMaterial->model()->rowCount(), 4);
+    }
+
+    // Painting the column header of a grid of many plots, with a cell selected, looks at no
+    // plot's cells: Qt answered whether a column of disabled (gated) cells was selected by
+    // walking every row, on every paint.
+    void columnHeaderPaintsWithoutWalkingThePlots()
+    {
+        MainWindowFixture f;
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        AppState &state = f.state();
+        const int plots = 3000;
+        {
+            Transaction t(state.gConnInventory);
+            for (int i = 1; i <= plots; ++i)
+                state.gConnInventory.exec(QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (?)"), {i});
+            t.commit();
+        }
+        state.gRsPlot.requery();
+        MainWindow &window = f.window();
+        window.bindPlotGrid(&state.gRsPlot);
+        QVERIFY(f.showAndActivate());
+        QTableView *grid = window.grdPlot;
+        clickCell(grid, 1, plotColumn(window, "TrnsSlope"));
+        const QModelIndex current = grid->currentIndex();
+        QCOMPARE(current.row(), 1);
+
+        int asked = 0;
+        PlotGridController *controller = window.plotGrid();
+        controller->columnModel()->setColumnGate([&](int column) {
+            ++asked;
+            return controller->columnPasses(column);
+        });
+        grid->horizontalHeader()->viewport()->repaint();
+        QVERIFY2(asked < plots, qPrintable(QString::number(asked)));
+        // The grid's own selection is untouched.
+        QVERIFY(grid->selectionModel()->isSelected(current));
+        QCOMPARE(grid->currentIndex(), current);
     }
 
     // The key that opens a cell of a piece row without species leaves the reason on the

@@ -47,6 +47,11 @@ PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QOb
     QItemSelectionModel *ungated = m_view->selectionModel();
     m_view->setSelectionModel(new ColumnGateSelection(m_proxy, columnOfField(PlotNumberField), m_view));
     delete ungated;
+    // A column header that highlights nothing needs no selection; given the grid's, Qt asks
+    // it about the neighbours of every section painted, and a gated column answers only after
+    // walking every row (its cells are disabled).
+    if (QHeaderView *columns = m_view->horizontalHeader(); !columns->highlightSections())
+        columns->setSelectionModel(new QItemSelectionModel(m_proxy, columns));
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlotGridController::onCurrentChanged);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PlotGridController::onModelReset);
