@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace brn;
 
@@ -246,6 +247,32 @@ private slots:
             return row[r.fieldIndex(QStringLiteral("PlotNumber"))].toInt() % 100 == 0;
         });
         QCOMPARE(rs.recordCount(), (total - 3) / 10);
+    }
+
+    // The walk over every key of a large table passes through a small page cache of its
+    // own: the connection's cache is as it was afterwards, and rows not yet committed count.
+    void largeTableLeavesTheConnectionsCacheAsItWas_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("outside a transaction") << false;
+        QTest::newRow("inside a transaction") << true;
+    }
+    void largeTableLeavesTheConnectionsCacheAsItWas()
+    {
+        QFETCH(bool, inTransaction);
+        const int total = addManyPlots();
+        m_db.exec(QStringLiteral("PRAGMA cache_size = 1234"));
+        std::optional<Transaction> open;
+        if (inTransaction) {
+            open.emplace(m_db);
+            m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (-1)"));
+        }
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        QCOMPARE(rs.recordCount(), total + (inTransaction ? 1 : 0));
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), inTransaction ? -1 : 1);
+        QCOMPARE(m_db.scalar(QStringLiteral("PRAGMA cache_size")).toInt(), 1234);
+        QCOMPARE(m_db.inTransaction(), inTransaction);
     }
 
     void largeTableEditsFarFromTheStartReachEveryCopy()

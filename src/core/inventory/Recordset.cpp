@@ -52,6 +52,11 @@ const Recordset::Row &Recordset::Data::row(int dataRow)
     return window.row(*connection, rowIds, dataRow);
 }
 
+static QString quoted(const QString &identifier)
+{
+    return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 static QVariant normalized(const QVariant &v)
 {
     return v.isNull() ? QVariant() : v;
@@ -88,6 +93,38 @@ static void bindAll(SqlStatement &query, const QVariantList &binds)
         query.bind(i, binds.at(i));
 }
 
+// Keys reserved at most before reading: 16 MiB.
+constexpr qint64 MaxReservedKeys = qint64(1) << 21;
+// From about this many keys on, the key walk passes through a small page cache.
+constexpr qint64 PassingScanKeys = 4096;
+
+// Reading every key reads each page of the key's index once. Held in a cache of a few pages
+// those reads reuse the same buffers; the connection's own cache would grow by the whole
+// index, and fresh memory costs more than reading the pages again when needed. Outside
+// a transaction only: there the cache holds no page still to be written.
+class PassingScan {
+public:
+    explicit PassingScan(const Connection &connection)
+        : m_connection(connection), m_size(connection.scalar(QStringLiteral("PRAGMA cache_size")))
+    {
+        m_connection.exec(QStringLiteral("PRAGMA cache_size = 16"));
+    }
+    ~PassingScan()
+    {
+        try {
+            m_connection.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_size.toLongLong()));
+        } catch (const Error &) {
+            // The connection went: its cache went with it.
+        }
+    }
+    PassingScan(const PassingScan &) = delete;
+    PassingScan &operator=(const PassingScan &) = delete;
+
+private:
+    const Connection &m_connection;
+    QVariant m_size;
+};
+
 static void loadRows(Recordset::Data &d)
 {
     QString tail;
@@ -117,6 +154,15 @@ static void loadRows(Recordset::Data &d)
     bindAll(query, d.binds);
     query.query();
     const int n = d.fields.size();
+    std::optional<PassingScan> passing;
+    if (d.keyed()) {
+        // Room for every key at once (keys are mostly 1 to the largest): growing the list
+        // step by step costs more than reading the keys.
+        const qint64 largest = d.connection->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(d.table))).toLongLong();
+        d.rowIds.reserve(std::size_t(std::clamp<qint64>(largest, 0, MaxReservedKeys)));
+        if (largest > PassingScanKeys && !d.connection->inTransaction())
+            passing.emplace(*d.connection);
+    }
     while (query.next()) {
         if (d.keyed()) {
             d.rowIds.push_back(query.integer(0));
@@ -405,11 +451,6 @@ void Recordset::cancelUpdate()
     m_adding = false;
     m_pending.clear();
     m_pendingSet.clear();
-}
-
-static QString quoted(const QString &identifier)
-{
-    return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 void Recordset::update()
