@@ -27,6 +27,7 @@ struct Recordset::Data {
     // read-only one (a join, a view) has no key to read by and holds all its rows.
     std::vector<qint64> rowIds;
     std::vector<bool> deleted;
+    int deletedCount = 0;
     RowWindow window;
     std::vector<Recordset::Row> rows;
     quint64 generation = 0;    // bumped when rows are added, deleted or reread
@@ -175,6 +176,7 @@ static void loadRows(Recordset::Data &d)
         d.rowIds.push_back(-1);
     }
     d.deleted.assign(d.rowIds.size(), false);
+    d.deletedCount = 0;
     d.window.reset(d.table, n);
     ++d.generation;
 }
@@ -249,24 +251,27 @@ void Recordset::ensureView() const
         return;
     const int keep = m_currentDataRow;
     Data &d = *m_data;
-    m_view.clear();
-    m_view.reserve(d.dataRowCount());
-    for (int i = 0; i < d.dataRowCount(); ++i) {
-        if (d.deleted[i])
-            continue;
-        if (m_filter && !m_filter(d.row(i), *this))
-            continue;
-        m_view.push_back(i);
-    }
-    if (!m_sortField.isEmpty()) {
-        const int f = fieldIndex(m_sortField);
-        if (f >= 0) {
+    const int sortField = m_sortField.isEmpty() ? -1 : fieldIndex(m_sortField);
+    if (!m_filter && sortField < 0 && d.deletedCount == 0) {
+        m_view.showAll(d.dataRowCount());
+    } else {
+        std::vector<int> &rows = m_view.listed();
+        rows.clear();
+        rows.reserve(d.dataRowCount());
+        for (int i = 0; i < d.dataRowCount(); ++i) {
+            if (d.deleted[i])
+                continue;
+            if (m_filter && !m_filter(d.row(i), *this))
+                continue;
+            rows.push_back(i);
+        }
+        if (sortField >= 0) {
             // The sort field of every row first: rows come and go from the window.
             std::vector<QVariant> sortValue(d.dataRowCount());
-            for (const int i : m_view)
-                sortValue[i] = d.row(i)[f];
+            for (const int i : rows)
+                sortValue[i] = d.row(i)[sortField];
             const bool asc = m_sortAscending;
-            std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
                 const QPartialOrdering order = QVariant::compare(sortValue[a], sortValue[b]);
                 const int c = order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
                 return asc ? c < 0 : c > 0;
@@ -276,9 +281,8 @@ void Recordset::ensureView() const
     m_viewGeneration = m_data->generation;
     ++m_viewBuilds;
     if (keep >= 0) {
-        const auto it = std::find(m_view.begin(), m_view.end(), keep);
-        if (it != m_view.end()) {
-            const_cast<Recordset *>(this)->m_position = int(it - m_view.begin());
+        if (const int position = m_view.positionOf(keep); position >= 0) {
+            const_cast<Recordset *>(this)->m_position = position;
             return;
         }
     }
@@ -514,6 +518,7 @@ void Recordset::deleteCurrent()
     const int dataRow = m_view[m_position];
     d.connection->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d.table)), {d.rowIds[dataRow]});
     d.deleted[dataRow] = true;
+    ++d.deletedCount;
     ++d.generation;
     m_currentDataRow = -1;
     ensureView();
@@ -616,6 +621,8 @@ int Recordset::dataRowAt(int position) const
 int Recordset::positionOfDataRow(int dataRow) const
 {
     ensureView();
+    if (m_view.showsAll())
+        return m_view.positionOf(dataRow);
     if (m_positionOfBuild != m_viewBuilds) {
         m_positionOf.assign(m_data ? m_data->dataRowCount() : 0, -1);
         for (int p = 0; p < int(m_view.size()); ++p)

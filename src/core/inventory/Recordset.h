@@ -1,4 +1,6 @@
 #pragma once
+#include "inventory/RecordsetView.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -105,7 +107,7 @@ private:
     void commitPendingOnMove();
 
     std::shared_ptr<Data> m_data;
-    mutable std::vector<int> m_view;
+    mutable RecordsetView m_view;
     mutable quint64 m_viewGeneration = ~quint64(0);
     mutable quint64 m_viewBuilds = 0;
     // Position of each data row in m_view (-1 when not in it), built when first asked.
