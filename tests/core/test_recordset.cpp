@@ -275,6 +275,49 @@ private slots:
         QCOMPARE(m_db.inTransaction(), inTransaction);
     }
 
+    // Positions and data rows match both ways, whether the record set shows every row as
+    // stored or a filtered, sorted or thinned-out selection; a position outside is refused.
+    void positionsAndDataRowsMatch_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QList<int>>("plotNumbers");
+        QTest::newRow("every row") << QString() << QList<int>{1, 2, 3};
+        QTest::newRow("filtered") << QStringLiteral("filter") << QList<int>{1, 3};
+        QTest::newRow("sorted") << QStringLiteral("sort") << QList<int>{3, 2, 1};
+        QTest::newRow("one deleted") << QStringLiteral("delete") << QList<int>{1, 3};
+    }
+    void positionsAndDataRowsMatch()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QList<int>, plotNumbers);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        if (shown == QLatin1String("filter"))
+            rs.setFilter([](const Recordset::Row &row, const Recordset &r) {
+                return row[r.fieldIndex(QStringLiteral("PlotNumber"))].toInt() != 2;
+            });
+        else if (shown == QLatin1String("sort"))
+            rs.sortBy(QStringLiteral("PlotNumber"), false);
+        else if (shown == QLatin1String("delete")) {
+            rs.setPosition(1);
+            rs.deleteCurrent();
+        }
+        QCOMPARE(rs.recordCount(), plotNumbers.size());
+        const int number = rs.fieldIndex(QStringLiteral("PlotNumber"));
+        for (int p = 0; p < plotNumbers.size(); ++p) {
+            QCOMPARE(rs.rowAt(p).at(number).toInt(), plotNumbers[p]);
+            QCOMPARE(rs.positionOfDataRow(rs.dataRowAt(p)), p);
+        }
+        QCOMPARE(rs.positionOfDataRow(-1), -1);
+        QCOMPARE(rs.positionOfDataRow(3), -1);
+        if (plotNumbers.size() == 2)
+            QCOMPARE(rs.positionOfDataRow(1), -1);   // plot 2, not shown
+        for (const int outside : {-1, int(plotNumbers.size())}) {
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, rs.rowAt(outside));
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, rs.dataRowAt(outside));
+        }
+    }
+
     void largeTableEditsFarFromTheStartReachEveryCopy()
     {
         const int total = addManyPlots();
