@@ -156,9 +156,9 @@ static void loadRows(Recordset::Data &d)
     query.query();
     const int n = d.fields.size();
     std::optional<PassingScan> passing;
-    if (d.keyed()) {
-        // Room for every key at once (keys are mostly 1 to the largest): growing the list
-        // step by step costs more than reading the keys.
+    if (d.keyed() && !tail.trimmed().startsWith(QLatin1String("where"), Qt::CaseInsensitive)) {
+        // Every row of the table: room for every key at once (keys are mostly 1 to the
+        // largest), as growing the list step by step costs more than reading the keys.
         const qint64 largest = d.connection->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(d.table))).toLongLong();
         d.rowIds.reserve(std::size_t(std::clamp<qint64>(largest, 0, MaxReservedKeys)));
         if (largest > PassingScanKeys && !d.connection->inTransaction())
