@@ -142,9 +142,12 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         safeCopy.push_back(timer.nsecsElapsed() / 1e6);
 
         for (int kind = 0; kind < Kinds; ++kind) {
-            if (kind == 0)   // nothing known of the file
+            if (kind == 0) {   // nothing known of the file
+                state.knownFiles = CheckedFiles();
                 settings.remove(QString::fromLatin1(CheckedFiles::SettingKey));
+            }
             if (kind < 2) {   // a new session: only the settings store remembers
+                state.knownFiles.save();
                 state.knownFiles = CheckedFiles();
                 state.templateStructure.reset();
             }

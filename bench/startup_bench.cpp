@@ -75,6 +75,7 @@ int startOnce(const QString &programFolder, const QString &inventory, const QStr
     }
     std::printf("%.1f %.1f\n", ms, peakMemoryMiB());
     std::fflush(stdout);
+    state.knownFiles.save();   // as the program does when it ends
     state.mainWindow = nullptr;
     return 0;
 }

@@ -76,6 +76,7 @@ int main(int argc, char **argv)
     if (early >= 0)
         return early;
     const int code = app.exec();
+    state.knownFiles.save();
     // The main window closes its connections before the state they live in goes.
     mainWindow.reset();
     state.mainWindow = nullptr;

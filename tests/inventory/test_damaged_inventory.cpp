@@ -224,7 +224,8 @@ private slots:
                 if (i % 2)
                     known.rememberComplete(files.back(), templateFile);
             }
-        }   // the program ends: the store is written
+            known.save();   // the program ends
+        }
 
         QThread::msleep(20);   // file times may be as coarse as a clock tick
         QFile changed(dir.filePath(QStringLiteral("f%1.ki3").arg(CheckedFiles::Kept + 1)));
@@ -287,6 +288,7 @@ private slots:
         if (nextSession) {
             // Only the settings store remembers what an earlier session checked and saved.
             QVERIFY(f.state.checkedFiles().isSound(FileIdentity::of(file)));
+            f.state.knownFiles.save();
             f.state.knownFiles = CheckedFiles();
             f.state.templateStructure.reset();
             QVERIFY(f.state.checkedFiles().isSound(FileIdentity::of(file)));

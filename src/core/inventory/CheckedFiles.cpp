@@ -41,6 +41,7 @@ void CheckedFiles::useStore(SettingsStore *store)
         return;
     m_store = store;
     m_loaded = true;
+    m_changed = false;
     m_entries.clear();
     if (!store)
         return;
@@ -73,14 +74,15 @@ CheckedFiles::Entry &CheckedFiles::entry(const FileIdentity &file)
         m_entries.erase(it);
     }
     m_entries.insert(m_entries.begin(), fresh);
+    m_changed = true;
     if (int(m_entries.size()) > Kept)
         m_entries.resize(Kept);
     return m_entries.front();
 }
 
-void CheckedFiles::store()
+void CheckedFiles::save()
 {
-    if (!m_store)
+    if (!m_store || !m_changed)
         return;
     QStringList lines;
     for (const Entry &e : m_entries) {
@@ -89,8 +91,8 @@ void CheckedFiles::store()
             line += u' ' + identityText(*e.completeAgainst);
         lines << line;
     }
-    // Written when the program is next idle: a lost write only costs one more check.
-    m_store->setUnsynced(QString::fromLatin1(SettingKey), lines.join(u';'));
+    m_store->set(QString::fromLatin1(SettingKey), lines.join(u';'));
+    m_changed = false;
 }
 
 bool CheckedFiles::isSound(const std::optional<FileIdentity> &file) const
@@ -104,7 +106,6 @@ void CheckedFiles::rememberSound(const std::optional<FileIdentity> &file)
     if (!file)
         return;
     entry(*file).sound = true;
-    store();
 }
 
 std::optional<FileIdentity> CheckedFiles::completeAgainst(const std::optional<FileIdentity> &file) const
@@ -118,7 +119,6 @@ void CheckedFiles::rememberComplete(const std::optional<FileIdentity> &file, con
     if (!file)
         return;
     entry(*file).completeAgainst = templateFile;
-    store();
 }
 
 }

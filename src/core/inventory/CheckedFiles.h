@@ -12,6 +12,8 @@ class SettingsStore;
 // The inventory files this program found sound or complete, or wrote itself, remembered
 // by their identity in the settings store so that a later session opening one unchanged
 // need not read it through again. A file whose identity changed is simply unknown.
+// What a session learns is written when it ends (save()): writing the store flushes it to
+// disk, which costs more than an open; a session that never ends well only costs a check.
 class CheckedFiles {
 public:
     static constexpr int Kept = 16;
@@ -29,6 +31,9 @@ public:
     std::optional<FileIdentity> completeAgainst(const std::optional<FileIdentity> &file) const;
     void rememberComplete(const std::optional<FileIdentity> &file, const FileIdentity &templateFile);
 
+    // Writes what this session learned to the store.
+    void save();
+
 private:
     struct Entry {
         FileIdentity file;
@@ -37,10 +42,10 @@ private:
     };
     const Entry *find(const FileIdentity &file) const;
     Entry &entry(const FileIdentity &file);
-    void store();
 
     SettingsStore *m_store = nullptr;
     bool m_loaded = false;
+    bool m_changed = false;
     std::vector<Entry> m_entries;   // most recently learned first
 };
 

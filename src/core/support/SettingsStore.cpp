@@ -49,12 +49,6 @@ void SettingsStore::set(const QString &key, const QString &value, const QString 
     s.sync();
 }
 
-void SettingsStore::setUnsynced(const QString &key, const QString &value)
-{
-    const QString application = QString::fromLatin1(ApplicationName);
-    store(application).setValue(keyPath(application, key, !m_iniFile.isEmpty()), value);
-}
-
 void SettingsStore::remove(const QString &key, const QString &application)
 {
     QSettings &s = store(application);

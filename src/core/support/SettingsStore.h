@@ -21,8 +21,6 @@ public:
     QString get(const QString &key, const QString &defaultValue = QString(),
                 const QString &application = QString(ApplicationName)) const;
     void set(const QString &key, const QString &value, const QString &application = QString(ApplicationName));
-    // For what is only worth keeping: written to disk when the program is next idle or ends.
-    void setUnsynced(const QString &key, const QString &value);
     void remove(const QString &key, const QString &application = QString(ApplicationName));
     bool contains(const QString &key, const QString &application = QString(ApplicationName)) const;
 
