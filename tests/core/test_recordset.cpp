@@ -318,6 +318,48 @@ private slots:
         }
     }
 
+    // A large table opens on its first keys and its count; a change made before the far
+    // rows were read (one that moves, takes away or adds a row in the query's order) leaves
+    // every row shown once, in the order of the open.
+    void largeTableChangedBeforeItsFarRowsWereRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("first row renumbered last") << QStringLiteral("renumber");
+        QTest::newRow("first row deleted") << QStringLiteral("delete");
+        QTest::newRow("row added at the start") << QStringLiteral("add");
+    }
+    void largeTableChangedBeforeItsFarRowsWereRead()
+    {
+        QFETCH(QString, change);
+        const int total = addManyPlots();
+        QList<int> expected;
+        QSqlQuery numbers = m_db.exec(QStringLiteral("SELECT PlotNumber FROM Plot ORDER BY PlotNumber"));
+        while (numbers.next())
+            expected << numbers.value(0).toInt();
+        QCOMPARE(expected.size(), total);
+
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        QCOMPARE(rs.recordCount(), total);
+        if (change == QLatin1String("renumber")) {
+            rs.setValue(QStringLiteral("PlotNumber"), 999999);
+            rs.update();
+            expected[0] = 999999;
+        } else if (change == QLatin1String("delete")) {
+            rs.deleteCurrent();
+            expected.removeFirst();
+        } else {
+            rs.addNew();
+            rs.setValue(QStringLiteral("PlotNumber"), 0);
+            rs.update();
+            expected << 0;
+        }
+        QList<int> seen;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            seen << rs.value(QStringLiteral("PlotNumber")).toInt();
+        QCOMPARE(seen, expected);
+    }
+
     void largeTableEditsFarFromTheStartReachEveryCopy()
     {
         const int total = addManyPlots();

@@ -24,8 +24,13 @@ struct Recordset::Data {
     QStringList fields;
     QHash<QString, int> byLowerName;
     // An updatable recordset holds every key but only a window of rows, read by key; a
-    // read-only one (a join, a view) has no key to read by and holds all its rows.
+    // read-only one (a join, a view) has no key to read by and holds all its rows. Over a
+    // whole table only the first keys are read at open, with the count of rows; the
+    // others follow when a row past them or a change is first asked for.
     std::vector<qint64> rowIds;
+    QString keySql;            // every key, in the query's order
+    int rowCount = 0;          // rows while not every key is read
+    bool keysComplete = true;
     std::vector<bool> deleted;
     int deletedCount = 0;
     RowWindow window;
@@ -34,8 +39,10 @@ struct Recordset::Data {
     RecordsetNotifier notifier;
 
     bool keyed() const { return !table.isEmpty(); }
-    int dataRowCount() const { return int(rowIds.size()); }
+    int dataRowCount() const { return keysComplete ? int(rowIds.size()) : rowCount; }
     const Recordset::Row &row(int dataRow);
+    qint64 key(int dataRow);
+    void completeKeys();
     void requireConnection() const;
 };
 
@@ -50,7 +57,17 @@ const Recordset::Row &Recordset::Data::row(int dataRow)
     if (!keyed())
         return rows.at(dataRow);
     requireConnection();
+    // The window reads a row with its whole block of keys.
+    if (!keysComplete && (dataRow / RowWindow::BlockRows + 1) * RowWindow::BlockRows > int(rowIds.size()))
+        completeKeys();
     return window.row(*connection, rowIds, dataRow);
+}
+
+qint64 Recordset::Data::key(int dataRow)
+{
+    if (!keysComplete && dataRow >= int(rowIds.size()))
+        completeKeys();
+    return rowIds.at(std::size_t(dataRow));
 }
 
 static QString quoted(const QString &identifier)
@@ -126,6 +143,50 @@ private:
     QVariant m_size;
 };
 
+// Keys read at open of a whole table; the window's blocks that they cover are whole.
+constexpr int OpeningKeys = 8 * RowWindow::BlockRows;
+
+// A tail that takes every row of the table in an order of its own, or as stored: only
+// such a query can read its first keys now and count the others.
+static bool takesWholeTable(const QString &tail)
+{
+    static const QRegularExpression ordered(QStringLiteral(R"(^\s*(order\s+by\s[^;]*?)?\s*;?\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(QStringLiteral(R"(\blimit\b)"), QRegularExpression::CaseInsensitiveOption);
+    return ordered.match(tail).hasMatch() && !limit.match(tail).hasMatch();
+}
+
+// Appends the keys of the key query from the first-th on, up to count of them (-1: all).
+// expected: about how many keys there are in all (0: unknown, few).
+static void readKeys(Recordset::Data &d, int first, int count, qint64 expected)
+{
+    SqlStatement query(*d.connection, d.keySql);
+    bindAll(query, d.binds);
+    query.query();
+    // Room for every key at once, as growing the list step by step costs more than
+    // reading the keys.
+    d.rowIds.reserve(std::size_t(std::clamp<qint64>(expected, 0, MaxReservedKeys)));
+    std::optional<PassingScan> passing;
+    if (expected - first > PassingScanKeys && !d.connection->inTransaction())
+        passing.emplace(*d.connection);
+    for (int i = 0; (count < 0 || i < first + count) && query.next(); ++i)
+        if (i >= first)
+            d.rowIds.push_back(query.integer(0));
+}
+
+void Recordset::Data::completeKeys()
+{
+    if (keysComplete)
+        return;
+    requireConnection();
+    // The rows counted at open stay: keys missing now read as rows of Nulls, like rows
+    // deleted by other means.
+    const int known = int(rowIds.size());
+    readKeys(*this, known, rowCount - known, rowCount);
+    rowIds.resize(std::size_t(rowCount), -1);
+    keysComplete = true;
+}
+
 static void loadRows(Recordset::Data &d)
 {
     QString tail;
@@ -133,17 +194,21 @@ static void loadRows(Recordset::Data &d)
     d.rows.clear();
     d.rowIds.clear();
     d.deleted.clear();
-    // Read on the connection's own handle: Qt's per-value path made opening a large
-    // inventory several times slower than the reading itself.
-    SqlStatement query(*d.connection, d.table.isEmpty() ? d.sql : QStringLiteral("SELECT rowid FROM %1%2").arg(d.table, tail));
+    d.keysComplete = true;
+    d.keySql = d.keyed() ? QStringLiteral("SELECT rowid FROM %1%2").arg(d.table, tail) : QString();
     d.fields.clear();
     d.byLowerName.clear();
+    // Read on the connection's own handle: Qt's per-value path made opening a large
+    // inventory several times slower than the reading itself.
+    std::optional<SqlStatement> readOnly;
+    if (!d.keyed())
+        readOnly.emplace(*d.connection, d.sql);
     {
         // The query as written names the fields; only a read-only one is run as written.
         std::optional<SqlStatement> named;
         if (d.keyed())
             named.emplace(*d.connection, d.sql);
-        const SqlStatement &naming = named ? *named : query;
+        const SqlStatement &naming = named ? *named : *readOnly;
         for (int i = 0; i < naming.columnCount(); ++i) {
             const QString name = naming.columnName(i);
             d.fields << name;
@@ -152,30 +217,34 @@ static void loadRows(Recordset::Data &d)
                 d.byLowerName.insert(lower, i);
         }
     }
-    bindAll(query, d.binds);
-    query.query();
     const int n = d.fields.size();
-    std::optional<PassingScan> passing;
-    if (d.keyed() && !tail.trimmed().startsWith(QLatin1String("where"), Qt::CaseInsensitive)) {
-        // Every row of the table: room for every key at once (keys are mostly 1 to the
-        // largest), as growing the list step by step costs more than reading the keys.
-        const qint64 largest = d.connection->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(d.table))).toLongLong();
-        d.rowIds.reserve(std::size_t(std::clamp<qint64>(largest, 0, MaxReservedKeys)));
-        if (largest > PassingScanKeys && !d.connection->inTransaction())
-            passing.emplace(*d.connection);
-    }
-    while (query.next()) {
-        if (d.keyed()) {
-            d.rowIds.push_back(query.integer(0));
-            continue;
+    if (d.keyed() && d.binds.isEmpty() && takesWholeTable(tail)) {
+        readKeys(d, 0, OpeningKeys, OpeningKeys);
+        if (int(d.rowIds.size()) == OpeningKeys) {
+            std::optional<PassingScan> passing;
+            if (!d.connection->inTransaction())
+                passing.emplace(*d.connection);
+            d.rowCount = std::max(OpeningKeys, d.connection->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(d.table))).toInt());
+            d.keysComplete = d.rowCount == OpeningKeys;
         }
-        Recordset::Row row(n);
-        for (int i = 0; i < n; ++i)
-            row[i] = query.value(i);
-        d.rows.push_back(std::move(row));
-        d.rowIds.push_back(-1);
+    } else if (d.keyed()) {
+        // Keys are mostly 1 to the largest; some of a table's rows are few.
+        const bool someRows = tail.trimmed().startsWith(QLatin1String("where"), Qt::CaseInsensitive);
+        readKeys(d, 0, -1, someRows ? 0
+            : d.connection->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(d.table))).toLongLong());
+    } else {
+        SqlStatement &query = *readOnly;
+        bindAll(query, d.binds);
+        query.query();
+        while (query.next()) {
+            Recordset::Row row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = query.value(i);
+            d.rows.push_back(std::move(row));
+            d.rowIds.push_back(-1);
+        }
     }
-    d.deleted.assign(d.rowIds.size(), false);
+    d.deleted.assign(std::size_t(d.dataRowCount()), false);
     d.deletedCount = 0;
     d.window.reset(d.table, n);
     ++d.generation;
@@ -463,6 +532,8 @@ void Recordset::update()
         return;
     requireUpdatable();
     Data &d = *m_data;
+    // Every key before any change: the change may move or add a row in the query's order.
+    d.completeKeys();
     QStringList names;
     QVariantList values;
     for (int i = 0; i < fieldCount(); ++i)
@@ -496,7 +567,7 @@ void Recordset::update()
         QStringList assignments;
         for (const QString &n : names)
             assignments << n + QStringLiteral(" = ?");
-        values << d.rowIds[dataRow];
+        values << d.key(dataRow);
         d.connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(d.table), assignments.join(u',')),
                            values);
         if (Row *held = d.window.held(dataRow))
@@ -515,8 +586,9 @@ void Recordset::deleteCurrent()
     requireUpdatable();
     cancelUpdate();
     Data &d = *m_data;
+    d.completeKeys();   // before the rows after this one move up
     const int dataRow = m_view[m_position];
-    d.connection->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d.table)), {d.rowIds[dataRow]});
+    d.connection->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d.table)), {d.key(dataRow)});
     d.deleted[dataRow] = true;
     ++d.deletedCount;
     ++d.generation;
@@ -597,7 +669,7 @@ bool Recordset::find(const QString &field, const QVariant &value)
 qint64 Recordset::currentRowId() const
 {
     requireCurrent();
-    return m_adding ? -1 : m_data->rowIds[m_view[m_position]];
+    return m_adding ? -1 : m_data->key(m_view[m_position]);
 }
 
 const Recordset::Row &Recordset::rowAt(int position) const
@@ -609,7 +681,7 @@ const Recordset::Row &Recordset::rowAt(int position) const
 qint64 Recordset::rowIdAt(int position) const
 {
     ensureView();
-    return m_data->rowIds[m_view.at(position)];
+    return m_data->key(m_view.at(position));
 }
 
 int Recordset::dataRowAt(int position) const
