@@ -38,10 +38,10 @@ QString numbered(const QString &prefix, int count, const QString &type)
 
 }
 
-void writeVersion2(const QString &path, const QVariant &version)
+namespace {
+
+void createVersion2Tables(const Connection &db)
 {
-    Connection db;
-    create(db, path);
     db.execScript(QStringLiteral(R"(
 CREATE TABLE inventoryarea (
     AreaKey INTEGER PRIMARY KEY, LocationName TEXT, organization TEXT, InventoryDate TEXT, InventoryBy TEXT,
@@ -57,7 +57,10 @@ CREATE TABLE PLOT (
 CREATE TABLE Material3plus (ID INTEGER PRIMARY KEY, plotid INTEGER, species TEXT, %1, %2);
 CREATE TABLE DBinformation (TableStructureVersion REAL);
 )").arg(numbered(QStringLiteral("dia"), 5, QStringLiteral("REAL")), numbered(QStringLiteral("len"), 5, QStringLiteral("REAL"))));
-    db.exec(QStringLiteral("INSERT INTO DBinformation VALUES (?)"), {version});
+}
+
+void insertVersion2Area(const Connection &db)
+{
     insert(db, QStringLiteral("inventoryarea"),
            {"AreaKey", "LocationName", "organization", "InventoryDate", "InventoryBy", "Acres",
             "NeedlesRetainedPercent", "TrnsLen0_25", "TrnsLen25_1", "TrnsLen1_3", "TrnsLen3", "AgeClass",
@@ -66,6 +69,17 @@ CREATE TABLE DBinformation (TableStructureVersion REAL);
             "TPABrk1", "tpatotal"},
            {1, "  Ridge Unit 7  ", "Forest Lab", "06/15/1998", "", 40.0, 50, 6, 6, 12, 50, 1, "Natural",
             "202", "122", "", "Doug-fir", "Ponderosa Pine  ", "     ", 60, 40, 0, 12, 20, 0, 1.5, 9.25});
+}
+
+}
+
+void writeVersion2(const QString &path, const QVariant &version)
+{
+    Connection db;
+    create(db, path);
+    createVersion2Tables(db);
+    db.exec(QStringLiteral("INSERT INTO DBinformation VALUES (?)"), {version});
+    insertVersion2Area(db);
     const QStringList plot = {"ID", "PlotNumber", "TrnsSlope", "ParticleCount0_25", "ParticleCount1_3",
                               "WoodyTonsPerAcre", "CrewNote"};
     insert(db, "PLOT", plot, {7, 1, 10, 21, 5, 0.5, "first"});
@@ -82,10 +96,10 @@ CREATE TABLE DBinformation (TableStructureVersion REAL);
     insert(db, "Material3plus", piece, {8, 12, "Whitebark", 10, 0, 0, 0, 0, 18});
 }
 
-void writeEarlierVersion3(const QString &path)
+namespace {
+
+void createEarlierVersion3Tables(const Connection &db)
 {
-    Connection db;
-    create(db, path);
     db.execScript(QStringLiteral(R"(
 CREATE TABLE InventoryArea (
     ID INTEGER PRIMARY KEY, LocationName TEXT, Organization TEXT, InventoryDate TEXT, InventoryBy TEXT, Acres TEXT,
@@ -102,6 +116,10 @@ CREATE TABLE Material3Plus (ID INTEGER PRIMARY KEY AUTOINCREMENT, PlotID INTEGER
 CREATE TABLE DBinformation (TableStructureVersion REAL);
 INSERT INTO DBinformation VALUES (3.3);
 )").arg(numbered(QStringLiteral("Dia"), 20, QStringLiteral("REAL")), numbered(QStringLiteral("Len"), 20, QStringLiteral("REAL"))));
+}
+
+void insertEarlierVersion3Area(const Connection &db)
+{
     insert(db, "InventoryArea",
            {"ID", "LocationName", "Organization", "InventoryDate", "InventoryBy", "Acres", "NeedlesRetainedPercent",
             "TrnsLen0_25", "TrnsLen25_1", "TrnsLen1_3", "TrnsLen3", "Lrgebrk1", "Lrgebrk2", "Lrgebrk3", "AgeClass",
@@ -110,6 +128,16 @@ INSERT INTO DBinformation VALUES (3.3);
             "Use3PlusLens", "TPABrk4", "tpatotal"},
            {1, " North Slope ", "USFS", "2004-08-02", "   ", "12.5 ", 80, 6, 6, 12, 75, 6, 9, 20, 2, QVariant(),
             "202", " ", " ", "Douglas-fir  ", "<No Species>", "", 100, 0, 0, 14, 0, 0, -1, 3.75, 11.5});
+}
+
+}
+
+void writeEarlierVersion3(const QString &path)
+{
+    Connection db;
+    create(db, path);
+    createEarlierVersion3Tables(db);
+    insertEarlierVersion3Area(db);
     const QStringList plot = {"ID", "PlotNumber", "TrnsSlope", "ParticleCount1_3", "PhotoLabel", "ChangedDate"};
     insert(db, "Plot", plot, {5, 1, 15, 4, "  A-12* ", "2004-08-03"});
     insert(db, "Plot", plot, {2, 2, 25, 6, QVariant(), "2004-08-04"});
@@ -118,6 +146,86 @@ INSERT INTO DBinformation VALUES (3.3);
     insert(db, "Material3Plus", piece, {2, "  ", QVariant(), 8, 0, "x"});
     insert(db, "Material3Plus", piece, {9, "Douglas-fir", "202", 9, 0, "x"});
     insert(db, "Material3Plus", piece, {2, "", "202", 7, 0, "x"});
+}
+
+namespace {
+
+// A value cycled through by position.
+QVariant pick(const QVariantList &values, int at)
+{
+    return values.at(at % values.size());
+}
+
+}
+
+void writeManyVersion2(const QString &path, int plots)
+{
+    Connection db;
+    create(db, path);
+    createVersion2Tables(db);
+    db.exec(QStringLiteral("INSERT INTO DBinformation VALUES (2.3)"));
+    insertVersion2Area(db);
+    db.beginTransaction();
+    const QStringList plotColumns = {"ID", "PlotNumber", "TrnsSlope", "DuffDepth1", "ParticleCount0_25",
+                                     "ParticleCount1_3", "WoodyTonsPerAcre", "CrewNote"};
+    const QVariantList notes = {QStringLiteral("  note  "), QStringLiteral(""), QVariant(), QStringLiteral("n")};
+    QVariantList ids;
+    for (int i = 1; i <= plots; ++i) {
+        QVariant id = (plots - i) * 2 + 10;                            // descending, not the stored order
+        if (i % 50 == 0)
+            id = ids.last();                                           // shared with the plot before
+        else if (i % 97 == 0)
+            id = QVariant();                                           // none
+        else if (i % 31 == 0)
+            id = (plots - i) * 2 + 10.5;                               // fractional
+        ids << id;
+        insert(db, QStringLiteral("PLOT"), plotColumns,
+               {id, i, i % 60, i % 7 * 0.5, i % 23, i % 13 == 0 ? QVariant() : QVariant(i % 9), i % 3 * 0.25,
+                pick(notes, i)});
+    }
+    const QVariantList species = {QStringLiteral("Doug-fir"), QStringLiteral("Doug-fir  "), QStringLiteral(""),
+                                  QVariant(), QStringLiteral("  "), QStringLiteral("Ponderosa pine"),
+                                  QStringLiteral("Whitebark"), QStringLiteral("DOUG-FIR")};
+    const QStringList pieceColumns = {"plotid", "species", "dia1", "dia2", "dia3", "len1"};
+    for (int i = plots; i >= 1; --i) {   // pieces stored in another order than their plots
+        const QVariant plotId = ids.at(i - 1).isNull() ? QVariant(-i) : ids.at(i - 1);
+        for (int row = 0; row < i % 4; ++row)
+            insert(db, QStringLiteral("Material3plus"), pieceColumns,
+                   {plotId, pick(species, i + row), (i * 7 + row * 3) % 25 - 2.5,
+                    (i + row) % 11 == 0 ? QVariant() : QVariant(4 + i % 5), i % 17 == 0 ? 3.99 : 0.0, row + 1});
+        if (i % 100 == 0)
+            insert(db, QStringLiteral("Material3plus"), pieceColumns,
+                   {QStringLiteral("x%1").arg(i), QStringLiteral("Doug-fir"), 2, 0, 0, 1});   // no such plot
+    }
+    db.commit();
+}
+
+void writeManyEarlierVersion3(const QString &path, int plots)
+{
+    Connection db;
+    create(db, path);
+    createEarlierVersion3Tables(db);
+    insertEarlierVersion3Area(db);
+    db.beginTransaction();
+    const QStringList plotColumns = {"ID", "PlotNumber", "TrnsSlope", "ParticleCount1_3", "HerbTonsPerAcre",
+                                     "PhotoLabel", "ChangedDate"};
+    const QVariantList labels = {QStringLiteral("  A-12* "), QVariant(), QStringLiteral(""), QStringLiteral("B7")};
+    for (int i = 1; i <= plots; ++i)
+        insert(db, QStringLiteral("Plot"), plotColumns,
+               {i * 3, plots - i, i % 45, i % 8, i % 5 * 0.1, pick(labels, i), QStringLiteral("2004-08-03")});
+    const QVariantList species = {QStringLiteral("Douglas-fir  "), QStringLiteral("  "), QStringLiteral(""), QVariant(),
+                                  QStringLiteral("Grand fir"), QStringLiteral(" x ")};
+    const QStringList pieceColumns = {"PlotID", "species", "SpeciesCode", "Dia1", "Dia20", "Len1", "ChangedDate"};
+    for (int i = 1; i <= plots; ++i) {
+        for (int row = 0; row < i % 3; ++row)
+            insert(db, QStringLiteral("Material3Plus"), pieceColumns,
+                   {i * 3, pick(species, i + row), row == 0 ? QVariant(QStringLiteral("202")) : QVariant(),
+                    (i * 5 + row) % 30 / 2.0, i % 7 == 0 ? QVariant() : QVariant(20 + row), row * 2, QStringLiteral("x")});
+        if (i % 100 == 0)
+            insert(db, QStringLiteral("Material3Plus"), pieceColumns,
+                   {i * 3 + 1, QStringLiteral("Grand fir"), QStringLiteral("017"), 9, 0, 0, QStringLiteral("x")});
+    }
+    db.commit();
 }
 
 void giveLookupOldTexts(const QString &lookupPath)
@@ -175,6 +283,25 @@ QStringList rowTexts(const QString &path, const QString &sql, const QVariantList
         result << values.join(QStringLiteral(" | "));
     }
     return result;
+}
+
+QString contentText(const QString &path)
+{
+    Connection db;
+    db.open(path, Connection::Access::ReadOnly);
+    QStringList lines;
+    for (const QVariantList &object : rows(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")))
+        lines << object.at(0).toString() + u' ' + object.at(1).toString() + u' ' + object.at(2).toString();
+    for (const QVariantList &table : rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        const QString name = table.first().toString();
+        QStringList quoted;
+        for (const QString &column : db.columns(name))
+            quoted << QStringLiteral("quote(\"%1\")").arg(column);
+        for (const QVariantList &row : rows(db, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid")
+                                                    .arg(quoted.join(QStringLiteral(" || '|' || ")), name)))
+            lines << name + u':' + row.first().toString();
+    }
+    return lines.join(u'\n');
 }
 
 }

@@ -24,6 +24,13 @@ void writeVersion2(const QString &path, const QVariant &version = 2.3);
 // 9: "Douglas-fir" (no such plot); 2: "" (dropped).
 void writeEarlierVersion3(const QString &path);
 
+// Older inventories of many plots with every kind of row the conversion meets, made the
+// same way on every call: version-2 plot IDs shared, missing, fractional or out of order;
+// pieces of no plot, without a species, with padded species texts, small, negative and
+// missing diameters; version-3.3 keys with gaps.
+void writeManyVersion2(const QString &path, int plots);
+void writeManyEarlierVersion3(const QString &path, int plots);
+
 // Gives two lookup species old version-2 texts: 202 was "Doug-fir", 122 "Ponderosa Pine".
 void giveLookupOldTexts(const QString &lookupPath);
 
@@ -35,5 +42,7 @@ QList<QVariantList> rows(const QString &path, const QString &sql, const QVariant
 // single quotes, numbers plain (5, 3.9), Null as "Null".
 QStringList rowTexts(const QString &path, const QString &sql, const QVariantList &binds = {});
 QString valueText(const QVariant &value);
+// Every row of every table of a database, each value with its storage type, as one text.
+QString contentText(const QString &path);
 
 }

@@ -6,6 +6,7 @@
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QtTest>
 
@@ -232,6 +233,37 @@ private slots:
         QCOMPARE(rowTexts(file, QStringLiteral("SELECT Species1Text FROM InventoryArea")), QStringList{"'Douglas-fir'"});
         QCOMPARE(rowTexts(file, QStringLiteral("SELECT species, Dia1 FROM Material3Plus ORDER BY ID LIMIT 1")),
                  QStringList{"'Doug-fir' | 0"});
+    }
+
+    // Many plots with every kind of row the conversion meets convert to exactly what the
+    // conversion gave before it was made fast: the whole content, each value with its
+    // storage type, as a digest.
+    void manyPlotsConvertAsBefore_data()
+    {
+        QTest::addColumn<bool>("version2");
+        QTest::addColumn<QByteArray>("digest");
+        QTest::newRow("version 3.3") << false << QByteArray("f386d907e1b8aac76b847774276ddf092ae879ec");
+        QTest::newRow("version 2.3") << true << QByteArray("4a2c10301453497fe5a3844f3ca6e782a38e54c8");
+    }
+
+    void manyPlotsConvertAsBefore()
+    {
+        QFETCH(bool, version2);
+        QFETCH(QByteArray, digest);
+        TestProgramFolder f;
+        giveLookupOldTexts(f.state.gLookupDbPath);
+        f.openLookup();
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        const QString file = f.file(QStringLiteral("Data/C_many.ki3"));
+        if (version2)
+            writeManyVersion2(file, 1500);
+        else
+            writeManyEarlierVersion3(file, 1500);
+
+        QVERIFY(CheckInventoryStructure(f.state, file));
+
+        const QString content = contentText(file);
+        QCOMPARE(QCryptographicHash::hash(content.toUtf8(), QCryptographicHash::Sha1).toHex(), digest);
     }
 
     void templateWithoutAreaRowGetsOne()
