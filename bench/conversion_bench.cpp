@@ -6,7 +6,8 @@
 // The floor is the least any conversion does: the same rows moved by SQLite itself, one
 // INSERT ... SELECT a table, into a copy of the template, and the file kept and replaced
 // as the conversion does. Goal: linear growth, and 10,000 plots under 2 s.
-// Usage: conversion_bench [program folder with MasterInv3.Mdb and LU_BRN3.mdb]
+// Usage: conversion_bench [program folder with MasterInv3.Mdb and LU_BRN3.mdb] [folder]
+// With a folder, each case's converted file is kept there, to compare two builds' results.
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/MainWindowServices.h"
@@ -235,6 +236,7 @@ int main(int argc, char **argv)
     }
     QDir(dir.path()).mkdir(QStringLiteral("Data"));
     const QString data = dir.filePath(QStringLiteral("Data"));
+    const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     constexpr int Runs = 5;
     std::printf("conversion of an older inventory (two piece rows a plot); %d runs each, ms\n", Runs);
@@ -249,6 +251,8 @@ int main(int argc, char **argv)
                 floors.push_back(floorOnce(dir.path(), original, file));
                 times.push_back(convertOnce(dir.path(), original, file, plots));
             }
+            if (!keep.isEmpty())
+                replaceFileAtomically(file, QDir(keep).filePath(QStringLiteral("%1-%2.ki3").arg(int(kind)).arg(plots)));
             const Figures f = figuresOf(times);
             std::printf("%-12s %7d  %9.1f %9.1f %9.1f  %10.4f  %9.1f\n", OlderNames[int(kind)], plots, f.min, f.median,
                         f.max, f.median / plots, figuresOf(floors).median);

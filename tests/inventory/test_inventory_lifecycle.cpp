@@ -523,7 +523,7 @@ private slots:
         QVERIFY2(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while openning file(OpenInventory): ")),
                  qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(fileBytes(copy), savedWork);
-        QCOMPARE(fileBytes(copy + QStringLiteral(".bak")), savedWork);
+        QVERIFY(!QFile::exists(copy + QStringLiteral(".bak")));   // refused before anything was written
         QCOMPARE(f.state.gInventoryFile, copy);
         QVERIFY(f.state.gConnInventory.isOpen());
     }

@@ -4,11 +4,14 @@
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/StructureCheck.h"
+#include "inventory/StructureConversion.h"
 #include "support/FileOps.h"
 #include "support/PathParts.h"
 #include "support/UserDialogs.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <optional>
 
 namespace brn {
@@ -42,14 +45,20 @@ QString existingCopyQuestion(const QString &oldFile, const QString &copy, const 
         .arg(GetFileName(copy), GetFileName(oldFile), GetFileName(backup));
 }
 
-// Converting the older file again replaces its C_ copy; should the open then fail, the
-// user's copy is put back from its backup.
+// The C_ copy an open makes or replaces is as it was before should the open fail: a copy
+// the open made goes, a copy it replaced comes back from its backup (which then goes).
 class CopyRestore {
 public:
-    CopyRestore(QString backup, QString copy) : m_backup(std::move(backup)), m_copy(std::move(copy)) {}
+    explicit CopyRestore(QString copy, QString backup = {}) : m_copy(std::move(copy)), m_backup(std::move(backup)) {}
     ~CopyRestore()
     {
-        if (!m_kept)
+        if (m_kept)
+            return;
+        if (m_backup.isEmpty()) {
+            QFile::remove(m_copy);
+            return;
+        }
+        if (std::rename(QFile::encodeName(m_backup).constData(), QFile::encodeName(m_copy).constData()) != 0)
             replaceFileAtomically(m_backup, m_copy);
     }
     CopyRestore(const CopyRestore &) = delete;
@@ -57,8 +66,8 @@ public:
     void keep() { m_kept = true; }
 
 private:
-    QString m_backup;
     QString m_copy;
+    QString m_backup;
     bool m_kept = false;
 };
 
@@ -92,11 +101,15 @@ bool OpenInventory(AppState &state)
                 if (answer == MsgAnswer::Cancel)
                     return false;
                 if (answer == MsgAnswer::No) {
+                    RequireReadableStructure(state, state.gInventoryFile);
                     copyFile(copyPath, backup);
-                    restoreCopy.emplace(backup, copyPath);
+                    restoreCopy.emplace(copyPath, backup);
                     copyFile(state.gInventoryFile, copyPath);
                 }
             } else {
+                // A file that lacks what is read of it is refused before its copy is made.
+                RequireReadableStructure(state, state.gInventoryFile);
+                restoreCopy.emplace(copyPath);
                 copyFile(state.gInventoryFile, copyPath);
             }
             state.gInventoryFile = copyPath;

@@ -67,4 +67,28 @@ QStringList MissingStructure(const Connection &file, const DatabaseStructure &te
     return missing;
 }
 
+QStringList MissingForConversion(const Connection &file)
+{
+    struct Read {
+        QString table;
+        QStringList columns;
+    };
+    static const Read read[] = {{QStringLiteral("InventoryArea"), {}},
+                                {QStringLiteral("Plot"), {QStringLiteral("ID")}},
+                                {QStringLiteral("Material3Plus"), {QStringLiteral("PlotID"), QStringLiteral("species")}}};
+    QStringList missing;
+    const DatabaseStructure present = ReadStructure(file);
+    for (const Read &wanted : read) {
+        const qsizetype at = indexOf(present, wanted.table);
+        if (at < 0 || present.objects[at].isView) {
+            missing << QStringLiteral("the table %1").arg(wanted.table);
+            continue;
+        }
+        for (const QString &column : wanted.columns)
+            if (!present.objects[at].columns.contains(column, Qt::CaseInsensitive))
+                missing << QStringLiteral("the column %1 of %2").arg(column, wanted.table);
+    }
+    return missing;
+}
+
 }

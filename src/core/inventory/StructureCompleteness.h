@@ -37,4 +37,10 @@ DatabaseStructure ReadStructure(const Connection &db);
 // Names match without regard to case; what the file has beyond the template is no matter.
 QStringList MissingStructure(const Connection &file, const DatabaseStructure &templateStructure);
 
+// What a file of an earlier structure version lacks of what its conversion reads by name:
+// the tables InventoryArea, Plot and Material3Plus, the plots' ID and the pieces' PlotID
+// and species, named as MissingStructure names them. Other columns an earlier structure
+// may well lack: the conversion gives them their defaults.
+QStringList MissingForConversion(const Connection &file);
+
 }

@@ -15,7 +15,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -78,21 +80,30 @@ TargetTable readTargetTable(const Connection &target, const QString &table, cons
     return t;
 }
 
-// Where each field of an older row goes in the target row: -1 for the older key
-// (ordinal 0), for a field the target does not have and for the target's key.
+// Where the fields of an older row go in the target row: the older key (ordinal 0), a
+// field the target does not have and the target's key go nowhere. The older row's fields
+// are columns first to first + count of a query.
 struct FieldMap {
-    std::vector<int> targetOf;
+    struct Field {
+        int source;
+        int target;
+    };
+    std::vector<Field> fields;
     QStringList unknown;
 };
 
-FieldMap mapFields(const QSqlRecord &source, const TargetTable &target)
+FieldMap mapFields(const QSqlRecord &source, const TargetTable &target, int first = 0, int count = -1)
 {
     FieldMap map;
-    for (int i = 0; i < source.count(); ++i) {
-        const int at = i == 0 ? -1 : target.indexOf(source.fieldName(i));
+    if (count < 0)
+        count = source.count() - first;
+    for (int i = 0; i < count; ++i) {
+        const QString name = source.fieldName(first + i);
+        const int at = i == 0 ? -1 : target.indexOf(name);
         if (i > 0 && at < 0)
-            map.unknown << source.fieldName(i);
-        map.targetOf.push_back(at > 0 ? at : -1);
+            map.unknown << name;
+        if (at > 0)
+            map.fields.push_back({first + i, at});
     }
     return map;
 }
@@ -125,30 +136,41 @@ QVariant asText(const QVariant &value)
 
 void copyInto(QVariantList &row, const QSqlQuery &source, const FieldMap &map, const TargetTable &table)
 {
-    for (size_t i = 0; i < map.targetOf.size(); ++i) {
-        const int at = map.targetOf[i];
-        if (at <= 0)
-            continue;
-        const QVariant value = copiedValue(source.value(int(i)));
-        row[at] = table.isText[at] ? asText(value) : value;
+    for (const FieldMap::Field &field : map.fields) {
+        const QVariant value = copiedValue(source.value(field.source));
+        row[field.target] = table.isText[field.target] ? asText(value) : value;
     }
 }
 
-QVariant insertRow(const Connection &target, const TargetTable &table, const QVariantList &row)
-{
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (int i = 1; i < table.columns.size(); ++i) {
-        names << quotedName(table.columns[i]);
-        marks << QStringLiteral("?");
-        values << row[i];
+// Adds rows to a target table through one statement prepared once: every field but the key.
+class RowInsert {
+public:
+    RowInsert(const Connection &target, const TargetTable &table) : m_query(target.database()), m_fields(table.columns.size())
+    {
+        QStringList names;
+        for (int i = 1; i < m_fields; ++i)
+            names << quotedName(table.columns[i]);
+        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(quotedName(table.name), names.join(u','), QStringList(m_fields - 1, QStringLiteral("?")).join(u','));
+        if (!m_query.prepare(m_sql))
+            throwSqlError(m_query.lastError(), m_sql);
     }
-    QSqlQuery insert = target.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(quotedName(table.name), names.join(u','), marks.join(u',')),
-                                   values);
-    return insert.lastInsertId();
-}
+
+    // The new row's key.
+    QVariant add(const QVariantList &row)
+    {
+        for (int i = 1; i < m_fields; ++i)
+            m_query.bindValue(i - 1, row[i]);
+        if (!m_query.exec())
+            throwSqlError(m_query.lastError(), m_sql);
+        return m_query.lastInsertId();
+    }
+
+private:
+    QSqlQuery m_query;
+    int m_fields;
+    QString m_sql;
+};
 
 // The area record: the target's first row (added when the template has none) gets
 // the defaults, then every field of the older file's first row. A field the current
@@ -180,68 +202,64 @@ void copyAreaRow(const Connection &source, const Connection &target)
     target.exec(QStringLiteral("UPDATE InventoryArea SET %1 WHERE rowid = ?").arg(assignments.join(u',')), values);
 }
 
-// The pieces of one older plot, added under the plot's new ID. A row without a
-// species is left out.
-void copyPieces(const Connection &source, const Connection &target, const TargetTable &pieces,
-                const QVariant &oldPlotId, const QVariant &newPlotId)
+// Plots in stored order, then their pieces in the same order, each piece row in stored
+// order under its plot's new ID. A piece follows its plot by the plot's old ID, compared
+// as SQLite compares the piece's PlotID with that value: the old ID carries no type of its
+// own (hence "+p.ID"). So pieces of no plot are not copied, an old ID shared by two plots
+// gives its pieces to the first, and a row without a species is left out. Fields of the
+// older tables that the current structure lacks are left behind (the kept copy of the file
+// holds them). One pass over each table, so the time grows with the rows.
+void copyPlotsAndPieces(const Connection &source, const Connection &target)
 {
-    QSqlQuery from = source.exec(QStringLiteral("SELECT * FROM Material3Plus WHERE PlotID = ? ORDER BY rowid"),
-                                 {oldPlotId});
-    const FieldMap map = mapFields(from.record(), pieces);
-    const int speciesField = from.record().indexOf(QStringLiteral("species"));
+    const TargetTable plots = readTargetTable(target, PlotTable, QStringLiteral("?"));
+    const TargetTable pieces = readTargetTable(target, PieceTable, QStringLiteral("?"));
     const int plotIdColumn = pieces.indexOf(QStringLiteral("PlotID"));
+    if (plotIdColumn <= 0)
+        throw Error(ErrorNumber::ItemNotFound, QStringLiteral("The template's Material3Plus has no PlotID field."));
+
+    // The new ID of each older plot (by its rowid) that its pieces go to.
+    QHash<qint64, QVariant> newIdOf;
+    {
+        RowInsert insert(target, plots);
+        QSqlQuery from = source.exec(QStringLiteral("SELECT *, rowid FROM Plot ORDER BY rowid"));
+        const int rowidField = from.record().count() - 1;
+        const FieldMap map = mapFields(from.record(), plots, 0, rowidField);
+        const int idField = from.record().indexOf(QStringLiteral("ID"));
+        QSet<QString> oldIds;
+        while (from.next()) {
+            QVariantList row = plots.defaultRow();
+            copyInto(row, from, map, plots);
+            const QVariant newId = insert.add(row);
+            const QVariant oldId = from.value(idField);
+            if (oldId.isNull())
+                continue;
+            const QString key = oldId.toString();
+            if (oldIds.contains(key))
+                continue;
+            oldIds.insert(key);
+            newIdOf.insert(from.value(rowidField).toLongLong(), newId);
+        }
+    }
+
+    RowInsert insert(target, pieces);
+    QSqlQuery from = source.exec(QStringLiteral(
+        "SELECT p.rowid, m.* FROM Plot AS p JOIN Material3Plus AS m ON m.PlotID = +p.ID ORDER BY p.rowid, m.rowid"));
+    const FieldMap map = mapFields(from.record(), pieces, 1);
+    int speciesField = -1;
+    for (int i = 1; i < from.record().count() && speciesField < 0; ++i)
+        if (from.record().fieldName(i).compare(QStringLiteral("species"), Qt::CaseInsensitive) == 0)
+            speciesField = i;
     while (from.next()) {
-        const QVariant species = speciesField >= 0 ? from.value(speciesField) : QVariant();
+        const auto plot = newIdOf.constFind(from.value(0).toLongLong());
+        if (plot == newIdOf.constEnd())
+            continue;
+        const QVariant species = from.value(speciesField);
         if (species.isNull() || species.toString().isEmpty())
             continue;
         QVariantList row = pieces.defaultRow();
         copyInto(row, from, map, pieces);
-        row[plotIdColumn] = newPlotId;
-        insertRow(target, pieces, row);
-    }
-}
-
-// Plots in stored order, each followed by its pieces: a piece follows its plot by the
-// plot's old ID, so pieces of no plot are not copied. Fields of the older tables that
-// the current structure lacks are left behind (the kept copy of the file holds them).
-void copyPlotsAndPieces(const Connection &source, const Connection &target)
-{
-    if (!source.hasTable(PlotTable))
-        return;
-    const TargetTable plots = readTargetTable(target, PlotTable, QStringLiteral("?"));
-    const TargetTable pieces = readTargetTable(target, PieceTable, QStringLiteral("?"));
-    if (pieces.indexOf(QStringLiteral("PlotID")) <= 0)
-        throw Error(ErrorNumber::ItemNotFound, QStringLiteral("The template's Material3Plus has no PlotID field."));
-    const bool hasPieces = source.hasTable(PieceTable)
-        && source.columns(PieceTable).contains(QStringLiteral("PlotID"), Qt::CaseInsensitive);
-
-    QSqlQuery from = source.exec(QStringLiteral("SELECT * FROM Plot ORDER BY rowid"));
-    const FieldMap map = mapFields(from.record(), plots);
-    int idField = from.record().indexOf(QStringLiteral("ID"));
-    if (idField < 0)
-        idField = 0;
-
-    struct PlotIds {
-        QVariant oldId;
-        QVariant newId;
-    };
-    std::vector<PlotIds> copied;
-    while (from.next()) {
-        QVariantList row = plots.defaultRow();
-        copyInto(row, from, map, plots);
-        copied.push_back({from.value(idField), insertRow(target, plots, row)});
-    }
-    if (!hasPieces)
-        return;
-    QSet<QString> done;   // an old ID shared by two plots gives its pieces to the first
-    for (const PlotIds &plot : copied) {
-        if (plot.oldId.isNull())
-            continue;
-        const QString key = plot.oldId.toString();
-        if (done.contains(key))
-            continue;
-        done.insert(key);
-        copyPieces(source, target, pieces, plot.oldId, plot.newId);
+        row[plotIdColumn] = *plot;
+        insert.add(row);
     }
 }
 
@@ -294,6 +312,80 @@ TemplateStructure templateStructure(AppState &state, const QString &templatePath
                            ReadStructure(templateDb)};
     if (identity)
         state.templateStructure = read;
+    return read;
+}
+
+// The refusal of a file that lacks what opening it reads, naming the first few.
+Error lacking(const QString &path, const QStringList &missing)
+{
+    constexpr int Named = 6;
+    QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
+    if (missing.size() > Named)
+        lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
+    return notAnInventory(path, Error(ErrorNumber::ItemNotFound, QStringLiteral("it lacks %1.").arg(lacks)));
+}
+
+Error notConvertible(const QString &path, const Error &cause)
+{
+    return Error(cause.number(), QStringLiteral("%1 could not be converted to the current structure: %2 "
+                                                "The file was not changed.")
+                                     .arg(path, cause.description()));
+}
+
+// The first field of the older area record that has no place in the template's, if any
+// (the older key goes nowhere).
+QString unplacedAreaField(const Connection &source, const DatabaseStructure &wanted)
+{
+    QStringList placed;
+    for (const DatabaseStructure::Object &object : wanted.objects)
+        if (!object.isView && object.name.compare(AreaTable, Qt::CaseInsensitive) == 0)
+            placed = object.columns;
+    const QStringList columns = source.columns(AreaTable);
+    for (int i = 1; i < columns.size(); ++i)
+        if (!placed.contains(columns[i], Qt::CaseInsensitive))
+            return columns[i];
+    return {};
+}
+
+struct SourceVersion {
+    QString version;        // as versions are compared
+    bool current = false;   // the template's
+};
+
+// Holds the file open on source against what opening it reads: all of the template's
+// structure for a file of the template's version; for an earlier one what the conversion
+// reads, a place for each area field and the area record itself. Reads only; throws,
+// naming what is missing.
+SourceVersion requireReadable(AppState &state, const Connection &source, const QString &path, const QString &templatePath)
+{
+    SourceVersion read;
+    QStringList missing;
+    QString unplaced;
+    bool hasAreaRow = true;
+    try {
+        read.version = formatStructureVersion(readStructureVersion(source));
+    } catch (const Error &e) {
+        throw notAnInventory(path, e);
+    }
+    const TemplateStructure wanted = templateStructure(state, templatePath);
+    read.current = read.version == formatStructureVersion(wanted.version);
+    try {
+        missing = read.current ? MissingStructure(source, wanted.structure) : MissingForConversion(source);
+        if (missing.isEmpty() && !read.current) {
+            unplaced = unplacedAreaField(source, wanted.structure);
+            hasAreaRow = source.scalar(QStringLiteral("SELECT 1 FROM InventoryArea LIMIT 1")).isValid();
+        }
+    } catch (const Error &e) {
+        throw notAnInventory(path, e);
+    }
+    if (!missing.isEmpty())
+        throw lacking(path, missing);
+    if (!unplaced.isEmpty())
+        throw notConvertible(path, Error(ErrorNumber::ItemNotFound,
+                                         QStringLiteral("the InventoryArea field %1 has no place in the current structure.")
+                                             .arg(unplaced)));
+    if (!hasAreaRow)
+        throw notConvertible(path, Error(ErrorNumber::NoCurrentRecord, QStringLiteral("its InventoryArea table has no row.")));
     return read;
 }
 
@@ -359,6 +451,18 @@ QString convertedStatusText(const QString &backupPath)
     return QStringLiteral("Database Converted to New Structure (original kept as %1)").arg(GetFileName(backupPath));
 }
 
+void RequireReadableStructure(AppState &state, const QString &path)
+{
+    const QString templatePath = requireTemplate(state);
+    Connection file;
+    try {
+        file.open(path, Connection::Access::ReadOnly);
+    } catch (const Error &e) {
+        throw notAnInventory(path, e);
+    }
+    requireReadable(state, file, path, templatePath);
+}
+
 void ConvertDatabaseStructure(AppState &state, const QString &path)
 {
     BusyPointer busy(state);
@@ -368,27 +472,16 @@ void ConvertDatabaseStructure(AppState &state, const QString &path)
     int movedLogs = 0;
     {
         Connection source;
-        QVariant sourceVersion;
         try {
             source.open(path);
-            sourceVersion = readStructureVersion(source);
         } catch (const Error &e) {
             throw notAnInventory(path, e);
         }
-        oldVersion = formatStructureVersion(sourceVersion);
-        const TemplateStructure wanted = templateStructure(state, templatePath);
-        if (oldVersion == formatStructureVersion(wanted.version)) {
-            // A file of the current version is read as it is: it must have all of it.
-            const QStringList missing = MissingStructure(source, wanted.structure);
-            if (!missing.isEmpty()) {
-                constexpr int Named = 6;
-                QString lacks = missing.mid(0, Named).join(QStringLiteral(", "));
-                if (missing.size() > Named)
-                    lacks += QStringLiteral(" and %1 more").arg(missing.size() - Named);
-                throw notAnInventory(path, Error(ErrorNumber::ItemNotFound, QStringLiteral("it lacks %1.").arg(lacks)));
-            }
+        // Nothing is written before the file is known to hold what is read of it.
+        const SourceVersion read = requireReadable(state, source, path, templatePath);
+        if (read.current)
             return;
-        }
+        oldVersion = read.version;
 
         rebuildWorkingCopy(state, path, templatePath);
         Connection target;
@@ -407,9 +500,7 @@ void ConvertDatabaseStructure(AppState &state, const QString &path)
             }
             transaction.commit();
         } catch (const Error &e) {
-            throw Error(e.number(), QStringLiteral("%1 could not be converted to the current structure: %2 "
-                                                   "The file was not changed.")
-                                        .arg(path, e.description()));
+            throw notConvertible(path, e);
         }
     }
 

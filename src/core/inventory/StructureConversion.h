@@ -8,7 +8,8 @@ struct AppState;
 
 // Reads the template where it is and, when the structure version of the inventory file
 // at path differs from the template's, converts the file to the template's structure;
-// a file of the template's version must hold all of the template's structure. A
+// a file of the template's version must hold all of the template's structure, an earlier
+// one what the conversion reads of it (else it is refused before anything is written). A
 // conversion (and, for a version-2 file, its repairs) is built inside one transaction
 // in a fresh copy of the template as the working copy; only when all of it succeeded
 // is the file replaced, after a copy of it has been kept beside it as
@@ -16,6 +17,12 @@ struct AppState;
 // replaced). Any failure throws brn::Error saying why and leaves the file as it was.
 // A conversion refuses to start while the inventory connection is open on the working copy.
 void ConvertDatabaseStructure(AppState &state, const QString &path);
+
+// Refuses, as ConvertDatabaseStructure would, the file at path when it lacks what opening
+// it reads: all of the template's structure for a file of the template's version, what the
+// conversion reads (and a place for every area field) for an earlier one. Throws
+// brn::Error naming what is missing; reads the file only, writes nothing anywhere.
+void RequireReadableStructure(AppState &state, const QString &path);
 
 // A structure version as versions are compared: with one decimal ("3.40" gives "3.4");
 // empty for a missing value.
