@@ -4,8 +4,11 @@
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
+#include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <memory>
 #include <vector>
 
 namespace brn {
@@ -22,27 +25,69 @@ bool isMissingOrEmpty(const QVariant &value)
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
+// One statement prepared once and run many times with new values (a repair visits every
+// plot and piece row).
+class Prepared {
+public:
+    Prepared(const Connection &db, const QString &sql) : m_query(db.database()), m_sql(sql)
+    {
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(sql))
+            throwSqlError(m_query.lastError(), sql);
+    }
+
+    QSqlQuery &run(const QVariantList &binds)
+    {
+        for (int i = 0; i < binds.size(); ++i)
+            m_query.bindValue(i, binds.at(i));
+        if (!m_query.exec())
+            throwSqlError(m_query.lastError(), m_sql);
+        return m_query;
+    }
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
 struct SpeciesRow {
     bool found = false;
     QVariant text;
     QVariant code;
 };
 
-// The first lookup Species row, in stored order, whose field equals the value.
-SpeciesRow findSpecies(const Connection &lookup, const char *field, const QString &value)
-{
-    QSqlQuery query = lookup.exec(
-        QStringLiteral("SELECT SpeciesText, SpeciesCode FROM Species WHERE %1 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
-            .arg(QLatin1String(field)),
-        {value});
-    SpeciesRow row;
-    if (query.next()) {
-        row.found = true;
-        row.text = query.value(0);
-        row.code = query.value(1);
+// The first lookup Species row, in stored order, whose field equals a value; each value is
+// looked up once (the lookup does not change while a file is repaired).
+class SpeciesFinder {
+public:
+    SpeciesFinder(const Connection &lookup, const char *field)
+        : m_query(lookup, QStringLiteral("SELECT SpeciesText, SpeciesCode FROM Species WHERE %1 = ? COLLATE NOCASE "
+                                         "ORDER BY rowid LIMIT 1")
+                              .arg(QLatin1String(field)))
+    {
     }
-    return row;
-}
+
+    SpeciesRow find(const QString &value)
+    {
+        const auto known = m_found.constFind(value);
+        if (known != m_found.constEnd())
+            return *known;
+        QSqlQuery &query = m_query.run({value});
+        SpeciesRow row;
+        if (query.next()) {
+            row.found = true;
+            row.text = query.value(0);
+            row.code = query.value(1);
+        }
+        query.finish();
+        m_found.insert(value, row);
+        return row;
+    }
+
+private:
+    Prepared m_query;
+    QHash<QString, SpeciesRow> m_found;
+};
 
 void updateCompositionTexts(const Connection &inventory, const Connection &lookup)
 {
@@ -58,7 +103,7 @@ void updateCompositionTexts(const Connection &inventory, const Connection &looku
         const QVariant code = area.value(1 + slot);
         if (isMissingOrEmpty(code))
             continue;
-        const SpeciesRow species = findSpecies(lookup, "SpeciesCode", speciesCodeText(code));
+        const SpeciesRow species = SpeciesFinder(lookup, "SpeciesCode").find(speciesCodeText(code));
         if (species.found) {
             texts[slot] = species.text;
             changed = true;
@@ -80,13 +125,14 @@ void updatePieceSpecies(const Connection &inventory, const Connection &lookup)
     QSqlQuery query = inventory.exec(QStringLiteral("SELECT rowid, species FROM Material3Plus ORDER BY rowid"));
     while (query.next())
         pieces.push_back({query.value(0), query.value(1)});
+    SpeciesFinder byOldText(lookup, "OldSpeciesText");
+    Prepared update(inventory, QStringLiteral("UPDATE Material3Plus SET species = ?, SpeciesCode = ? WHERE rowid = ?"));
     for (const Piece &piece : pieces) {
         if (isMissingOrEmpty(piece.species))
             continue;
-        const SpeciesRow species = findSpecies(lookup, "OldSpeciesText", piece.species.toString());
+        const SpeciesRow species = byOldText.find(piece.species.toString());
         if (species.found)
-            inventory.exec(QStringLiteral("UPDATE Material3Plus SET species = ?, SpeciesCode = ? WHERE rowid = ?"),
-                           {species.text, species.code, piece.rowId});
+            update.run({species.text, species.code, piece.rowId});
     }
 }
 
@@ -128,6 +174,9 @@ int Fix3InchLogs(const Connection &inventory)
     while (plotQuery.next())
         plots.push_back({plotQuery.value(0), plotQuery.value(1), plotQuery.value(2)});
 
+    Prepared piecesOf(inventory, piecesSql);
+    Prepared countUpdate(inventory, QStringLiteral("UPDATE Plot SET ParticleCount1_3 = ? WHERE rowid = ?"));
+    QHash<QString, std::shared_ptr<Prepared>> zeroing;   // by their SQL: which diameters they set to 0
     int moved = 0;
     for (const Plot &plot : plots) {
         struct PieceChange {
@@ -136,7 +185,7 @@ int Fix3InchLogs(const Connection &inventory)
         };
         std::vector<PieceChange> changes;
         int movedHere = 0;
-        QSqlQuery pieces = inventory.exec(piecesSql, {plot.id});
+        QSqlQuery &pieces = piecesOf.run({plot.id});
         while (pieces.next()) {
             PieceChange change{pieces.value(0), {}};
             for (int i = 0; i < diameters.size(); ++i) {
@@ -152,16 +201,19 @@ int Fix3InchLogs(const Connection &inventory)
                 changes.push_back(change);
             }
         }
+        pieces.finish();
         for (const PieceChange &change : changes) {
             QStringList assignments;
             for (const QString &name : change.zeroed)
                 assignments << quotedName(name) + QStringLiteral(" = 0");
-            inventory.exec(QStringLiteral("UPDATE Material3Plus SET %1 WHERE rowid = ?").arg(assignments.join(u',')),
-                           {change.rowId});
+            const QString sql = QStringLiteral("UPDATE Material3Plus SET %1 WHERE rowid = ?").arg(assignments.join(u','));
+            std::shared_ptr<Prepared> &update = zeroing[sql];
+            if (!update)
+                update = std::make_shared<Prepared>(inventory, sql);
+            update->run({change.rowId});
         }
         if (movedHere > 0) {
-            inventory.exec(QStringLiteral("UPDATE Plot SET ParticleCount1_3 = ? WHERE rowid = ?"),
-                           {vb::toDouble(plot.count) + movedHere, plot.rowId});
+            countUpdate.run({vb::toDouble(plot.count) + movedHere, plot.rowId});
             moved += movedHere;
         }
     }
