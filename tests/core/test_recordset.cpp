@@ -111,17 +111,25 @@ private slots:
         QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Plot")).toInt(), 2);
     }
 
-    void rowDeletedThroughAnotherCopyIsNoLongerCurrent()
+    // A deleted row stays current, with no record, until the next move, for the copy that
+    // deleted it as for every other: an edit cannot land on the row that took its place, and
+    // the next row is the one after the deleted row.
+    void deletedRowIsNoLongerCurrent_data()
     {
+        QTest::addColumn<bool>("byAnotherCopy");
+        QTest::newRow("deleted through another copy") << true;
+        QTest::newRow("deleted through this copy") << false;
+    }
+    void deletedRowIsNoLongerCurrent()
+    {
+        QFETCH(bool, byAnotherCopy);
         Recordset rs;
         rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
         rs.moveFirst();
         rs.moveNext(); // plot 2
         Recordset other = rs.clone();
-        other.moveFirst();
-        other.moveNext();
-        other.deleteCurrent();
-        // An edit must not land on plot 3, which took the deleted row's place.
+        other.setPosition(1);
+        (byAnotherCopy ? other : rs).deleteCurrent();
         QVERIFY_THROWS_EXCEPTION(Error, rs.setValue(QStringLiteral("Label"), QStringLiteral("lost")));
         QVERIFY_THROWS_EXCEPTION(Error, rs.value(QStringLiteral("Label")));
         rs.moveNext();
@@ -422,6 +430,344 @@ private slots:
         QCOMPARE(clone.value(QStringLiteral("PlotNumber")).toInt(), 999999);
         rs.requery();
         QCOMPARE(rs.recordCount(), total);
+    }
+
+    QList<int> storedPlotNumbers()
+    {
+        QList<int> numbers;
+        QSqlQuery query = m_db.exec(QStringLiteral("SELECT PlotNumber FROM Plot ORDER BY ID"));
+        while (query.next())
+            numbers << query.value(0).toInt();
+        return numbers;
+    }
+
+    // Delete while a new row is pending drops the new row and nothing else, wherever the
+    // copy stands and whatever it shows.
+    void deleteWhileAddingDropsOnlyTheNewRow_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("emptyTable");
+        QTest::newRow("on plot 2") << QStringLiteral("plot 2") << QString() << false;
+        QTest::newRow("at EOF") << QStringLiteral("EOF") << QString() << false;
+        QTest::newRow("filtered, at EOF") << QStringLiteral("EOF") << QStringLiteral("filter") << false;
+        QTest::newRow("sorted, empty table") << QString() << QStringLiteral("sort") << true;
+    }
+    void deleteWhileAddingDropsOnlyTheNewRow()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, shown);
+        QFETCH(bool, emptyTable);
+        if (emptyTable)
+            m_db.exec(QStringLiteral("DELETE FROM Plot"));
+        const QList<int> before = storedPlotNumbers();
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        if (shown == QLatin1String("filter"))
+            rs.setFilter([](const Recordset::Row &row, const Recordset &r) {
+                return row[r.fieldIndex(QStringLiteral("PlotNumber"))].toInt() != 2;
+            });
+        else if (shown == QLatin1String("sort"))
+            rs.sortBy(QStringLiteral("PlotNumber"));
+        if (where == QLatin1String("plot 2")) {
+            rs.setPosition(1);
+        } else if (where == QLatin1String("EOF")) {
+            rs.moveLast();
+            rs.moveNext();
+        }
+        const int position = rs.position();
+        rs.addNew();
+        rs.setValue(QStringLiteral("PlotNumber"), 99);
+        rs.deleteCurrent();
+        QVERIFY(!rs.editPending());
+        QCOMPARE(rs.position(), position);
+        rs.update();   // nothing left to store
+        QCOMPARE(storedPlotNumbers(), before);
+        if (where == QLatin1String("plot 2"))
+            QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 2);
+    }
+
+    // A copy keeps its own row, by key, across another copy's requery; when its row is gone,
+    // it has no current record and its pending edit is written nowhere.
+    void requeryThroughOneCopyLeavesTheOthersOnTheirRows_data()
+    {
+        QTest::addColumn<bool>("ownRowDeleted");
+        QTest::newRow("another row deleted through the original") << false;
+        QTest::newRow("its own row deleted by other means") << true;
+    }
+    void requeryThroughOneCopyLeavesTheOthersOnTheirRows()
+    {
+        QFETCH(bool, ownRowDeleted);
+        m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (4, 'd'), (5, 'e')"));
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset clone = rs.clone();
+        clone.setPosition(3);   // plot 4
+        clone.setValue(QStringLiteral("Label"), QStringLiteral("edited"));
+        if (ownRowDeleted) {
+            m_db.exec(QStringLiteral("DELETE FROM Plot WHERE PlotNumber = 4"));
+        } else {
+            rs.moveFirst();
+            rs.deleteCurrent();
+        }
+        rs.requery();
+        if (ownRowDeleted) {
+            QVERIFY_THROWS_EXCEPTION(Error, clone.value(QStringLiteral("PlotNumber")));
+            QVERIFY_THROWS_EXCEPTION(Error, clone.update());
+            clone.moveNext();   // the row after the one that went
+            QCOMPARE(clone.value(QStringLiteral("PlotNumber")).toInt(), 5);
+        } else {
+            QCOMPARE(clone.value(QStringLiteral("PlotNumber")).toInt(), 4);
+            clone.update();
+        }
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT group_concat(PlotNumber) FROM Plot WHERE Label = 'edited'")).toString(),
+                 ownRowDeleted ? QString() : QStringLiteral("4.0"));
+    }
+
+    // After a requery the first row is current, and stays so when another copy adds a row.
+    void requeryMakesTheFirstRowCurrent()
+    {
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        rs.setPosition(2);
+        rs.requery();
+        QCOMPARE(rs.position(), 0);
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 1);
+        rs.moveNext();
+        Recordset clone = rs.clone();
+        clone.addNew();
+        clone.setValue(QStringLiteral("PlotNumber"), 9);
+        clone.update();
+        QCOMPARE(rs.position(), 1);
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 2);
+    }
+
+    // A copy past its last row, or on a row, stays there when another copy adds a row.
+    void aCopyStaysWhereItIsWhenAnotherAddsARow_data()
+    {
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("past the last row") << true;
+        QTest::newRow("on plot 3, the new row sorted before it") << false;
+    }
+    void aCopyStaysWhereItIsWhenAnotherAddsARow()
+    {
+        QFETCH(bool, atEnd);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        rs.sortBy(QStringLiteral("PlotNumber"));
+        rs.moveLast();
+        if (atEnd)
+            rs.moveNext();
+        Recordset clone = rs.clone();
+        clone.addNew();
+        clone.setValue(QStringLiteral("PlotNumber"), 0);
+        clone.update();
+        QCOMPARE(rs.recordCount(), 4);
+        QCOMPARE(rs.eof(), atEnd);
+        QCOMPARE(rs.position(), atEnd ? 4 : 3);
+        if (!atEnd)
+            QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 3);
+    }
+
+    // A filtered copy's row edited out of its filter stays current, and shown, until the
+    // filter is set again: another copy's new row must not move its next edit elsewhere.
+    void rowEditedOutOfTheFilterStaysCurrent()
+    {
+        const auto labelled = [](const Recordset::Row &row, const Recordset &r) {
+            return row[r.fieldIndex(QStringLiteral("Label"))].isValid();
+        };
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        rs.setFilter(labelled);
+        rs.moveLast();   // plot 3, 'c'
+        rs.setValue(QStringLiteral("Label"), QVariant());
+        rs.update();
+        rs.setValue(QStringLiteral("Slope"), 1);
+        Recordset clone = rs.clone();
+        clone.addNew();
+        clone.setValue(QStringLiteral("Label"), QStringLiteral("new"));
+        clone.update();
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 3);
+        rs.update();
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT group_concat(PlotNumber) FROM Plot WHERE Slope = 1")).toString(),
+                 QStringLiteral("3.0"));
+        rs.setFilter(labelled);
+        QCOMPARE(rs.recordCount(), 2);   // plot 2 and the new row
+    }
+
+    // Sorting puts Nulls first (last descending), numbers by value with a number held as
+    // text among them as the number it reads as, then other text.
+    void sortOrdersNullsAndNumbersHeldAsText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("sorted");
+        const QVariantList slopes{3, QVariant(), 1, QVariant(), 2, 0.5};
+        QTest::newRow("numbers and Nulls") << QStringLiteral("Slope") << true << slopes
+                                           << QStringList{"Null", "Null", "0.5", "1", "2", "3"};
+        QTest::newRow("numbers and Nulls, descending") << QStringLiteral("Slope") << false << slopes
+                                                       << QStringList{"3", "2", "1", "0.5", "Null", "Null"};
+        QTest::newRow("numbers, text and Nulls in a column of no type")
+            << QStringLiteral("Remark") << true
+            << QVariantList{3, QStringLiteral("2"), QVariant(), QStringLiteral("x"), 10.5, QStringLiteral("10")}
+            << QStringList{"Null", "2", "3", "10", "10.5", "x"};
+    }
+    void sortOrdersNullsAndNumbersHeldAsText()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, ascending);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, sorted);
+        m_db.exec(QStringLiteral("ALTER TABLE Plot ADD COLUMN Remark"));
+        m_db.exec(QStringLiteral("DELETE FROM Plot"));
+        for (int i = 0; i < values.size(); ++i)
+            m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, %1) VALUES (?, ?)").arg(field), {i + 1, values[i]});
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        rs.sortBy(field, ascending);
+        QStringList seen;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QVariant v = rs.value(field);
+            seen << (v.isValid() ? v.toString() : QStringLiteral("Null"));
+        }
+        QCOMPARE(seen, sorted);
+    }
+
+    // A number written as text into a number column is held as the number the file stores,
+    // and sorts as one.
+    void numberWrittenAsTextIsHeldAsTheFileStoresIt()
+    {
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        QCOMPARE(rs.value(QStringLiteral("Slope")).toDouble(), 7.0);   // the rows are held, as a grid holds them
+        rs.setValue(QStringLiteral("Slope"), QStringLiteral("10"));   // plot 1
+        rs.update();
+        rs.moveNext();
+        rs.setValue(QStringLiteral("Slope"), QStringLiteral("2.5"));   // plot 2
+        rs.update();
+        QCOMPARE(rs.value(QStringLiteral("Slope")).typeId(), int(QMetaType::Double));
+        QCOMPARE(rs.value(QStringLiteral("Slope")).toDouble(), 2.5);
+        rs.sortBy(QStringLiteral("Slope"));   // 2.5, 7 (the default), 10
+        QList<int> order;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            order << rs.value(QStringLiteral("PlotNumber")).toInt();
+        QCOMPARE(order, (QList<int>{2, 3, 1}));
+    }
+
+    // Moves and Find while a new row is pending store it first and go on from where it stands.
+    void movesAndFindWhileAddingStartFromTheNewRow_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<int>("newNumber");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("plotNumber");   // current after the step
+        QTest::newRow("MoveLast") << QStringLiteral("last") << false << 9 << 3 << 9;
+        QTest::newRow("MovePrevious") << QStringLiteral("previous") << false << 9 << 2 << 3;
+        QTest::newRow("sorted, Find") << QStringLiteral("find") << true << -1 << 3 << 3;
+    }
+    void movesAndFindWhileAddingStartFromTheNewRow()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, sorted);
+        QFETCH(int, newNumber);
+        QFETCH(int, position);
+        QFETCH(int, plotNumber);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        if (sorted)
+            rs.sortBy(QStringLiteral("PlotNumber"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("PlotNumber"), newNumber);
+        if (step == QLatin1String("last"))
+            rs.moveLast();
+        else if (step == QLatin1String("previous"))
+            rs.movePrevious();
+        else
+            QVERIFY(rs.find(QStringLiteral("PlotNumber"), 3));
+        QCOMPARE(rs.position(), position);
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), plotNumber);
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE PlotNumber = ?"), {newNumber}).toInt(), 1);
+    }
+
+    // A row added after another copy deleted the current row is stored and current, whether
+    // Update or a move stores it.
+    void rowAddedAfterTheCurrentRowWasDeletedIsStored_data()
+    {
+        QTest::addColumn<bool>("byMove");
+        QTest::newRow("Update") << false;
+        QTest::newRow("a move") << true;
+    }
+    void rowAddedAfterTheCurrentRowWasDeletedIsStored()
+    {
+        QFETCH(bool, byMove);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset other = rs.clone();
+        other.deleteCurrent();   // plot 1, rs's row
+        rs.addNew();
+        rs.setValue(QStringLiteral("PlotNumber"), 9);
+        if (byMove) {
+            rs.moveFirst();
+            QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 2);
+        } else {
+            rs.update();
+            QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 9);
+            QCOMPARE(rs.position(), 2);
+        }
+        QCOMPARE(storedPlotNumbers(), (QList<int>{3, 2, 9}));
+    }
+
+    // A large table opened on its first keys and changed by other means before its far keys
+    // were read: a plot deleted costs one row of Nulls at most, a plot added shows once at
+    // most, and every other plot shows once, in order.
+    void largeTableChangedElsewhereBeforeItsFarKeysWereRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<double>("gone");
+        QTest::addColumn<double>("added");
+        QTest::newRow("a near plot deleted") << QStringLiteral("DELETE FROM Plot WHERE PlotNumber = 5") << 5.0 << 0.0;
+        QTest::newRow("a far plot deleted") << QStringLiteral("DELETE FROM Plot WHERE PlotNumber = 1500") << 1500.0 << 0.0;
+        QTest::newRow("a plot inserted first") << QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (0.5)") << 0.0 << 0.5;
+        QTest::newRow("a plot inserted far") << QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (1500.5)") << 0.0 << 1500.5;
+    }
+    void largeTableChangedElsewhereBeforeItsFarKeysWereRead()
+    {
+        QFETCH(QString, change);
+        QFETCH(double, gone);
+        QFETCH(double, added);
+        const int plots = 2000;
+        m_db.exec(QStringLiteral("DELETE FROM Plot"));
+        {
+            Transaction fill(m_db);
+            for (int n = 1; n <= plots; ++n)
+                m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (?)"), {n});
+            fill.commit();
+        }
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        QCOMPARE(rs.recordCount(), plots);
+        m_db.exec(change);
+        QList<double> seen;
+        int nulls = 0;
+        int addedSeen = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QVariant number = rs.value(QStringLiteral("PlotNumber"));
+            if (!number.isValid())
+                ++nulls;
+            else if (number.toDouble() == added)
+                ++addedSeen;
+            else
+                seen << number.toDouble();
+        }
+        QList<double> expected;
+        for (int n = 1; n <= plots; ++n)
+            if (n != gone)
+                expected << n;
+        QCOMPARE(seen, expected);
+        QVERIFY(nulls <= (gone > 0 ? 1 : 0));
+        QVERIFY(addedSeen <= 1);
     }
 
     void transactionRollsBackAndSurvivesAClosedConnection()

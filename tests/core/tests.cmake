@@ -1,5 +1,6 @@
 brn_add_test(test_support SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_support.cpp)
 brn_add_test(test_recordset SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_recordset.cpp)
+brn_add_test(test_recordset_model SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_recordset_model.cpp)
 brn_add_test(test_databases SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_databases.cpp)
 brn_add_test(test_workingcopy SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_workingcopy.cpp)
 brn_add_test(test_programfolder SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_programfolder.cpp)

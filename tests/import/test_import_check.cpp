@@ -57,8 +57,8 @@ void TestImportCheck::check_data()
         << noLens;
     QTest::newRow("empty file") << QStringList{} << crlf << Outcome::ReadFailed << "62" << 1 << noLens;
     QTest::newRow("no area record") << QStringList{header()} << crlf << Outcome::ReadFailed << "62" << 1 << noLens;
-    QTest::newRow("line feeds only: one line") << QStringList{header(), area()} << QByteArray("\n") << Outcome::ReadFailed
-        << "62" << 1 << "0";
+    QTest::newRow("line feeds alone") << QStringList{header("1"), area(), plot("1")} << QByteArray("\n") << Outcome::Checked
+        << QString() << 3 << lens;
 
     // Analysis-area record
     QTest::newRow("area with 22 fields") << QStringList{header(), area() + ",x"} << crlf << Outcome::Checked
@@ -124,6 +124,8 @@ void TestImportCheck::check_data()
         << Outcome::ReadFailed << "9" << 4 << noLens;
     QTest::newRow("break after last record") << QStringList{header(), area(), plot("1"), ""} << crlf << Outcome::Checked
         << QString() << 3 << noLens;
+    QTest::newRow("empty line stops, line feeds alone") << QStringList{header(), area(), plot("1"), "", plot("2")}
+        << QByteArray("\n") << Outcome::ReadFailed << "9" << 4 << noLens;
 
     // Piece records
     QTest::newRow("piece matching") << QStringList{header(), area(), diameters("1", "PSME", {"8"}), plot("10"),
@@ -177,6 +179,25 @@ void TestImportCheck::check_data()
                    "Line 4, Plot 40000, Species PSME: Record Type 3 - Length2 is out of range (largest 999)",
                    "Line 4, Plot 40000, Species PSME: Record Type 3 - DBH3 is out of range (largest 99)"})
         << 4 << lens;
+    QTest::newRow("numbers nearer 0 than any")
+        << QStringList{header("1"), area({{7, "1e-400"}, {8, "1e-400"}, {15, "-1e-400"}, {17, "1e-400"}}),
+                       "2,1,1e-400,-1e-400,,,,,,,,,", "2,1e-400,,,,,,,,,,,",
+                       withLengths("1", "PSME", {"1e-400", "8", "8", "1e-400"})}
+        << crlf << Outcome::Checked
+        << errors({"Line 2: Record Type 1 - Percent Foliage is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 2: Record Type 1 - Acres is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 2: Record Type 1 - Species 1 DBH is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 2: Record Type 1 - Species 2 Percent is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 3, Plot 1: Record Type 2 - Slope is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 3, Plot 1: Record Type 2 - Fuelbed depth 1 is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 4: Record Type 2 - Plot ID is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 5, Plot 1, Species PSME: Record Type 3 - DBH1 is out of range (closest to 0: 4.94065645841247e-324)",
+                   "Line 5, Plot 1, Species PSME: Record Type 3 - Length2 is out of range (closest to 0: 4.94065645841247e-324)"})
+        << 5 << lens;
+    QTest::newRow("signs and blanks that pass")
+        << QStringList{header("1"), area({{8, "-0"}, {14, " 60 "}, {17, "+40"}}), "2,1,-10,-0,0,,,,,,,-0.3,",
+                       withLengths("1", "PSME", {"8", "12", "0", "-0"})}
+        << crlf << Outcome::Checked << QString() << 4 << lens;
     QTest::newRow("largest numbers the grids take")
         << QStringList{header("1"), area({{8, "1e300"}}), "2,32767,999,99,99,99,9999,9999,999,999,999,9999999,-9999999",
                        withLengths("32767", "PSME", {"99", "999", "99.0", "1"})}

@@ -36,6 +36,8 @@ void TestImportFields::numericAndValue_data()
     QTest::newRow("comma decimal") << "3,5" << false << 3.0;
     QTest::newRow("exponent without digits") << "12e" << false << 12.0;
     QTest::newRow("huge") << "1e999" << true << std::numeric_limits<double>::infinity();
+    QTest::newRow("too near 0") << "-1e-400" << true << -std::numeric_limits<double>::infinity();
+    QTest::newRow("0 with a large exponent") << "0e-400" << true << 0.0;
 }
 
 void TestImportFields::numericAndValue()
@@ -70,8 +72,11 @@ void TestImportFields::lines_data()
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
     QTest::newRow("CR alone") << QByteArray("a\rb") << QStringList{"a", "b"};
-    QTest::newRow("LF alone is no break") << QByteArray("a\nb\n") << QStringList{"a\nb\n"};
+    QTest::newRow("LF alone") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("mixed") << QByteArray("a\nb\rc\r\nd") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("LF then CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
     QTest::newRow("empty line kept") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty line kept, LF") << QByteArray("a\n\nb") << QStringList{"a", "", "b"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFKVL\r\n") << QStringList{"KVL"};
     QTest::newRow("Latin-1 text") << QByteArray("Caf\xE9\r\n") << QStringList{QString::fromLatin1("Caf\xE9")};

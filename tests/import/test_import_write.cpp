@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace brn;
@@ -19,6 +20,25 @@ int count(ImportFixture &f, const QString &table)
 {
     return f.state.gConnInventory.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
+
+// Every value the import stores, row by row, but the notes (which name the file).
+QStringList storedRows(ImportFixture &f)
+{
+    QStringList rows;
+    for (const char *table : {"InventoryArea", "Plot", "Material3Plus"}) {
+        QSqlQuery q = f.state.gConnInventory.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(table)));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                if (q.record().fieldName(i) != QLatin1String("Notes"))
+                    values << q.value(i).toString();
+            rows << values.join(u'|');
+        }
+    }
+    return rows;
+}
+
+const QString ExampleFile = QStringLiteral(BRN_SOURCE_DIR "/data/examples/StandardImport.txt");
 
 }
 
@@ -34,6 +54,10 @@ private slots:
     void failureKeepsNothing();
     void badDateKeepsNothing();
     void exampleFileImportsCleanly();
+    void lineEnds_data();
+    void lineEnds();
+    void badValueKeepsNothing_data();
+    void badValueKeepsNothing();
     void errorReportRunsOverPages();
 };
 
@@ -257,13 +281,112 @@ void TestImportWrite::exampleFileImportsCleanly()
     QVERIFY(f.ready);
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     RecordingReport report;
-    const QString example = QStringLiteral(BRN_SOURCE_DIR "/data/examples/StandardImport.txt");
-    QCOMPARE(ImportStandardFile(f.state, example, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QCOMPARE(ImportStandardFile(f.state, ExampleFile, QStringLiteral("Standard"), report), ImportOutcome::Imported);
     QCOMPARE(f.dialogs.lastMessage(), ImportText::ReadyToAdd);
     QCOMPARE(count(f, "Plot"), 3);
     QCOMPARE(f.state.gConnInventory.scalar("SELECT COUNT(*) FROM Material3Plus m JOIN Plot p ON p.ID = m.PlotID "
                                            "WHERE p.PlotNumber = 1").toInt(), 2);
     QCOMPARE(f.lensState(), QStringLiteral("1"));
+}
+
+// The example file (CR LF) rewritten with other line ends stores exactly what it stores.
+void TestImportWrite::lineEnds_data()
+{
+    QTest::addColumn<QList<QByteArray>>("breaks");   // taken in turn, line after line
+    QTest::addColumn<bool>("breakAtEnd");
+    QTest::newRow("LF") << QList<QByteArray>{"\n"} << true;
+    QTest::newRow("LF, none after the last line") << QList<QByteArray>{"\n"} << false;
+    QTest::newRow("CR") << QList<QByteArray>{"\r"} << true;
+    QTest::newRow("CR LF") << QList<QByteArray>{"\r\n"} << false;
+    QTest::newRow("mixed") << QList<QByteArray>{"\n", "\r\n", "\r"} << true;
+}
+
+void TestImportWrite::lineEnds()
+{
+    QFETCH(QList<QByteArray>, breaks);
+    QFETCH(bool, breakAtEnd);
+    QFile example(ExampleFile);
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray shipped = example.readAll();
+    QVERIFY(shipped.endsWith("\r\n"));
+    const QList<QByteArray> lines = shipped.chopped(2).split('\n');
+    QByteArray rewritten;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY(lines[i].endsWith('\r') == (i + 1 < lines.size()));
+        rewritten += i + 1 < lines.size() ? lines[i].chopped(1) : lines[i];
+        if (i + 1 < lines.size() || breakAtEnd)
+            rewritten += breaks.at(i % breaks.size());
+    }
+
+    ImportFixture shippedImport;
+    ImportFixture f;
+    QVERIFY(shippedImport.ready && f.ready);
+    RecordingReport report;
+    shippedImport.dialogs.queueAnswer(MsgAnswer::Yes);
+    QCOMPARE(ImportStandardFile(shippedImport.state, ExampleFile, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QFile out(f.file(QStringLiteral("rewritten.txt")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(rewritten);
+    out.close();
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    QCOMPARE(ImportStandardFile(f.state, out.fileName(), QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QVERIFY(report.reports.isEmpty());
+    QCOMPARE(count(f, "Plot"), 3);
+    QCOMPARE(storedRows(f), storedRows(shippedImport));
+    QCOMPARE(f.lensState(), shippedImport.lensState());
+}
+
+// A number the inventory cannot take is an error of its line, and nothing is written.
+void TestImportWrite::badValueKeepsNothing_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("error");
+    const QString tooNear0 = QStringLiteral(" is out of range (closest to 0: 4.94065645841247e-324)");
+    const auto plotWith = [](int k, const QString &value) {
+        QStringList fields = plot(QStringLiteral("1")).split(u',');
+        fields[k - 1] = value;
+        return fields.join(u',');
+    };
+    QTest::newRow("acres below zero") << QStringList{header(), area({{8, "-12.5"}}), plot("1")}
+        << "Line 2: Record Type 1 - Acres must not be negative";
+    QTest::newRow("1-hour transect below zero") << QStringList{header(), area({{9, "-6"}}), plot("1")}
+        << "Line 2: Record Type 1 - Transect Length for 1 hour fuels must not be negative";
+    QTest::newRow("1000-hour transect below zero") << QStringList{header(), area({{12, "-0.5"}}), plot("1")}
+        << "Line 2: Record Type 1 - Transect Length for 1000 hour fuels must not be negative";
+    QTest::newRow("fuelbed depth below zero") << QStringList{header(), area(), plotWith(5, "-2")}
+        << "Line 3, Plot 1: Record Type 2 - Fuelbed depth 2 must not be negative";
+    QTest::newRow("duff depth below zero") << QStringList{header(), area(), plotWith(8, "-0.7")}
+        << "Line 3, Plot 1: Record Type 2 - Duff depth 2 must not be negative";
+    QTest::newRow("piece length below zero")
+        << QStringList{header("1"), area(), plot("1"), withLengths("1", "PSME", {"8", "12", "9", "-10"})}
+        << "Line 4, Plot 1, Species PSME: Record Type 3 - Length2 must not be negative";
+    for (const char *percent : {"nan", "inf", "1e", "0x10", "-inf"})
+        QTest::addRow("species percent %s", percent) << QStringList{header(), area({{14, percent}}), plot("1")}
+            << "Line 2: Record Type 1 - Species 1 Percent must be from 0 to 100";
+    QTest::newRow("species percent nan, no species") << QStringList{header(), area({{19, ""}, {20, "nan"}}), plot("1")}
+        << "Line 2: Record Type 1 - Species 3 Percent must be from 0 to 100";
+    QTest::newRow("slope nearer 0 than any number") << QStringList{header(), area(), plotWith(3, "1e-400")}
+        << "Line 3, Plot 1: Record Type 2 - Slope" + tooNear0;
+    QTest::newRow("transect nearer 0 than any number") << QStringList{header(), area({{10, "-1e-400"}}), plot("1")}
+        << "Line 2: Record Type 1 - Transect Length for 10 hour fuels" + tooNear0;
+}
+
+void TestImportWrite::badValueKeepsNothing()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, error);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    f.state.gNeedsCalc = false;
+    const QStringList before = storedRows(f);
+    const QString path = f.writeFile(lines);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);   // view the errors
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::ErrorsShown);
+    QCOMPARE(report.reports.size(), 1);
+    QCOMPARE(report.reports.first().section(u'\r', 2), error);
+    QCOMPARE(storedRows(f), before);
+    QVERIFY(!f.state.gNeedsCalc);
 }
 
 void TestImportWrite::errorReportRunsOverPages()

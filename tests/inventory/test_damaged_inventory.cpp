@@ -11,12 +11,15 @@
 #include "support/SettingsStore.h"
 #include "support/TestProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace brn;
 using namespace fixtures;
@@ -258,6 +261,74 @@ private slots:
         QVERIFY(!garbled.isSound(files[3]));
         QVERIFY(garbled.isSound(FileIdentity{9, 9, 9, 9, 9}));
         QVERIFY(!garbled.completeAgainst(FileIdentity{9, 9, 9, 9, 9}));
+    }
+
+    // Where times are kept to the second, a change within the second of a check leaves the
+    // file's identity as it was: a file is remembered only when its times were older than
+    // the check by a margin, and checked again until then.
+    void wholeSecondTimesAreTrustedOnceSettled_data()
+    {
+        QTest::addColumn<qint64>("fractionNs");       // of the modification time the files get
+        QTest::addColumn<qint64>("checkedAfterNs");   // the moment of the check, after that time
+        QTest::addColumn<bool>("trusted");
+        const qint64 margin = FileIdentity::SettleMarginNs;
+        QTest::newRow("whole seconds, checked the margin after") << qint64(0) << margin << true;
+        QTest::newRow("whole seconds, checked just within the margin") << qint64(0) << margin - 1 << false;
+        QTest::newRow("whole seconds, checked within the second") << qint64(0) << qint64(300'000'000) << false;
+        QTest::newRow("whole seconds, ahead of the clock") << qint64(0) << qint64(-2'000'000'000) << false;
+        QTest::newRow("fractions of a second, checked at once") << qint64(500'000'000) << qint64(0) << true;
+    }
+    void wholeSecondTimesAreTrustedOnceSettled()
+    {
+        QFETCH(qint64, fractionNs);
+        QFETCH(qint64, checkedAfterNs);
+        QFETCH(bool, trusted);
+        constexpr qint64 second = 1'000'000'000;
+        QTemporaryDir dir;
+        const auto fileModifiedAt = [&](const QString &name, qint64 modifiedNs) {
+            QFile out(dir.filePath(name));
+            out.open(QIODevice::WriteOnly);
+            out.write("SQLite format 3");
+            out.close();
+            const timespec at{time_t(modifiedNs / second), long(modifiedNs % second)};
+            const timespec times[2] = {at, at};
+            if (::utimensat(AT_FDCWD, QFile::encodeName(out.fileName()).constData(), times, 0) != 0)
+                return std::optional<FileIdentity>();
+            return FileIdentity::of(out.fileName());
+        };
+        // Seconds ahead, so that on any file system it is the files' newest time.
+        const qint64 modified = (QDateTime::currentSecsSinceEpoch() + 5) * second + fractionNs;
+        std::optional<FileIdentity> inventory = fileModifiedAt(QStringLiteral("inventory.ki3"), modified);
+        std::optional<FileIdentity> templateFile = fileModifiedAt(QStringLiteral("template.ki3"), modified);
+        QVERIFY(inventory && templateFile);
+        if (inventory->modifiedNs != modified)
+            QSKIP("this file system keeps no fractions of a second");
+        inventory->seenNs = templateFile->seenNs = modified + checkedAfterNs;
+
+        SettingsStore settings(dir.filePath(QStringLiteral("settings.ini")));
+        {
+            CheckedFiles known;
+            known.useStore(&settings);
+            known.rememberSound(inventory);
+            known.rememberComplete(inventory, *templateFile);
+            QCOMPARE(known.isSound(inventory), trusted);
+            QCOMPARE(known.completeAgainst(inventory), trusted ? templateFile : std::nullopt);
+            known.save();
+        }
+        // The next session knows the same; a file saved from an inventory complete against
+        // the template it remembers is complete against it too.
+        CheckedFiles next;
+        next.useStore(&settings);
+        QCOMPARE(next.isSound(inventory), trusted);
+        const std::optional<FileIdentity> remembered = next.completeAgainst(inventory);
+        QCOMPARE(remembered, trusted ? templateFile : std::nullopt);
+        if (remembered) {
+            std::optional<FileIdentity> saved = fileModifiedAt(QStringLiteral("saved.ki3"), modified);
+            QVERIFY(saved);
+            saved->seenNs = modified + checkedAfterNs;
+            next.rememberComplete(saved, *remembered);
+            QCOMPARE(next.completeAgainst(saved), remembered);
+        }
     }
 
     void changeAfterSaveIsFound_data()

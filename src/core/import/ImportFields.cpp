@@ -24,9 +24,12 @@ bool IsImportNumeric(const QString &field)
     return number.match(field).hasMatch();
 }
 
-double ImportValue(const QString &field)
+namespace {
+
+// The characters of a field that spell its number, blanks passed over; empty when the
+// field does not begin with a number.
+QString numberText(const QString &field)
 {
-    // Gather the characters that can continue the number, passing over blanks.
     QString number;
     bool digits = false, point = false, exponent = false, exponentDigits = false;
     for (const QChar c : field) {
@@ -49,18 +52,36 @@ double ImportValue(const QString &field)
         }
     }
     if (!digits)
-        return 0.0;
+        return {};
     if (exponent && !exponentDigits) {
         // "12e" or "12e+" reads as 12
         while (!number.isEmpty() && !number.back().isDigit() && number.back() != u'.')
             number.chop(1);
     }
+    return number;
+}
+
+}
+
+double ImportValue(const QString &field)
+{
+    const QString number = numberText(field);
+    if (number.isEmpty())
+        return 0.0;
     bool ok = false;
     const double v = number.toDouble(&ok);   // QString::toDouble is the C locale
     if (ok)
         return v;
-    // Out of range of a double: keep the sign, so range tests still fail it.
+    // Beyond what a double holds: keep the sign, so range tests still fail it.
     return number.startsWith(u'-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+bool ImportValueTooSmall(const QString &field)
+{
+    const QString number = numberText(field);
+    bool ok = false;
+    // QString::toDouble fails with infinity when a number is too large, with 0 when too small.
+    return !number.isEmpty() && number.toDouble(&ok) == 0 && !ok;
 }
 
 QString FieldOrEmpty(const QStringList &fields, int k)

@@ -17,6 +17,15 @@ QString decoded(const QByteArray &bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+qsizetype lineBreakAt(const QByteArray &buffer, qsizetype from)
+{
+    const char *const bytes = buffer.constData();
+    for (qsizetype i = from; i < buffer.size(); ++i)
+        if (bytes[i] == '\r' || bytes[i] == '\n')
+            return i;
+    return -1;
+}
+
 }
 
 ImportLineReader::ImportLineReader(const QString &path)
@@ -57,14 +66,14 @@ bool ImportLineReader::readLine(QString &line)
     m_at = 0;
     qsizetype searchFrom = 0;
     for (;;) {
-        const qsizetype cr = m_buffer.indexOf('\r', searchFrom);
-        if (cr >= 0) {
-            // A line feed right after the return belongs to the break; it may be in the next chunk.
-            if (cr + 1 >= m_buffer.size())
+        const qsizetype end = lineBreakAt(m_buffer, searchFrom);
+        if (end >= 0) {
+            // A line feed right after a return belongs to the same break; it may be in the next chunk.
+            if (m_buffer.at(end) == '\r' && end + 1 >= m_buffer.size())
                 fill();
-            const QByteArray bytes = m_buffer.mid(m_at, cr - m_at);
-            m_at = cr + 1;
-            if (m_at < m_buffer.size() && m_buffer.at(m_at) == '\n')
+            const QByteArray bytes = m_buffer.mid(m_at, end - m_at);
+            m_at = end + 1;
+            if (m_buffer.at(end) == '\r' && m_at < m_buffer.size() && m_buffer.at(m_at) == '\n')
                 ++m_at;
             line = decoded(bytes);
             return true;

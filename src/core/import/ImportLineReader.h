@@ -7,8 +7,8 @@
 namespace brn {
 
 // Reads the lines of an import file one at a time, whatever their length. A line ends at
-// a carriage return or a carriage return and line feed; a line feed alone is part of the
-// line. A break at the very end adds no line. Text is UTF-8, or Latin-1 when it is not
+// a line feed, a carriage return, or a carriage return and line feed, as editors on any
+// system write them. A break at the very end adds no line. Text is UTF-8, or Latin-1 when it is not
 // valid UTF-8; a leading byte-order mark is dropped.
 class ImportLineReader {
 public:

@@ -10,10 +10,14 @@
 
 #include <QList>
 #include <cmath>
+#include <limits>
 
 namespace brn {
 
 namespace {
+
+// Whether a number field takes negative numbers: areas, depths and lengths do not.
+enum class Sign { Any, NotNegative };
 
 // Fields 8 to 12 of the analysis-area record: the name in messages and the message when
 // the field is not numeric.
@@ -29,24 +33,25 @@ const struct {
 };
 
 // Fields 3 to 13 of a plot record, each "numeric or empty": the Plot field it fills, its
-// name in messages and the message when it is not numeric.
+// name in messages, the message when it is not numeric, and whether it may be negative.
 struct PlotField {
     const char *field;
     const char *name;
     const char *notNumeric;
+    Sign sign;
 };
 const PlotField PlotFields[] = {
-    {"TrnsSlope", "Slope", "Record Type 2 - Slope  not numeric"},
-    {"FuelBedDepth1", "Fuelbed depth 1", "Record Type 2 - Fuelbed depth 1 is not numeric"},
-    {"FuelBedDepth2", "Fuelbed depth 2", "Record Type 2 - Fuelbed depth 2 is not numeric"},
-    {"FuelBedDepth3", "Fuelbed depth 3", "Record Type 2 - Fuelbed depth 3 is not numeric"},
-    {"DuffDepth1", "Duff depth 1", "Record Type 2 - Duff depth 1 is not numeric"},
-    {"DuffDepth2", "Duff depth 2", "Record Type 2 - Duff depth 2 is not numeric"},
-    {"ParticleCount0_25", "Particle count 1", "Record Type 2 - Particle count 1 is not numeric"},
-    {"ParticleCount25_1", "Particle count 2", "Record Type 2 - Particle count 2 is not numeric"},
-    {"ParticleCount1_3", "Particle count 3", "Record Type 2 - Particle count 3 is not numeric"},
-    {"HerbTonsPerAcre", "Herb Loading", "Record Type 2 - Herb Loading is not numeric"},
-    {"woodyTonsPerAcre", "Woody Loading", "Record Type 2 - Woody Loading is not numeric"},
+    {"TrnsSlope", "Slope", "Record Type 2 - Slope  not numeric", Sign::Any},
+    {"FuelBedDepth1", "Fuelbed depth 1", "Record Type 2 - Fuelbed depth 1 is not numeric", Sign::NotNegative},
+    {"FuelBedDepth2", "Fuelbed depth 2", "Record Type 2 - Fuelbed depth 2 is not numeric", Sign::NotNegative},
+    {"FuelBedDepth3", "Fuelbed depth 3", "Record Type 2 - Fuelbed depth 3 is not numeric", Sign::NotNegative},
+    {"DuffDepth1", "Duff depth 1", "Record Type 2 - Duff depth 1 is not numeric", Sign::NotNegative},
+    {"DuffDepth2", "Duff depth 2", "Record Type 2 - Duff depth 2 is not numeric", Sign::NotNegative},
+    {"ParticleCount0_25", "Particle count 1", "Record Type 2 - Particle count 1 is not numeric", Sign::Any},
+    {"ParticleCount25_1", "Particle count 2", "Record Type 2 - Particle count 2 is not numeric", Sign::Any},
+    {"ParticleCount1_3", "Particle count 3", "Record Type 2 - Particle count 3 is not numeric", Sign::Any},
+    {"HerbTonsPerAcre", "Herb Loading", "Record Type 2 - Herb Loading is not numeric", Sign::Any},
+    {"woodyTonsPerAcre", "Woody Loading", "Record Type 2 - Woody Loading is not numeric", Sign::Any},
 };
 
 constexpr int AreaFieldCount = 21;
@@ -58,18 +63,28 @@ bool numericOrEmpty(const QString &field)
     return field.isEmpty() || IsImportNumeric(field);
 }
 
-// " is out of range", with the largest number the field takes when it has a limit.
-QString outOfRange(const QString &field)
+// " is out of range", with the largest number the field takes when it has a limit; for a
+// number too near 0 to be held, the nearest to 0 there is instead.
+QString outOfRange(const QString &text, const QString &field)
 {
+    if (ImportValueTooSmall(text))
+        return QStringLiteral(" is out of range (closest to 0: ")
+             + QString::number(std::numeric_limits<double>::denorm_min(), 'g', 15) + u')';
     const std::optional<double> largest = LargestEntry(field);
     return QStringLiteral(" is out of range")
          + (largest ? QStringLiteral(" (largest ") + QString::number(*largest, 'g', 15) + u')' : QString());
 }
 
-// A numeric field whose number may not be stored in `field`.
-bool numericOutOfRange(const QString &text, const QString &field)
+// What keeps the number of a numeric or empty field out of `field`, as the ending of its
+// message; empty when nothing does.
+QString numberFault(const QString &text, const QString &field, Sign sign)
 {
-    return IsImportNumeric(text) && !EntryInRange(field, ImportValue(text));
+    const double value = ImportValue(text);
+    if (!EntryInRange(field, value))
+        return outOfRange(text, field);
+    if (sign == Sign::NotNegative && value < 0)
+        return QStringLiteral(" must not be negative");
+    return {};
 }
 
 class CheckPass {
@@ -135,16 +150,18 @@ void CheckPass::checkArea(const QStringList &fields)
     const double ageClass = ImportValue(FieldOrEmpty(fields, 6));
     if (ageClass < 1 || ageClass > 3)
         add(prefix + QStringLiteral("Record Type 1 - Age Class must be 1,2, or 3"));
-    const double foliage = ImportValue(FieldOrEmpty(fields, 7));
-    if (foliage < 0 || foliage > 100)
+    const QString foliageText = FieldOrEmpty(fields, 7);
+    const double foliage = ImportValue(foliageText);
+    if (ImportValueTooSmall(foliageText))
+        add(prefix + QStringLiteral("Record Type 1 - Percent Foliage") + outOfRange(foliageText, QString()));
+    else if (foliage < 0 || foliage > 100)
         add(prefix + QStringLiteral("Record Type 1 - Percent Foliage must be from 0 to 100"));
     for (int k = 8; k <= 12; ++k) {
         const QString text = FieldOrEmpty(fields, k);
         if (!numericOrEmpty(text))
             add(prefix + QString::fromLatin1(AreaNumbers[k - 8].notNumeric));
-        else if (numericOutOfRange(text, QString()))
-            add(prefix + QStringLiteral("Record Type 1 - ") + QString::fromLatin1(AreaNumbers[k - 8].name)
-                + outOfRange(QString()));
+        else if (const QString fault = numberFault(text, QString(), Sign::NotNegative); !fault.isEmpty())
+            add(prefix + QStringLiteral("Record Type 1 - ") + QString::fromLatin1(AreaNumbers[k - 8].name) + fault);
     }
     for (int slot = 1; slot <= 3; ++slot)
         checkAreaSpecies(fields, slot);
@@ -162,18 +179,23 @@ void CheckPass::checkAreaSpecies(const QStringList &fields, int slot)
         if (!specified)
             add(prefix + species + QStringLiteral(" Code: ") + code + QStringLiteral(" not found"));
     }
-    const double percent = ImportValue(FieldOrEmpty(fields, first + 1));
-    const double dbh = ImportValue(FieldOrEmpty(fields, first + 2));
+    const QString percentText = FieldOrEmpty(fields, first + 1);
+    const QString dbhText = FieldOrEmpty(fields, first + 2);
+    const double percent = ImportValue(percentText);
+    const double dbh = ImportValue(dbhText);
     if (!specified) {
         if (percent > 0)
             add(prefix + QStringLiteral("No Species specified ") + species + QStringLiteral(" Percent must 0"));
         if (dbh > 0)
             add(prefix + QStringLiteral("No Species specified ") + species + QStringLiteral(" DBH must 0"));
     }
-    if (percent < 0 || percent > 100)
+    // A percent that is not written as a number ("nan", "0x10") would be stored as 0 or less.
+    if (ImportValueTooSmall(percentText))
+        add(prefix + species + QStringLiteral(" Percent") + outOfRange(percentText, QString()));
+    else if (!numericOrEmpty(percentText) || percent < 0 || percent > 100)
         add(prefix + species + QStringLiteral(" Percent must be from 0 to 100"));
     if (specified && !std::isfinite(dbh))
-        add(prefix + species + QStringLiteral(" DBH") + outOfRange(QString()));
+        add(prefix + species + QStringLiteral(" DBH") + outOfRange(dbhText, QString()));
 }
 
 void CheckPass::checkPlot(const QStringList &fields)
@@ -191,7 +213,7 @@ void CheckPass::checkPlot(const QStringList &fields)
         else
             m_plotIds.append(id);
         if (!EntryInRange(plotNumber, id))
-            add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Plot ID") + outOfRange(plotNumber));
+            add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Plot ID") + outOfRange(plotId, plotNumber));
     } else if (!plotId.isEmpty()) {
         add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Plot ID not numeric"));
     }
@@ -202,8 +224,8 @@ void CheckPass::checkPlot(const QStringList &fields)
         const QString field = QString::fromLatin1(plotField.field);
         if (!numericOrEmpty(text))
             add(prefix + QString::fromLatin1(plotField.notNumeric));
-        else if (numericOutOfRange(text, field))
-            add(prefix + QStringLiteral("Record Type 2 - ") + QString::fromLatin1(plotField.name) + outOfRange(field));
+        else if (const QString fault = numberFault(text, field, plotField.sign); !fault.isEmpty())
+            add(prefix + QStringLiteral("Record Type 2 - ") + QString::fromLatin1(plotField.name) + fault);
     }
 }
 
@@ -246,7 +268,7 @@ void CheckPass::checkPieces(const QStringList &fields)
             if (d != 0 && d <= 3)
                 add(dbh + QStringLiteral(" must be greater than 3 inches"));
             else if (!EntryInRange(diameterField, d))
-                add(dbh + outOfRange(diameterField));
+                add(dbh + outOfRange(diameter, diameterField));
         } else if (!diameter.isEmpty()) {
             add(dbh + QStringLiteral(" is not numeric"));
         }
@@ -261,8 +283,8 @@ void CheckPass::checkPieces(const QStringList &fields)
             add(lenght + QStringLiteral(" is not numeric"));
         else if (ImportValue(length) == 0 && ImportValue(diameter) > 0)
             add(lenght + QStringLiteral("Lenght is missing"));
-        else if (!EntryInRange(lengthField, ImportValue(length)))
-            add(piecePrefix + QStringLiteral("Length") + QString::number(k) + outOfRange(lengthField));
+        else if (const QString fault = numberFault(length, lengthField, Sign::NotNegative); !fault.isEmpty())
+            add(piecePrefix + QStringLiteral("Length") + QString::number(k) + fault);
     }
 }
 

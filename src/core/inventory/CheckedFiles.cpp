@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 namespace brn {
 
@@ -25,6 +26,8 @@ std::optional<FileIdentity> identityFrom(const QStringList &numbers, int from)
                     numbers[from + 4].toLongLong(&ok[4])};
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
         return std::nullopt;
+    // Only settled identities are stored: as if seen long after their times.
+    id.seenNs = std::numeric_limits<qint64>::max();
     return id;
 }
 
@@ -80,6 +83,15 @@ CheckedFiles::Entry &CheckedFiles::entry(const FileIdentity &file)
     return m_entries.front();
 }
 
+void CheckedFiles::forget(const FileIdentity &file)
+{
+    const auto gone = std::remove_if(m_entries.begin(), m_entries.end(), [&](const Entry &e) { return sameFile(e.file, file); });
+    if (gone == m_entries.end())
+        return;
+    m_entries.erase(gone, m_entries.end());
+    m_changed = true;
+}
+
 void CheckedFiles::save()
 {
     if (!m_store || !m_changed)
@@ -105,6 +117,10 @@ void CheckedFiles::rememberSound(const std::optional<FileIdentity> &file)
 {
     if (!file)
         return;
+    if (!file->settled()) {
+        forget(*file);
+        return;
+    }
     entry(*file).sound = true;
 }
 
@@ -116,8 +132,12 @@ std::optional<FileIdentity> CheckedFiles::completeAgainst(const std::optional<Fi
 
 void CheckedFiles::rememberComplete(const std::optional<FileIdentity> &file, const FileIdentity &templateFile)
 {
-    if (!file)
+    if (!file || !templateFile.settled())
         return;
+    if (!file->settled()) {
+        forget(*file);
+        return;
+    }
     entry(*file).completeAgainst = templateFile;
 }
 

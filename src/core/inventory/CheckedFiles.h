@@ -11,7 +11,9 @@ class SettingsStore;
 
 // The inventory files this program found sound or complete, or wrote itself, remembered
 // by their identity in the settings store so that a later session opening one unchanged
-// need not read it through again. A file whose identity changed is simply unknown.
+// need not read it through again. A file whose identity changed is simply unknown, and a
+// file is remembered only once its identity is settled (FileIdentity::settled): until then
+// a later change need not show in it, and the file is checked again each time.
 // What a session learns is written when it ends (save()): writing the store flushes it to
 // disk, which costs more than an open; a session that never ends well only costs a check.
 class CheckedFiles {
@@ -42,6 +44,7 @@ private:
     };
     const Entry *find(const FileIdentity &file) const;
     Entry &entry(const FileIdentity &file);
+    void forget(const FileIdentity &file);
 
     SettingsStore *m_store = nullptr;
     bool m_loaded = false;

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <optional>
 
@@ -37,6 +38,8 @@ struct Recordset::Data {
     std::vector<Recordset::Row> rows;
     quint64 generation = 0;    // bumped when rows are added, deleted or reread
     RecordsetNotifier notifier;
+    // The current rows of the copies, followed by key across a requery.
+    std::vector<std::weak_ptr<Recordset::Current>> currents;
 
     bool keyed() const { return !table.isEmpty(); }
     int dataRowCount() const { return keysComplete ? int(rowIds.size()) : rowCount; }
@@ -44,6 +47,8 @@ struct Recordset::Data {
     qint64 key(int dataRow);
     void completeKeys();
     void requireConnection() const;
+    void follow(const std::shared_ptr<Recordset::Current> &current);
+    void followKeys(const std::vector<qint64> &keysBefore, const Recordset::Current *requerying);
 };
 
 void Recordset::Data::requireConnection() const
@@ -70,6 +75,37 @@ qint64 Recordset::Data::key(int dataRow)
     return rowIds.at(std::size_t(dataRow));
 }
 
+void Recordset::Data::follow(const std::shared_ptr<Recordset::Current> &current)
+{
+    // Copies come and go (a walk, a report): those gone are let go of now and then.
+    if (currents.size() == currents.capacity())
+        std::erase_if(currents, [](const std::weak_ptr<Recordset::Current> &c) { return c.expired(); });
+    currents.push_back(current);
+}
+
+// After a reread: each other copy's current row is the row of the same key, or none.
+void Recordset::Data::followKeys(const std::vector<qint64> &keysBefore, const Recordset::Current *requerying)
+{
+    std::erase_if(currents, [](const std::weak_ptr<Recordset::Current> &c) { return c.expired(); });
+    for (const std::weak_ptr<Recordset::Current> &followed : currents) {
+        const std::shared_ptr<Recordset::Current> current = followed.lock();
+        if (!current || current.get() == requerying || current->dataRow < 0)
+            continue;
+        const qint64 key = current->dataRow < int(keysBefore.size()) ? keysBefore[std::size_t(current->dataRow)] : -1;
+        auto found = key < 0 ? rowIds.end() : std::find(rowIds.begin(), rowIds.end(), key);
+        if (key >= 0 && found == rowIds.end() && !keysComplete) {
+            completeKeys();
+            found = std::find(rowIds.begin(), rowIds.end(), key);
+        }
+        if (found != rowIds.end()) {
+            current->dataRow = int(found - rowIds.begin());
+        } else {
+            current->dataRow = -1;
+            current->lost = true;
+        }
+    }
+}
+
 static QString quoted(const QString &identifier)
 {
     return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -78,6 +114,51 @@ static QString quoted(const QString &identifier)
 static QVariant normalized(const QVariant &v)
 {
     return v.isNull() ? QVariant() : v;
+}
+
+// The place of a value in a sort: Nulls first, then numbers by value (a number held as
+// text counts as the number it reads as), then text, then anything else. A strict weak
+// order whatever the types a column holds.
+struct SortKey {
+    int rank = 0;
+    double number = 0;
+    QString text;
+};
+
+static SortKey sortKeyOf(const QVariant &value)
+{
+    if (vb::isNull(value))
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        bool ok = false;
+        const double number = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return {1, number, {}};
+        return {2, 0, text};
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return {1, value.toDouble(), {}};
+    default:
+        return {3, 0, value.toString()};
+    }
+}
+
+static int compareSortKeys(const SortKey &a, const SortKey &b)
+{
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1)
+        return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
+    const int c = a.text.compare(b.text);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 Recordset::Recordset() = default;
@@ -156,22 +237,40 @@ static bool takesWholeTable(const QString &tail)
     return ordered.match(tail).hasMatch() && !limit.match(tail).hasMatch();
 }
 
-// Appends the keys of the key query from the first-th on, up to count of them (-1: all).
+// Appends the keys of the key query that are not held yet, in the query's order, up to
+// count of them (-1: all). The keys held are passed over by key, not by their number, so a
+// row deleted or added by other means since they were read takes no other row's place.
 // expected: about how many keys there are in all (0: unknown, few).
-static void readKeys(Recordset::Data &d, int first, int count, qint64 expected)
+static void readKeys(Recordset::Data &d, int count, qint64 expected)
 {
     SqlStatement query(*d.connection, d.keySql);
     bindAll(query, d.binds);
     query.query();
+    const std::size_t held = d.rowIds.size();
     // Room for every key at once, as growing the list step by step costs more than
     // reading the keys.
     d.rowIds.reserve(std::size_t(std::clamp<qint64>(expected, 0, MaxReservedKeys)));
     std::optional<PassingScan> passing;
-    if (expected - first > PassingScanKeys && !d.connection->inTransaction())
+    if (expected - qint64(held) > PassingScanKeys && !d.connection->inTransaction())
         passing.emplace(*d.connection);
-    for (int i = 0; (count < 0 || i < first + count) && query.next(); ++i)
-        if (i >= first)
-            d.rowIds.push_back(query.integer(0));
+    // The keys held come first, as read, unless the table changed since: then each key is
+    // looked up among them.
+    std::size_t matched = 0;
+    std::vector<qint64> heldSorted;
+    while ((count < 0 || d.rowIds.size() < held + std::size_t(count)) && query.next()) {
+        const qint64 key = query.integer(0);
+        if (matched < held && heldSorted.empty()) {
+            if (key == d.rowIds[matched]) {
+                ++matched;
+                continue;
+            }
+            heldSorted.assign(d.rowIds.begin(), d.rowIds.begin() + std::ptrdiff_t(held));
+            std::sort(heldSorted.begin(), heldSorted.end());
+        }
+        if (!heldSorted.empty() && std::binary_search(heldSorted.begin(), heldSorted.end(), key))
+            continue;
+        d.rowIds.push_back(key);
+    }
 }
 
 void Recordset::Data::completeKeys()
@@ -179,12 +278,16 @@ void Recordset::Data::completeKeys()
     if (keysComplete)
         return;
     requireConnection();
+    readKeys(*this, -1, rowCount);
     // The rows counted at open stay: keys missing now read as rows of Nulls, like rows
-    // deleted by other means.
-    const int known = int(rowIds.size());
-    readKeys(*this, known, rowCount - known, rowCount);
-    rowIds.resize(std::size_t(rowCount), -1);
+    // deleted by other means. Rows added by other means since follow them.
+    if (int(rowIds.size()) < rowCount)
+        rowIds.resize(std::size_t(rowCount), -1);
     keysComplete = true;
+    if (rowIds.size() != deleted.size()) {
+        deleted.resize(rowIds.size(), false);
+        ++generation;
+    }
 }
 
 static void loadRows(Recordset::Data &d)
@@ -219,7 +322,7 @@ static void loadRows(Recordset::Data &d)
     }
     const int n = d.fields.size();
     if (d.keyed() && d.binds.isEmpty() && takesWholeTable(tail)) {
-        readKeys(d, 0, OpeningKeys, OpeningKeys);
+        readKeys(d, OpeningKeys, OpeningKeys);
         if (int(d.rowIds.size()) == OpeningKeys) {
             std::optional<PassingScan> passing;
             if (!d.connection->inTransaction())
@@ -230,7 +333,7 @@ static void loadRows(Recordset::Data &d)
     } else if (d.keyed()) {
         // Keys are mostly 1 to the largest; some of a table's rows are few.
         const bool someRows = tail.trimmed().startsWith(QLatin1String("where"), Qt::CaseInsensitive);
-        readKeys(d, 0, -1, someRows ? 0
+        readKeys(d, -1, someRows ? 0
             : d.connection->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(d.table))).toLongLong());
     } else {
         SqlStatement &query = *readOnly;
@@ -259,17 +362,14 @@ void Recordset::open(const Connection &connection, const QString &sql, const QVa
     data->binds = binds;
     loadRows(*data);
     m_data = data;
+    m_current = std::make_shared<Current>();
+    m_data->follow(m_current);
     m_filter = nullptr;
     m_sortField.clear();
     m_adding = false;
     m_pending.clear();
     m_pendingSet.clear();
-    m_viewGeneration = ~quint64(0);
-    m_currentDataRow = -1;
-    m_currentDeleted = false;
-    m_position = 0;
-    ensureView();
-    m_currentDataRow = m_view.empty() ? -1 : m_view.front();
+    showFromFirst();
 }
 
 void Recordset::close()
@@ -277,11 +377,17 @@ void Recordset::close()
     m_data.reset();
     m_view.clear();
     m_position = -1;
-    m_currentDataRow = -1;
-    m_currentDeleted = false;
+    m_current.reset();
     m_adding = false;
     m_pending.clear();
     m_pendingSet.clear();
+}
+
+Recordset::Current &Recordset::current() const
+{
+    if (!m_current)
+        m_current = std::make_shared<Current>();
+    return *m_current;
 }
 
 bool Recordset::isOpen() const
@@ -301,12 +407,21 @@ void Recordset::requery()
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     m_data->requireConnection();
     cancelUpdate();
-    loadRows(*m_data);
-    emit m_data->notifier.rowsReset();
-    m_currentDeleted = false;
+    Data &d = *m_data;
+    const std::vector<qint64> keysBefore = std::move(d.rowIds);
+    loadRows(d);
+    d.followKeys(keysBefore, m_current.get());
+    showFromFirst();
+    emit d.notifier.rowsReset();
+}
+
+// A view built anew, on its first row.
+void Recordset::showFromFirst()
+{
+    m_viewGeneration = ~quint64(0);
+    current() = Current();
     m_position = 0;
     ensureView();
-    m_currentDataRow = m_view.empty() ? -1 : m_view.front();
 }
 
 void Recordset::ensureView() const
@@ -318,7 +433,11 @@ void Recordset::ensureView() const
     }
     if (m_viewGeneration == m_data->generation)
         return;
-    const int keep = m_currentDataRow;
+    Current &cur = current();
+    const bool fresh = m_viewGeneration == ~quint64(0);
+    const int keep = cur.dataRow;
+    // Past the last row stays past the last row when rows come.
+    const bool atEnd = !fresh && keep < 0 && !cur.lost && m_position >= int(m_view.size());
     Data &d = *m_data;
     const int sortField = m_sortField.isEmpty() ? -1 : fieldIndex(m_sortField);
     if (!m_filter && sortField < 0 && d.deletedCount == 0) {
@@ -330,19 +449,19 @@ void Recordset::ensureView() const
         for (int i = 0; i < d.dataRowCount(); ++i) {
             if (d.deleted[i])
                 continue;
-            if (m_filter && !m_filter(d.row(i), *this))
+            // The current row stays shown until the filter is set again.
+            if (m_filter && i != keep && !m_filter(d.row(i), *this))
                 continue;
             rows.push_back(i);
         }
         if (sortField >= 0) {
-            // The sort field of every row first: rows come and go from the window.
-            std::vector<QVariant> sortValue(d.dataRowCount());
+            // The sort key of every row first: rows come and go from the window.
+            std::vector<SortKey> sortKey(d.dataRowCount());
             for (const int i : rows)
-                sortValue[i] = d.row(i)[sortField];
+                sortKey[i] = sortKeyOf(d.row(i)[sortField]);
             const bool asc = m_sortAscending;
             std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-                const QPartialOrdering order = QVariant::compare(sortValue[a], sortValue[b]);
-                const int c = order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
+                const int c = compareSortKeys(sortKey[a], sortKey[b]);
                 return asc ? c < 0 : c > 0;
             });
         }
@@ -351,15 +470,13 @@ void Recordset::ensureView() const
     ++m_viewBuilds;
     if (keep >= 0) {
         if (const int position = m_view.positionOf(keep); position >= 0) {
-            const_cast<Recordset *>(this)->m_position = position;
+            m_position = position;
             return;
         }
+        cur.lost = true;   // deleted: the next row stands at its place
     }
-    if (keep >= 0 && keep < int(m_data->deleted.size()) && m_data->deleted[keep])
-        m_currentDeleted = true;
-    Recordset *self = const_cast<Recordset *>(this);
-    self->m_position = std::clamp(m_position, -1, int(m_view.size()));
-    m_currentDataRow = (m_position >= 0 && m_position < int(m_view.size())) ? m_view[m_position] : -1;
+    m_position = atEnd ? int(m_view.size()) : std::clamp(m_position, -1, int(m_view.size()));
+    cur.dataRow = (m_position >= 0 && m_position < int(m_view.size())) ? m_view[m_position] : -1;
 }
 
 bool Recordset::eof() const
@@ -377,32 +494,50 @@ bool Recordset::bof() const
 void Recordset::commitPendingOnMove()
 {
     ensureView();
-    if (m_currentDeleted) {
-        cancelUpdate();   // its row is gone: there is nothing to write to
-        return;
-    }
-    if (editPending())
+    if (m_adding)
         update();
+    else if (current().lost)
+        cancelUpdate();   // its row is gone: there is nothing to write to
+    else if (editPending())
+        update();
+}
+
+// Moves with no edit pending; positions count from where the copy stands now.
+void Recordset::moveTo(int position)
+{
+    ensureView();
+    Current &cur = current();
+    m_position = std::clamp(position, -1, int(m_view.size()));
+    cur.dataRow = (m_position >= 0 && m_position < int(m_view.size())) ? m_view[m_position] : -1;
+    cur.lost = false;
 }
 
 void Recordset::setPosition(int position)
 {
     commitPendingOnMove();
-    ensureView();
-    m_position = std::clamp(position, -1, int(m_view.size()));
-    m_currentDataRow = (m_position >= 0 && m_position < int(m_view.size())) ? m_view[m_position] : -1;
-    m_currentDeleted = false;
+    moveTo(position);
 }
 
 void Recordset::moveFirst() { setPosition(0); }
-void Recordset::moveLast() { ensureView(); setPosition(int(m_view.size()) - 1 < 0 ? 0 : int(m_view.size()) - 1); }
+void Recordset::moveLast()
+{
+    commitPendingOnMove();
+    ensureView();
+    moveTo(std::max(int(m_view.size()) - 1, 0));
+}
 void Recordset::moveNext()
 {
+    commitPendingOnMove();
     ensureView();
-    // When another copy deleted the current row, the next row already stands at its place.
-    setPosition(m_currentDeleted ? m_position : m_position + 1);
+    // When the current row was deleted, the next row already stands at its place.
+    moveTo(current().lost ? m_position : m_position + 1);
 }
-void Recordset::movePrevious() { ensureView(); setPosition(m_position - 1); }
+void Recordset::movePrevious()
+{
+    commitPendingOnMove();
+    ensureView();
+    moveTo(m_position - 1);
+}
 
 int Recordset::position() const
 {
@@ -453,7 +588,7 @@ void Recordset::requireCurrent() const
     if (!m_data)
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     ensureView();
-    if (!m_adding && (m_currentDeleted || m_position < 0 || m_position >= int(m_view.size())))
+    if (!m_adding && (current().lost || m_position < 0 || m_position >= int(m_view.size())))
         throw Error(ErrorNumber::NoCurrentRecord,
                     QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
 }
@@ -556,7 +691,7 @@ void Recordset::update()
         m_adding = false;
         m_pending.clear();
         m_pendingSet.clear();
-        m_currentDataRow = d.dataRowCount() - 1;
+        current() = Current{d.dataRowCount() - 1, false};
         ensureView();
         emit d.notifier.rowsReset();
         return;
@@ -567,13 +702,23 @@ void Recordset::update()
         QStringList assignments;
         for (const QString &n : names)
             assignments << n + QStringLiteral(" = ?");
-        values << d.key(dataRow);
+        const qint64 key = d.key(dataRow);
+        values << key;
         d.connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(d.table), assignments.join(u',')),
                            values);
-        if (Row *held = d.window.held(dataRow))
-            for (int i = 0; i < fieldCount(); ++i)
-                if (m_pendingSet[i])
-                    (*held)[i] = m_pending[i];
+        if (Row *held = d.window.held(dataRow)) {
+            // Held as the file stores them: a number written as text into a number column
+            // is a number.
+            SqlStatement stored(*d.connection, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(u','), quoted(d.table)));
+            stored.bind(0, key);
+            stored.query();
+            if (stored.next()) {
+                int column = 0;
+                for (int i = 0; i < fieldCount(); ++i)
+                    if (m_pendingSet[i])
+                        (*held)[i] = stored.value(column++);
+            }
+        }
     }
     m_pending.clear();
     m_pendingSet.clear();
@@ -582,17 +727,21 @@ void Recordset::update()
 
 void Recordset::deleteCurrent()
 {
+    if (m_adding) {
+        cancelUpdate();   // the new row was never stored: nothing else goes
+        return;
+    }
     requireCurrent();
     requireUpdatable();
     cancelUpdate();
     Data &d = *m_data;
     d.completeKeys();   // before the rows after this one move up
+    ensureView();
     const int dataRow = m_view[m_position];
     d.connection->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d.table)), {d.key(dataRow)});
     d.deleted[dataRow] = true;
     ++d.deletedCount;
     ++d.generation;
-    m_currentDataRow = -1;
     ensureView();
     emit d.notifier.rowsReset();
 }
@@ -600,10 +749,12 @@ void Recordset::deleteCurrent()
 Recordset Recordset::clone() const
 {
     Recordset copy;
+    if (!m_data)
+        return copy;
     copy.m_data = m_data;
-    copy.m_position = 0;
-    copy.ensureView();
-    copy.m_currentDataRow = copy.m_view.empty() ? -1 : copy.m_view.front();
+    copy.m_current = std::make_shared<Current>();
+    m_data->follow(copy.m_current);
+    copy.showFromFirst();
     return copy;
 }
 
@@ -611,12 +762,7 @@ void Recordset::setFilter(RowPredicate predicate)
 {
     commitPendingOnMove();
     m_filter = std::move(predicate);
-    m_viewGeneration = ~quint64(0);
-    m_position = 0;
-    m_currentDataRow = -1;
-    m_currentDeleted = false;
-    ensureView();
-    m_currentDataRow = m_view.empty() ? -1 : m_view.front();
+    showFromFirst();
 }
 
 void Recordset::clearFilter()
@@ -629,12 +775,7 @@ void Recordset::sortBy(const QString &field, bool ascending)
     commitPendingOnMove();
     m_sortField = field;
     m_sortAscending = ascending;
-    m_viewGeneration = ~quint64(0);
-    m_position = 0;
-    m_currentDataRow = -1;
-    m_currentDeleted = false;
-    ensureView();
-    m_currentDataRow = m_view.empty() ? -1 : m_view.front();
+    showFromFirst();
 }
 
 bool valuesEqual(const QVariant &a, const QVariant &b)
@@ -655,14 +796,16 @@ bool valuesEqual(const QVariant &a, const QVariant &b)
 bool Recordset::find(const QString &field, const QVariant &value)
 {
     const int f = requireField(field);
+    commitPendingOnMove();
     ensureView();
-    int start = std::max(m_position, 0);
+    // From the current row on; from the row that took its place when it was deleted.
+    const int start = current().lost ? m_position : std::max(m_position, 0);
     for (int p = start; p < int(m_view.size()); ++p)
         if (valuesEqual(m_data->row(m_view[p])[f], value)) {
-            setPosition(p);
+            moveTo(p);
             return true;
         }
-    setPosition(int(m_view.size()));
+    moveTo(int(m_view.size()));
     return false;
 }
 

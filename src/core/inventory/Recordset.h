@@ -43,6 +43,7 @@ public:
     void open(const Connection &connection, const QString &sql, const QVariantList &binds = {});
     void close();
     bool isOpen() const;
+    // Reads the query again; its first row is current.
     void requery();
     const QString &sql() const;
 
@@ -70,18 +71,23 @@ public:
     void setValue(const QString &name, const QVariant &value);
     void setValue(int ordinal, const QVariant &value);
 
+    // A move, a find or a new filter or sort stores a pending edit or new row first.
     void addNew();
     void update();
     void cancelUpdate();
     bool editPending() const;
+    // Deletes the current row, which stays current with no record until the next move;
+    // while a new row is pending, drops that row instead.
     void deleteCurrent();
 
-    // Same rows, own position, no filter or sort.
+    // Same rows, own position, no filter or sort. Each copy keeps its current row, by key,
+    // across a requery through another; one whose row went has no current record.
     Recordset clone() const;
 
     void setFilter(RowPredicate predicate);
     void clearFilter();
-    // Stable sort on one field; empty name restores the query's order.
+    // Stable sort on one field; empty name restores the query's order. Nulls come first,
+    // then numbers by value (a number held as text among them), then text.
     void sortBy(const QString &field, bool ascending = true);
     // Moves forward from the current row to the first row whose field equals value
     // (numbers compared as numbers, text without regard to case); EOF when none.
@@ -98,9 +104,20 @@ public:
     bool isUpdatable() const;
 
     struct Data;
+    // The current row of one copy, where a requery through another copy can follow it.
+    struct Current {
+        int dataRow = -1;
+        // The current row was deleted (through any copy, or by other means before a
+        // requery): no current record until the next move, so an edit can never land on the
+        // row that took its place.
+        bool lost = false;
+    };
 
 private:
     void ensureView() const;
+    void showFromFirst();
+    void moveTo(int position);
+    Current &current() const;
     void requireCurrent() const;
     void requireUpdatable() const;
     int requireField(const QString &name) const;
@@ -113,11 +130,8 @@ private:
     // Position of each data row in m_view (-1 when not in it), built when first asked.
     mutable std::vector<int> m_positionOf;
     mutable quint64 m_positionOfBuild = ~quint64(0);
-    int m_position = -1;
-    mutable int m_currentDataRow = -1;
-    // Another copy deleted the current row: no current record until the next move, so an
-    // edit can never land on the row that took its place.
-    mutable bool m_currentDeleted = false;
+    mutable int m_position = -1;
+    mutable std::shared_ptr<Current> m_current;
     RowPredicate m_filter;
     QString m_sortField;
     bool m_sortAscending = true;
