@@ -18,3 +18,6 @@ add_test(NAME test_mainwin_help_display
   COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_help>)
 set_tests_properties(test_mainwin_help_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
+
+# The progress and preview windows of the reports the main window runs.
+brn_add_test(test_report_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_windows.cpp)
