@@ -10,3 +10,14 @@ add_test(NAME test_mainwin_x11_display
   COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1600x1200x24' \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_x11>)
 set_tests_properties(test_mainwin_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
+
+# Help > Web Based Support with an opener that finds no browser, in a virtual X display.
+brn_add_test(test_mainwin_help UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_help.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp)
+add_test(NAME test_mainwin_help_display
+  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_help>)
+set_tests_properties(test_mainwin_help_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
+
+# The progress and preview windows of the reports the main window runs.
+brn_add_test(test_report_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_windows.cpp)

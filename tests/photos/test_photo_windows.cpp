@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QScrollArea>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 using namespace brn;
@@ -63,6 +64,13 @@ struct DialogFixture {
     QWidget main;
     PhotoBrowseDialog dialog{f.state, session, &main};
 };
+
+// WCAG relative luminance of a colour.
+double relativeLuminance(const QColor &colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
 
 }
 
@@ -384,6 +392,119 @@ private slots:
         QVERIFY(entrance);
         entrance->hide();
         entrance->deleteLater();
+    }
+
+    // The keys go to the photo list when the dialog opens: Down moves to the next photo
+    // and leaves the book filter, and so the plot's own photo, where they were.
+    void photoDialogOpensInThePhotoList()
+    {
+        DialogFixture d;
+        d.f.setArea({{"InventoryType", "MB"}});
+        d.f.addBook(QStringLiteral("A"));
+        d.f.addPhoto(QStringLiteral("A"), QStringLiteral("A1"));
+        QVERIFY(d.dialog.showForCurrentPlot());
+        QApplication::setActiveWindow(&d.dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        QCOMPARE(QApplication::focusWidget(), d.dialog.grdPhoto);
+        const int photos = d.dialog.grdPhoto->model()->rowCount();
+        QCOMPARE(photos, 4);
+        QCOMPARE(d.dialog.grdPhoto->currentIndex().row(), 2);   // B/P2, after A/A1 and B/P1
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(d.dialog.cboBook->currentIndex(), 0);
+        QCOMPARE(d.dialog.grdPhoto->model()->rowCount(), photos);
+        QCOMPARE(d.dialog.grdPhoto->currentIndex().row(), 3);
+
+        // Opened again after a Cancel that had the focus on a button, it starts in the list.
+        d.dialog.cmdAccept->setFocus();
+        d.dialog.cmdClose->click();
+        QVERIFY(d.dialog.showForCurrentPlot());
+        QApplication::setActiveWindow(&d.dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+        QCOMPARE(QApplication::focusWidget(), d.dialog.grdPhoto);
+    }
+
+    // The viewer's message is dark on its pale background, not light on it.
+    void viewerMessageCanBeRead()
+    {
+        PhotoFixture f;
+        PhotoViewer viewer(f.state, {f.folder.file(QStringLiteral("none.png"))}, {});
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.lblNoPic->isVisible());
+        // Whole, in the middle of its pane.
+        const QWidget *pane = viewer.lblNoPic->parentWidget();
+        QVERIFY2(pane->rect().contains(viewer.lblNoPic->geometry()),
+                 qPrintable(QStringLiteral("at %1,%2").arg(viewer.lblNoPic->x()).arg(viewer.lblNoPic->y())));
+        const QImage shown = viewer.lblNoPic->grab().toImage();
+        // Inside the frame: the background and the letters on it.
+        const QRect inside = viewer.lblNoPic->rect().adjusted(3, 3, -3, -3);
+        const QColor background = shown.pixelColor(inside.topLeft());
+        double darkest = 1.0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                darkest = std::min(darkest, relativeLuminance(shown.pixelColor(x, y)));
+        const double contrast = (relativeLuminance(background) + 0.05) / (darkest + 0.05);
+        QVERIFY2(contrast >= 7.0, qPrintable(QStringLiteral("contrast %1 on %2").arg(contrast).arg(background.name())));
+    }
+
+    // Enter confirms the choice from anywhere in the dialog; Tab leaves the book list
+    // without choosing another book.
+    void creationDialogByKeyboard_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("Enter in the book list") << 0;
+        QTest::newRow("three Tabs, then Enter") << 3;
+    }
+    void creationDialogByKeyboard()
+    {
+        QFETCH(int, tabs);
+        PhotoFixture f;
+        f.addBook(QStringLiteral("B"), 6, 9, 20);
+        f.addBook(QStringLiteral("A"), 6, 0, 0);
+        CreatePhotoSeriesDialog dialog(f.state);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.optSingleBook->click();
+        dialog.grdBook->setFocus();
+        QCOMPARE(QApplication::focusWidget(), dialog.grdBook);
+        QCOMPARE(dialog.grdBook->currentIndex().row(), 0);
+        for (int i = 0; i < tabs; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != dialog.grdBook);
+        }
+        QCOMPARE(dialog.grdBook->currentIndex().row(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT BookLabel FROM InventoryArea")).toString(),
+                 QStringLiteral("A"));
+    }
+
+    // A fixed dialog with a title and no buttons of a window manager's: nothing to
+    // minimize or maximize, with the book list shown or not.
+    void creationDialogIsFixed()
+    {
+        PhotoFixture f;
+        f.addBook(QStringLiteral("B"), 6, 9, 20);
+        CreatePhotoSeriesDialog dialog(f.state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Qt::WindowFlags flags = dialog.windowHandle()->flags();
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)));
+        const QSize withoutList = dialog.size();
+        for (QRadioButton *option : {dialog.optSingleBook, dialog.optMultiBook}) {
+            option->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+            QCOMPARE(dialog.size(), dialog.minimumSize());
+            QVERIFY(dialog.grdBook->isVisible() == (option == dialog.optSingleBook));
+            if (option == dialog.optSingleBook)
+                QVERIFY(dialog.height() > withoutList.height());
+            else
+                QCOMPARE(dialog.size(), withoutList);
+        }
     }
 };
 

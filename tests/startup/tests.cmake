@@ -14,3 +14,14 @@ set_tests_properties(test_damaged_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 20
 # Every way of ending the program ends its process, with and without a window manager.
 add_test(NAME test_real_exit COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_exit.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_real_exit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# One click on the entrance dialog's second tab chooses it, with and without a window manager.
+add_test(NAME test_entrance_tab COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/entrance_tab.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_entrance_tab PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+
+# Start-up windows in a virtual X display without a window manager.
+brn_add_test(test_startup_x11 UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_x11.cpp)
+add_test(NAME test_startup_x11_display
+  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a \"$0\" -platform xcb" $<TARGET_FILE:test_startup_x11>)
+set_tests_properties(test_startup_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")

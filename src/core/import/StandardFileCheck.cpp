@@ -189,7 +189,8 @@ void CheckPass::checkAreaSpecies(const QStringList &fields, int slot)
         if (dbh > 0)
             add(prefix + QStringLiteral("No Species specified ") + species + QStringLiteral(" DBH must 0"));
     }
-    // A percent that is not written as a number ("nan", "0x10") would be stored as 0 or less.
+    // A percent not written as a number ("nan", "0x10") would be stored as what its first
+    // characters spell, 0 mostly.
     if (ImportValueTooSmall(percentText))
         add(prefix + species + QStringLiteral(" Percent") + outOfRange(percentText, QString()));
     else if (!numericOrEmpty(percentText) || percent < 0 || percent > 100)

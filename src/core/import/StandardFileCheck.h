@@ -30,7 +30,8 @@ struct StandardFileCheck {
 // Reads the whole file once and checks every line; writes nothing to the inventory. On
 // the way it sets the main window's log-lengths box from header field 4 (and leaves it
 // so) and moves the species recordset in its searches. A number is an error where it is
-// not finite or where the grids would refuse it for its field (EntryInRange).
+// not finite or where the grids would refuse it for its field (EntryInRange); areas,
+// depths and lengths where it is negative; a species percent where it is not numeric.
 StandardFileCheck CheckStandardFile(AppState &state, const QString &path);
 
 // Numbers of the failures the import reports itself.

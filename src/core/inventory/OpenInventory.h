@@ -10,7 +10,10 @@ struct AppState;
 // with the version-3 extension, which becomes gInventoryFile. When that copy exists (it
 // holds the work saved since) the user is asked: Yes (the default) opens it as it is, No
 // keeps it as "<copy>.bak" (the next free name) and converts the version-2 file again,
-// Cancel opens nothing and returns false without a message. The structure check then
+// Cancel opens nothing and returns false without a message. A version-2 file that lacks
+// what opening it reads is refused before its copy is made; an open that fails later
+// leaves the "C_" copy as it found it (none, or the saved work, without its backup).
+// The structure check then
 // brings the file to the template's structure and LoadInventory fills the working copy
 // and the main window. True when the inventory is open.
 // On any failure it shows "Error while openning file(OpenInventory): " with the cause,

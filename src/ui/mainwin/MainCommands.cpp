@@ -309,9 +309,13 @@ void MainCommands::mnuHelpContents_Click()
 
 void MainCommands::mnuWeb_Click()
 {
-    if (!OpenWithShell(SupportWebAddress))
-        m_state.dialogs->message(QStringLiteral("No web browser could open the support page:\r") + SupportWebAddress,
-                                 MsgButtons::Ok, MsgIcon::Exclamation);
+    // The desktop's opener answers only once it has looked for a browser.
+    const auto failed = [this](const QString &cause) {
+        m_state.dialogs->message(SupportPageFailedMessage(SupportWebAddress, cause), MsgButtons::Ok,
+                                 MsgIcon::Exclamation);
+    };
+    if (!OpenWebAddress(SupportWebAddress, this, failed) && !OpenWithShell(SupportWebAddress))
+        failed(QStringLiteral("No web browser was found."));
 }
 
 void MainCommands::mnuAbout_Click()

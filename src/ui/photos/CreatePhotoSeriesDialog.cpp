@@ -29,6 +29,9 @@ CreatePhotoSeriesDialog::CreatePhotoSeriesDialog(AppState &state, QWidget *paren
     ApplyFlatLook(this);
 
     auto *layout = new QVBoxLayout(this);
+    // A fixed dialog, as the entrance dialog: no window manager offers to maximize it,
+    // and it takes the book list's room only while the list shows.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(16, 14, 16, 12);
     layout->setSpacing(8);
     Label1 = new QLabel(QStringLiteral("To create a new inventory select one of the following options:"), this);
@@ -52,6 +55,8 @@ CreatePhotoSeriesDialog::CreatePhotoSeriesDialog(AppState &state, QWidget *paren
     grdBook->verticalHeader()->setDefaultSectionSize(22);
     grdBook->horizontalHeader()->setStretchLastSection(true);
     grdBook->setMinimumSize(520, 170);
+    // Tab moves on to the buttons; only the arrows and clicks choose another book.
+    grdBook->setTabKeyNavigation(false);
     layout->addWidget(grdBook, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -59,12 +64,13 @@ CreatePhotoSeriesDialog::CreatePhotoSeriesDialog(AppState &state, QWidget *paren
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     for (QPushButton *b : {cmdCancel, cmdOK}) {
-        b->setAutoDefault(false);
         b->setMinimumWidth(90);
         MakeFlatButton(b);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+    // Enter confirms the choice, as the entrance dialog's Continue (a button with the focus takes it itself).
+    cmdOK->setDefault(true);
 
     try {
         OpenActiveBooks(rsBooks, m_state.gConnPhoto);

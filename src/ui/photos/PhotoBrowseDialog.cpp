@@ -394,10 +394,14 @@ void PhotoBrowseDialog::guarded(const QString &head, Work work)
 
 bool PhotoBrowseDialog::showForCurrentPlot()
 {
-    if (!isVisible())
+    const bool opening = !isVisible();
+    if (opening)
         m_browser.beginChoices();
     if (!setForm())
         return false;
+    // The arrows move through the photos, not the book filter above them.
+    if (opening)
+        grdPhoto->setFocus();
     show();
     raise();
     activateWindow();

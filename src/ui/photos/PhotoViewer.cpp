@@ -68,7 +68,11 @@ QWidget *PhotoViewer::buildPane(Pane &pane, QLabel *&message)
     pane.area->viewport()->installEventFilter(this);
     message = new QLabel(pane.area);
     message->setAlignment(Qt::AlignCenter);
-    message->setStyleSheet(QStringLiteral("QLabel { background: #ffffe0; border: 1px solid #a0a0a0; padding: 10px; }"));
+    // Dark text on its own pale background: under the pane's dark background the label
+    // would take the light text that goes with it.
+    message->setForegroundRole(QPalette::WindowText);
+    message->setStyleSheet(
+        QStringLiteral("QLabel { color: #000000; background: #ffffe0; border: 1px solid #a0a0a0; padding: 10px; }"));
     message->hide();
     pane.message = message;
     return pane.area;
@@ -121,10 +125,15 @@ void PhotoViewer::showMessage(Pane &pane, const QString &text)
     QString shown = text;
     pane.message->setText(shown.replace(u'\r', u'\n'));
     pane.message->adjustSize();
-    pane.message->move((pane.area->width() - pane.message->width()) / 2,
-                       (pane.area->height() - pane.message->height()) / 2);
+    centreMessage(pane);
     pane.message->show();
     pane.message->raise();
+}
+
+void PhotoViewer::centreMessage(Pane &pane)
+{
+    pane.message->move((pane.area->width() - pane.message->width()) / 2,
+                       (pane.area->height() - pane.message->height()) / 2);
 }
 
 void PhotoViewer::tabView_Switch(int newTab)
@@ -162,10 +171,15 @@ int PhotoViewer::exec()
 
 bool PhotoViewer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && m_mode == FitWindow)
+    // A pane gets its first size only once the window is laid out for showing, after its
+    // message was placed; without a window manager no later resize comes to mend that.
+    if (event->type() == QEvent::Resize)
         for (Pane &pane : m_panes)
-            if (pane.area && watched == pane.area->viewport())
-                showPicture(pane);
+            if (pane.area && watched == pane.area->viewport()) {
+                if (m_mode == FitWindow)
+                    showPicture(pane);
+                centreMessage(pane);
+            }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -175,9 +189,7 @@ void PhotoViewer::resizeEvent(QResizeEvent *event)
     for (Pane &pane : m_panes) {
         if (m_mode == FitWindow)
             showPicture(pane);
-        if (pane.message->isVisible())
-            pane.message->move((pane.area->width() - pane.message->width()) / 2,
-                               (pane.area->height() - pane.message->height()) / 2);
+        centreMessage(pane);
     }
 }
 

@@ -59,6 +59,7 @@ private:
     void loadPane(Pane &pane);
     void showPicture(Pane &pane);
     void showMessage(Pane &pane, const QString &text);
+    void centreMessage(Pane &pane);
 
     const AppState &m_state;
     Pane m_panes[2];

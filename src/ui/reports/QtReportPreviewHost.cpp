@@ -3,6 +3,7 @@
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
 #include "reports/ReportPreviewWindow.h"
+#include "reports/ReportProgressDialog.h"
 #include "support/UserDialogs.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
 
 namespace brn {
 
@@ -78,12 +78,7 @@ bool QtReportPreviewHost::reportProgress(const QString &phase, qint64 done, qint
     if (!m_progress) {
         if (m_work.elapsed() < ProgressAfterMs)
             return true;
-        m_progress = std::make_unique<QProgressDialog>(phase, QStringLiteral("Cancel"), 0, 1000, m_parent);
-        m_progress->setWindowTitle(QStringLiteral("Report"));
-        m_progress->setWindowModality(Qt::ApplicationModal);
-        m_progress->setMinimumDuration(0);
-        m_progress->setAutoReset(false);
-        m_progress->setAutoClose(false);
+        m_progress = std::make_unique<ReportProgressDialog>(phase, m_parent);
         m_progress->show();
     }
     m_progress->setLabelText(phase);

@@ -4,12 +4,12 @@
 #include <QElapsedTimer>
 #include <memory>
 
-class QProgressDialog;
 class QWidget;
 
 namespace brn {
 
 struct AppState;
+class ReportProgressDialog;
 
 // The window-system side of the report frame: the modal preview window, the printer (or,
 // with none installed, a PDF file the user chooses) and the progress of long reports.
@@ -28,7 +28,7 @@ private:
     AppState &m_state;
     QWidget *m_parent;
     QElapsedTimer m_work;
-    std::unique_ptr<QProgressDialog> m_progress;
+    std::unique_ptr<ReportProgressDialog> m_progress;
 };
 
 }

@@ -75,6 +75,7 @@ ReportPreviewWindow::ReportPreviewWindow(AppState &state, ReportDocument &docume
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
+    scroll->setFocus();   // the keys page through the report from the start
 
     connect(cmdSave, &QPushButton::clicked, this, &ReportPreviewWindow::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace brn {
 
@@ -143,13 +144,32 @@ void EntranceDialog::reject()
 bool EntranceDialog::event(QEvent *event)
 {
     // Each activation starts again on the planar-intercept tab.
-    if (event->type() == QEvent::WindowActivate)
-        tabEntrance->setCurrentIndex(PlanarInterceptTab);
+    if (event->type() == QEvent::WindowActivate) {
+        if (!m_activatedByClick)
+            tabEntrance->setCurrentIndex(PlanarInterceptTab);
+        m_activatedByClick = false;
+    }
     return QDialog::event(event);
+}
+
+void EntranceDialog::showEvent(QShowEvent *event)
+{
+    // Every press reaches the window before the widget under it.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+    QDialog::showEvent(event);
 }
 
 bool EntranceDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // Without a window manager a click activates the window only after the click itself
+    // has been handled: the activation's tab comes first, so the click (on the other
+    // tab, say) is not undone by it.
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonPress && !isActiveWindow()) {
+        tabEntrance->setCurrentIndex(PlanarInterceptTab);
+        m_activatedByClick = true;
+        return false;
+    }
     if (auto *option = qobject_cast<QRadioButton *>(watched)) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             option->setChecked(true);

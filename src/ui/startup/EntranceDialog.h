@@ -46,6 +46,7 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -55,6 +56,8 @@ private:
     AppState &m_state;
     QString m_argumentText;
     bool m_exiting = false;
+    // The click that activates the window has had its activation already.
+    bool m_activatedByClick = false;
 };
 
 // Shows the entrance dialog: creates and loads it when it is not loaded (its load may

@@ -9,6 +9,9 @@ namespace brn {
 MsgAnswer QtDialogs::showMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
 {
     QMessageBox box(m_parent);
+    // Without a window manager nothing frames the box: an edge of its own keeps its panel,
+    // and the buttons on it, apart from a window of the same colour under it.
+    box.setStyleSheet(QStringLiteral("QMessageBox { border: 1px solid palette(dark); }"));
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
