@@ -14,3 +14,7 @@ set_tests_properties(test_damaged_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 20
 # Every way of ending the program ends its process, with and without a window manager.
 add_test(NAME test_real_exit COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/real_exit.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_real_exit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# A second run on the same program folder is refused whoever starts it: the built program twice.
+add_test(NAME test_second_run COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/second_run.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_second_run PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
