@@ -4,6 +4,7 @@
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/InventoryCaption.h"
 #include "inventory/BusyPointer.h"
+#include "inventory/DatabaseReplacement.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/OpenInventory.h"
@@ -70,10 +71,7 @@ void writeWorkingCopyTo(AppState &state, const QString &target)
     if (info.exists() && !info.isWritable())
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
     requireCommitted(state);
-    QString error;
-    if (!replaceFileAtomically(state.gWorkDbPath, target, &error))
-        throw Error(QFileInfo(info.absolutePath()).isWritable() ? ErrorNumber::PathFileAccess : ErrorNumber::PermissionDenied,
-                    error);
+    ReplaceDatabaseFile(state.gWorkDbPath, target);
     rememberSavedFile(state, target);
 }
 
@@ -143,14 +141,7 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         return false;
 
     try {
-        const QFileInfo info(newPath);
-        if (!info.absoluteDir().exists())
-            throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
-        requireCommitted(state);
-        QString error;
-        if (!replaceFileAtomically(state.gWorkDbPath, newPath, &error))
-            throw Error(ErrorNumber::PathFileAccess, error);
-        rememberSavedFile(state, newPath);
+        writeWorkingCopyTo(state, newPath);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
         return false;

@@ -7,9 +7,10 @@ struct AppState;
 
 // Writes the open inventory to gInventoryFile: pending grid edits and the parameter
 // fields go into the working copy, which then replaces the file atomically (a copy in
-// the file's folder, flushed and renamed over it) and the file is recorded in the family
-// file list. The connection and the record sets stay open as they are: the working copy
-// is byte for byte the saved file. A planar-intercept ".kpi" (photo-series
+// the file's folder, flushed and renamed over it, none of its SQLite side files kept)
+// and the file is recorded in the family file list. A file another program has open for
+// writing is not replaced. The connection and the record sets stay open as they are:
+// the working copy is byte for byte the saved file. A planar-intercept ".kpi" (photo-series
 // ".kps") name is saved under its version-3 name, after asking before an existing file
 // of that name is replaced.
 // A failed save leaves the file as it was, keeps every edit in the open working copy, shows "Error while saving file: " with the cause and returns false; a later save

@@ -62,9 +62,23 @@ public:
 
     QFileDevice &device() { return *m_out; }
 
-    bool commit(QString *error)
+    bool commit(QString *error, const BeforeReplacing &beforeReplacing)
     {
         if (isSaveFile()) {
+            if (beforeReplacing) {
+                // The new content is safe on the disk before anything of the old goes.
+                if (!m_out->flush()) {
+                    if (error)
+                        *error = writeFailure(m_target, *m_out);
+                    return false;
+                }
+                if (fsync(m_out->handle()) != 0) {
+                    if (error)
+                        *error = systemWriteFailure(m_target, errno);
+                    return false;
+                }
+                beforeReplacing();
+            }
             if (static_cast<QSaveFile *>(m_out.get())->commit())
                 return true;
             if (error)
@@ -77,6 +91,8 @@ public:
                 *error = writeFailure(m_target, *file);
             return false;
         }
+        if (beforeReplacing)
+            beforeReplacing();
         const QFileInfo old(m_target);
         file->setPermissions(old.exists() ? old.permissions()
                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -154,7 +170,8 @@ bool copyThroughBuffer(QFile &in, QFileDevice &out, const QString &source, const
 
 }
 
-bool replaceFileAtomically(const QString &source, const QString &target, QString *error, FlushToDisk flush)
+bool replaceFileAtomically(const QString &source, const QString &target, QString *error, FlushToDisk flush,
+                           const BeforeReplacing &beforeReplacing)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -172,7 +189,7 @@ bool replaceFileAtomically(const QString &source, const QString &target, QString
         out.cancel();
         return false;
     }
-    return out.commit(error);
+    return out.commit(error, beforeReplacing);
 }
 
 QString nextFreeFileName(const QString &path)
@@ -205,7 +222,7 @@ bool writeFileAtomically(const QString &target, const QByteArray &content, QStri
         out.cancel();
         return false;
     }
-    return out.commit(error);
+    return out.commit(error, {});
 }
 
 }
