@@ -68,7 +68,7 @@ void writeWorkingCopyTo(AppState &state, const QString &target)
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
         throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
-    if (info.exists() && !info.isWritable())
+    if (isReadOnlyFile(target))
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
     requireCommitted(state);
     ReplaceDatabaseFile(state.gWorkDbPath, target);
@@ -133,11 +133,8 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         return false;
     }
 
-    // A file that cannot be written is asked about again; the write itself never removes
-    // it before its replacement is complete.
-    const QFileInfo target(newPath);
-    if (target.exists() && !target.isWritable() && state.dialogs
-        && ConfirmReplace(*state.dialogs, newPath) == MsgAnswer::No)
+    // A read-only file is asked about again, and stays: it is never replaced.
+    if (isReadOnlyFile(newPath) && state.dialogs && ConfirmReplace(*state.dialogs, newPath) == MsgAnswer::No)
         return false;
 
     try {

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brn {
@@ -35,6 +37,15 @@ QString systemWriteFailure(const QString &target, int error)
 {
     const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
     return QStringLiteral("Cannot write %1: %2").arg(target, full ? fullDisk() : QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Gives the open file fd the permission bits target has, if it is there: QSaveFile lets
+// the owner write its file whatever the bits said.
+void keepPermissionsOf(const QString &target, int fd)
+{
+    struct stat info;
+    if (stat(QFile::encodeName(target).constData(), &info) == 0)
+        fchmod(fd, info.st_mode & 07777);
 }
 
 // The new content of target, written beside it and renamed over it by commit(). Flushed
@@ -79,6 +90,7 @@ public:
                 }
                 beforeReplacing();
             }
+            keepPermissionsOf(m_target, m_out->handle());
             if (static_cast<QSaveFile *>(m_out.get())->commit())
                 return true;
             if (error)
@@ -190,6 +202,15 @@ bool replaceFileAtomically(const QString &source, const QString &target, QString
         return false;
     }
     return out.commit(error, beforeReplacing);
+}
+
+bool isReadOnlyFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (stat(native.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & 0222) == 0 || faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 QString nextFreeFileName(const QString &path)

@@ -16,11 +16,15 @@ using BeforeReplacing = std::function<void()>;
 
 // Copies source over target so that target holds either its old content or the whole
 // new one, never a mix: the copy goes to a temporary file in target's folder, is flushed
-// to disk (unless flush says No) and renamed over target. On failure target is untouched
-// and error says why.
+// to disk (unless flush says No) and renamed over target, which keeps its permissions.
+// On failure target is untouched and error says why.
 bool replaceFileAtomically(const QString &source, const QString &target, QString *error = nullptr,
                            FlushToDisk flush = FlushToDisk::Yes, const BeforeReplacing &beforeReplacing = {});
 
+// Whether the file at path is read-only to this user: the user may not write it, or no
+// one may (the superuser passes every permission check, yet a file made read-only stays
+// read-only to it too). False when nothing is at path.
+bool isReadOnlyFile(const QString &path);
 
 // path when nothing is there yet, else the first free "name (2).ext", "name (3).ext", ...
 // beside it: a backup never replaces an earlier one.
