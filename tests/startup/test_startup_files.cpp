@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,9 @@ struct EnvironmentKeeper {
     }
     std::vector<std::tuple<const char *, bool, QByteArray>> saved;
 };
+
+// The exit code of a helper that could not become another user.
+constexpr int CannotSwitchUser = 9;
 
 // Restores the current folder the start-up preparation changes.
 struct CurrentFolderKeeper {
@@ -199,6 +203,8 @@ private slots:
         second.setProcessEnvironment(environment);
         second.start(QCoreApplication::applicationFilePath(), arguments);
         QVERIFY(second.waitForFinished(20000));
+        if (second.exitCode() == CannotSwitchUser)
+            QSKIP("this system lets no process become another user");
         QCOMPARE(second.exitCode(), int(SingleInstanceGuard::Result::Running));
     }
 
@@ -320,8 +326,9 @@ int main(int argc, char **argv)
     }
     if (argc >= 3 && qstrcmp(argv[1], "--try-lock-in") == 0) {
         QCoreApplication app(argc, argv);
-        if (argc == 4 && qstrcmp(argv[3], "--as-nobody") == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            return 9;
+        const bool asNobody = argc == 4 && qstrcmp(argv[3], "--as-nobody") == 0;
+        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            return CannotSwitchUser;
         SingleInstanceGuard guard(SingleInstanceGuard::lockPathIn(QString::fromLocal8Bit(argv[2])));
         return int(guard.tryAcquire());
     }
