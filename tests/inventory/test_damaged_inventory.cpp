@@ -18,8 +18,13 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+<<<<<<< HEAD
 #include <fcntl.h>
 #include <sys/stat.h>
+=======
+#include <cstdio>
+#include <unistd.h>
+>>>>>>> lock-save
 
 using namespace brn;
 using namespace fixtures;
@@ -43,6 +48,35 @@ QStringList killWriterMidTransaction(const QString &database, bool asWorkingCopy
         if (QFileInfo(side).size() > 0)
             left << QFileInfo(side).fileName();
     return left;
+}
+
+// SQLite's files beside database that hold anything.
+QStringList sideFilesLeft(const QString &database)
+{
+    QStringList left;
+    for (const QString &side : DatabaseSideFiles(database))
+        if (QFileInfo::exists(side))
+            left << QFileInfo(side).fileName();
+    return left;
+}
+
+// The contents of SQLite's files beside database ("none" for one that is not there).
+QList<QByteArray> sideFileContents(const QString &database)
+{
+    QList<QByteArray> contents;
+    for (const QString &side : DatabaseSideFiles(database))
+        contents << (QFileInfo::exists(side) ? fileBytes(side) : QByteArray("none"));
+    return contents;
+}
+
+// Opens file as a later session does, knowing nothing of it: read through and checked
+// against the template.
+bool openAsNextSession(TestProgramFolder &f, const QString &file)
+{
+    f.state.knownFiles = CheckedFiles();
+    f.state.templateStructure.reset();
+    f.state.gInventoryFile = file;
+    return OpenInventory(f.state);
 }
 
 QString integrity(const QString &path)
@@ -121,6 +155,91 @@ private slots:
         QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(f.state.gRsPlot.recordCount(), 400);
         QCOMPARE(integrity(first), QStringLiteral("ok"));
+    }
+
+    // A writer killed in the middle of a change leaves a hot journal beside its file. A save
+    // over that file takes the journal away with the old content, or the next open plays
+    // it back over the saved work.
+    void staleJournalBesideTheTargetNeverReachesTheSavedWork_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("save as over the file") << true;
+        QTest::newRow("save of the open file") << false;
+    }
+    void staleJournalBesideTheTargetNeverReachesTheSavedWork()
+    {
+        QFETCH(bool, saveAs);
+        TestProgramFolder f;
+        const QString target = dataFile(f, QStringLiteral("T.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, target));
+        addPlots(f.state, 400);
+        QVERIFY(SaveInventory(f.state));
+        if (saveAs)
+            QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, dataFile(f, QStringLiteral("other.ki3"))));
+        const QStringList left = killWriterMidTransaction(target);
+        QVERIFY2(left.contains(QStringLiteral("T.ki3-journal")), qPrintable(left.join(u' ')));
+
+        addPlots(f.state, 2, 777);
+        QVERIFY(saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state));
+        QVERIFY2(f.dialogs.messages().isEmpty(), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(sideFilesLeft(target), QStringList());
+
+        QVERIFY2(openAsNextSession(f, target), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE PlotNumber IN (777, 778)")).toInt(), 2);
+        QCOMPARE(integrity(target), QStringLiteral("ok"));
+    }
+
+    // While another program has the file open for writing, nothing replaces it: the save
+    // is refused naming the file, and goes through once that program has let go.
+    void fileAnotherProgramWritesIsNotReplaced_data()
+    {
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("a change begun, save as") << "reserved" << true;
+        QTest::newRow("a change spilled into the file, save as") << "spilled" << true;
+        QTest::newRow("a change in a write-ahead log, save as") << "wal" << true;
+        QTest::newRow("a change spilled into the file, save") << "spilled" << false;
+    }
+    void fileAnotherProgramWritesIsNotReplaced()
+    {
+        QFETCH(QString, hold);
+        QFETCH(bool, saveAs);
+        TestProgramFolder f;
+        const QString target = dataFile(f, QStringLiteral("T.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, target));
+        addPlots(f.state, 400);
+        QVERIFY(SaveInventory(f.state));
+        const QString current = saveAs ? dataFile(f, QStringLiteral("other.ki3")) : target;
+        if (saveAs)
+            QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, current));
+        addPlots(f.state, 2, 777);
+
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-write"), hold, target});
+        QVERIFY(writer.waitForReadyRead(30000));
+        QCOMPARE(writer.readAllStandardOutput(), QByteArray("writing\n"));
+        const QByteArray before = fileBytes(target);
+        const QList<QByteArray> sides = sideFileContents(target);
+
+        const bool saved = saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state);
+        const QByteArray after = fileBytes(target);
+        const QList<QByteArray> sidesAfter = sideFileContents(target);
+        writer.kill();
+        writer.waitForFinished();
+
+        QVERIFY(!saved);
+        QCOMPARE(f.dialogs.lastMessage(), QStringLiteral("Error while saving file: \rError: 70 Permission denied: %1 is open "
+                                                         "for writing in another program").arg(target));
+        QVERIFY(after == before);
+        QVERIFY(sidesAfter == sides);
+        QCOMPARE(f.state.gInventoryFile, current);
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QVERIFY(!f.state.gSuppressChange);
+
+        QVERIFY(saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state));
+        QCOMPARE(sideFilesLeft(target), QStringList());
+        QVERIFY2(openAsNextSession(f, target), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE PlotNumber IN (777, 778)")).toInt(), 2);
     }
 
     // A damaged file is refused at Open with its cause; the inventory open before stays.
@@ -437,9 +556,32 @@ static int dieMidWrite(const QString &database, bool asWorkingCopy)
     return 1;
 }
 
+// Helper mode: the test program plays another program that keeps a change open in
+// database ("reserved": begun, in its cache; "spilled": written into the file; "wal": in
+// a write-ahead log), says so and waits to be killed.
+static int holdWrite(const QString &hold, const QString &database)
+{
+    Connection db;
+    db.open(database);
+    if (hold == QLatin1String("wal"))
+        db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    db.exec(QStringLiteral("PRAGMA cache_size = 2"));
+    db.beginTransaction();
+    if (hold == QLatin1String("reserved"))
+        db.exec(QStringLiteral("UPDATE InventoryArea SET LocationName = 'held'"));
+    else
+        db.exec(QStringLiteral("UPDATE Plot SET TrnsSlope = TrnsSlope + 1"));
+    std::printf("writing\n");
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--hold-write") == 0)
+        return holdWrite(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 3 && qstrcmp(argv[1], "--die-mid-write") == 0)
         return dieMidWrite(QString::fromLocal8Bit(argv[2]), false);
     if (argc == 3 && qstrcmp(argv[1], "--die-mid-write-working-copy") == 0)

@@ -102,21 +102,28 @@ private slots:
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 
+    // Read-only by its mode (also to the superuser, whom no mode stops) or by the system.
+    void openRefusesAReadOnlyFile_data()
+    {
+        QTest::addColumn<bool>("immutable");
+        QTest::newRow("no one may write it") << false;
+        QTest::newRow("immutable") << true;
+    }
     void openRefusesAReadOnlyFile()
     {
+        QFETCH(bool, immutable);
         TestProgramFolder f;
         const QString file = QDir(f.state.folder.dataFolder()).filePath(QStringLiteral("locked.ki3"));
         {
             QFile locked(file);
             QVERIFY(locked.open(QIODevice::WriteOnly));
         }
-        bool immutable = false;
-        if (geteuid() == 0)
-            immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0;
-        else
-            QFile::setPermissions(file, QFile::ReadOwner);
-        if (QFileInfo(file).isWritable())
-            QSKIP("this system cannot make a file read-only");
+        if (immutable) {
+            if (geteuid() != 0 || QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) != 0)
+                QSKIP("only the superuser can make a file immutable, where the system allows it");
+        } else {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
         f.state.gInventoryType = InventoryKind::PlanarIntercept;
         f.state.gInventoryFile = QStringLiteral("/d/current.ki3");
         f.dialogs.queueFile(file);

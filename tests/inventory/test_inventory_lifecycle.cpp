@@ -14,6 +14,8 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brn;
 using namespace fixtures;
@@ -26,6 +28,12 @@ class TestInventoryLifecycle : public QObject {
     static QString dataFile(TestProgramFolder &f, const QString &name)
     {
         return QDir(f.state.folder.dataFolder()).filePath(name);
+    }
+
+    static int modeOf(const QString &path)
+    {
+        struct stat info;
+        return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
     }
 
 private slots:
@@ -377,6 +385,73 @@ private slots:
         QVERIFY(!f.state.gSuppressChange);
         QVERIFY(SaveInventory(f.state));
         QCOMPARE(storedAreaField(first, QStringLiteral("LocationName")).toString(), QStringLiteral("Not lost"));
+    }
+
+    // A read-only file is never replaced, whoever saves: its mode decides, also for the
+    // superuser. Save refuses it; Save As asks again, and either answer leaves it.
+    void readOnlyFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("save") << false << int(MsgAnswer::Ok);
+        QTest::newRow("save as, asked again: no") << true << int(MsgAnswer::No);
+        QTest::newRow("save as, asked again: yes") << true << int(MsgAnswer::Yes);
+    }
+    void readOnlyFileIsNeverReplaced()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(int, answer);
+        TestProgramFolder f;
+        const QString target = dataFile(f, QStringLiteral("read-only.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, target));
+        if (saveAs)
+            QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, dataFile(f, QStringLiteral("current.ki3"))));
+        const QString current = f.state.gInventoryFile;
+        addPlots(f.state, 2, 777);
+        QCOMPARE(chmod(QFile::encodeName(target).constData(), 0444), 0);
+        const QByteArray before = fileBytes(target);
+        f.dialogs.clearShown();
+        f.dialogs.queueAnswer(MsgAnswer(answer));
+
+        QVERIFY(!(saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state)));
+        QCOMPARE(fileBytes(target), before);
+        QCOMPARE(QString::number(modeOf(target), 8), QStringLiteral("444"));
+        QStringList expected;
+        if (saveAs)
+            expected << target + QStringLiteral(" exists. Do you wish to replace it?");
+        if (MsgAnswer(answer) != MsgAnswer::No)
+            expected << QStringLiteral("Error while saving file: \rError: 70 Permission denied: %1 is read-only").arg(target);
+        QCOMPARE(f.dialogs.messages(), expected);
+        QCOMPARE(f.state.gInventoryFile, current);
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QCOMPARE(f.state.gRsPlot.recordCount(), 2);
+    }
+
+    // A file saved over keeps who may read and write it.
+    void savedFileKeepsItsPermissions_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("save, only the group may write") << false << 0464;
+        QTest::newRow("save as, only the group may write") << true << 0464;
+        QTest::newRow("save as, the owner's alone") << true << 0600;
+    }
+    void savedFileKeepsItsPermissions()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(int, mode);
+        if ((mode & 0200) == 0 && geteuid() != 0)
+            QSKIP("to its owner, a file it may not write is read-only");
+        TestProgramFolder f;
+        const QString target = dataFile(f, QStringLiteral("shared.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, target));
+        if (saveAs)
+            QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, dataFile(f, QStringLiteral("current.ki3"))));
+        addPlots(f.state, 2, 777);
+        QCOMPARE(chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+        QVERIFY(saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state));
+        QCOMPARE(storedPlotCount(target), 2);
+        QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));
     }
 
     void versionTwoNameIsSavedUnderVersionThree_data()

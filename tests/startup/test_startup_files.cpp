@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,9 @@ struct EnvironmentKeeper {
     }
     std::vector<std::tuple<const char *, bool, QByteArray>> saved;
 };
+
+// The exit code of a helper that could not become another user.
+constexpr int CannotSwitchUser = 9;
 
 // Restores the current folder the start-up preparation changes.
 struct CurrentFolderKeeper {
@@ -151,49 +155,57 @@ private slots:
         QCOMPARE(other.exitCode(), int(SingleInstanceGuard::Result::Running));
     }
 
-    // The lock's folder is the user's alone: made 0700, and never one another user made.
-    void lockLivesInAFolderOnlyTheUserCanWrite_data()
+    // The lock guards the working copy in the program folder: a second run there is
+    // refused whatever its runtime folder, home or user.
+    void secondRunOnTheSameProgramFolderIsRefusedWhoeverStartsIt_data()
     {
-        QTest::addColumn<bool>("runtimeFolder");
-        QTest::addColumn<bool>("plantedByAnother");
-        QTest::addColumn<QString>("expectedBase");
-        QTest::newRow("runtime folder") << true << false << "runtime";
-        QTest::newRow("no runtime folder") << false << false << "cache";
-        QTest::newRow("folder planted in the runtime folder") << true << true << "cache";
+        QTest::addColumn<QString>("other");
+        QTest::newRow("another runtime folder") << "runtime";
+        QTest::newRow("another home, no runtime folder") << "home";
+        QTest::newRow("another user") << "user";
     }
-    void lockLivesInAFolderOnlyTheUserCanWrite()
+    void secondRunOnTheSameProgramFolderIsRefusedWhoeverStartsIt()
     {
-        QFETCH(bool, runtimeFolder);
-        QFETCH(bool, plantedByAnother);
-        QFETCH(QString, expectedBase);
+        QFETCH(QString, other);
+        if (other == QLatin1String("user") && geteuid() != 0)
+            QSKIP("only the superuser can start a process as another user");
         QTemporaryDir dir;
-        const QString runtime = dir.filePath(QStringLiteral("runtime"));
-        const QString cache = dir.filePath(QStringLiteral("cache"));
-        QVERIFY(QDir().mkdir(runtime));
-        QVERIFY(QFile::setPermissions(runtime, QFileDevice::Permissions(0x7777)));   // as shared as /tmp
-        if (plantedByAnother) {
-            if (geteuid() != 0)
-                QSKIP("only the superuser can plant a folder of another user");
-            const QString planted = runtime + QStringLiteral("/brandolin3");
-            QVERIFY(QDir().mkdir(planted));
-            QCOMPARE(chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
-        }
-        EnvironmentKeeper keep({"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"});
-        if (runtimeFolder)
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const QString folder = dir.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(folder));
+        // Reachable to the other user, as a shared program folder is.
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+        EnvironmentKeeper keep({"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"});
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime-first"))));
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("runtime-first"))));
 
-        const QString lock = SingleInstanceGuard::defaultLockPath(dir.path());
-        const QString base = expectedBase == QLatin1String("runtime") ? runtime : cache;
-        QCOMPARE(QFileInfo(lock).absolutePath(), base + QStringLiteral("/brandolin3"));
-        struct stat folder;
-        QCOMPARE(lstat(QFile::encodeName(QFileInfo(lock).absolutePath()).constData(), &folder), 0);
-        QCOMPARE(int(folder.st_mode & 07777), 0700);
-        QCOMPARE(folder.st_uid, geteuid());
-        SingleInstanceGuard guard(lock);
-        QCOMPARE(guard.tryAcquire(), SingleInstanceGuard::Result::Acquired);
+        // A private umask does not keep the other user from the lock.
+        const mode_t umaskBefore = umask(077);
+        SingleInstanceGuard first(SingleInstanceGuard::lockPathIn(folder));
+        const SingleInstanceGuard::Result firstResult = first.tryAcquire();
+        umask(umaskBefore);
+        QCOMPARE(firstResult, SingleInstanceGuard::Result::Acquired);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+        if (other == QLatin1String("runtime")) {
+            const QString runtime = dir.filePath(QStringLiteral("runtime-second"));
+            QVERIFY(QDir().mkdir(runtime));
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        } else {
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home-second")));
+        }
+        QStringList arguments{QStringLiteral("--try-lock-in"), folder};
+        if (other == QLatin1String("user"))
+            arguments << QStringLiteral("--as-nobody");
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(second.waitForFinished(20000));
+        if (second.exitCode() == CannotSwitchUser)
+            QSKIP("this system lets no process become another user");
+        QCOMPARE(second.exitCode(), int(SingleInstanceGuard::Result::Running));
     }
 
     void firstStartPreparesFoldersAndExamples()
@@ -310,6 +322,14 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--try-lock") == 0) {
         QCoreApplication app(argc, argv);
         SingleInstanceGuard guard(QString::fromLocal8Bit(argv[2]));
+        return int(guard.tryAcquire());
+    }
+    if (argc >= 3 && qstrcmp(argv[1], "--try-lock-in") == 0) {
+        QCoreApplication app(argc, argv);
+        const bool asNobody = argc == 4 && qstrcmp(argv[3], "--as-nobody") == 0;
+        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            return CannotSwitchUser;
+        SingleInstanceGuard guard(SingleInstanceGuard::lockPathIn(QString::fromLocal8Bit(argv[2])));
         return int(guard.tryAcquire());
     }
     if (argc == 3 && qstrcmp(argv[1], "--take-lock-and-die") == 0) {

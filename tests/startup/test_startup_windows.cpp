@@ -39,7 +39,7 @@ protected:
 struct StartupRun {
     TestProgramFolder f;
     QString saved = QDir::currentPath();
-    QString lockPath = f.file(QStringLiteral("instance.lock"));
+    QString lockPath = SingleInstanceGuard::lockPathIn(f.path());
     int loads = 0;
     QWidget window;
     bool loadFails = false;
@@ -65,7 +65,7 @@ private slots:
     {
         StartupRun run;
         QDir(run.f.path()).rmdir(QStringLiteral("Data"));
-        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader(), run.lockPath);
+        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader());
         QCOMPARE(startup.start(), -1);
         QCOMPARE(run.loads, 1);
         QVERIFY(!run.window.isVisible());
@@ -85,7 +85,7 @@ private slots:
         SingleInstanceGuard running(run.lockPath);
         QCOMPARE(running.tryAcquire(), SingleInstanceGuard::Result::Acquired);
 
-        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader(), run.lockPath);
+        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader());
         QCOMPARE(startup.start(), 1);
         QCOMPARE(run.f.dialogs.messages(),
                  QStringList{QStringLiteral("Error: you already have KavelryPC Running\r(lock file: %1)").arg(run.lockPath)});
@@ -99,7 +99,7 @@ private slots:
     {
         StartupRun run;
         run.loadFails = true;
-        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader(), run.lockPath);
+        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader());
         QCOMPARE(startup.start(), 1);
         QVERIFY2(run.f.dialogs.lastMessage().contains(QStringLiteral("File not found: photo3.mdb")),
                  qPrintable(run.f.dialogs.lastMessage()));

@@ -60,8 +60,7 @@ private slots:
             shown = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
             message->accept();
         });
-        StartupSequence startup(f.state, f.path(), QString(), [](AppState &) -> QWidget * { return nullptr; },
-                                lockPath);
+        StartupSequence startup(f.state, f.path(), QString(), [](AppState &) -> QWidget * { return nullptr; });
         QCOMPARE(startup.start(), 1);
         QVERIFY(!shown.isNull());
         QVERIFY2(box.contains(ok), qPrintable(QStringLiteral("OK at %1,%2 %3x%4 outside %5,%6 %7x%8")

@@ -25,3 +25,7 @@ add_test(NAME test_startup_x11_display
   COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a \"$0\" -platform xcb" $<TARGET_FILE:test_startup_x11>)
 set_tests_properties(test_startup_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
+
+# A second run on the same program folder is refused whoever starts it: the built program twice.
+add_test(NAME test_second_run COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/second_run.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_second_run PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)

@@ -1,6 +1,7 @@
 #include "inventory/InventoryFileDialogs.h"
 #include "inventory/AppState.h"
 #include "support/Error.h"
+#include "support/FileOps.h"
 #include "support/PathParts.h"
 #include "support/UserDialogs.h"
 
@@ -100,8 +101,7 @@ int ShowOpenDialog(AppState &state)
                                MsgButtons::Ok, MsgIcon::Exclamation);
         return ErrorNumber::DialogCancelled;
     }
-    const QFileInfo chosen(request.fileName);
-    if (chosen.exists() && !chosen.isWritable()) {
+    if (isReadOnlyFile(request.fileName)) {
         // Edits could never be saved back into a read-only file.
         state.dialogs->message(request.fileName + QStringLiteral("\rThis file is read-only.\r"
                                                                  "Choose a file that can be changed."),

@@ -4,6 +4,7 @@
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/InventoryCaption.h"
 #include "inventory/BusyPointer.h"
+#include "inventory/DatabaseReplacement.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/OpenInventory.h"
@@ -67,13 +68,10 @@ void writeWorkingCopyTo(AppState &state, const QString &target)
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
         throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
-    if (info.exists() && !info.isWritable())
+    if (isReadOnlyFile(target))
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
     requireCommitted(state);
-    QString error;
-    if (!replaceFileAtomically(state.gWorkDbPath, target, &error))
-        throw Error(QFileInfo(info.absolutePath()).isWritable() ? ErrorNumber::PathFileAccess : ErrorNumber::PermissionDenied,
-                    error);
+    ReplaceDatabaseFile(state.gWorkDbPath, target);
     rememberSavedFile(state, target);
 }
 
@@ -135,22 +133,12 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         return false;
     }
 
-    // A file that cannot be written is asked about again; the write itself never removes
-    // it before its replacement is complete.
-    const QFileInfo target(newPath);
-    if (target.exists() && !target.isWritable() && state.dialogs
-        && ConfirmReplace(*state.dialogs, newPath) == MsgAnswer::No)
+    // A read-only file is asked about again, and stays: it is never replaced.
+    if (isReadOnlyFile(newPath) && state.dialogs && ConfirmReplace(*state.dialogs, newPath) == MsgAnswer::No)
         return false;
 
     try {
-        const QFileInfo info(newPath);
-        if (!info.absoluteDir().exists())
-            throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
-        requireCommitted(state);
-        QString error;
-        if (!replaceFileAtomically(state.gWorkDbPath, newPath, &error))
-            throw Error(ErrorNumber::PathFileAccess, error);
-        rememberSavedFile(state, newPath);
+        writeWorkingCopyTo(state, newPath);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
         return false;

@@ -7,19 +7,22 @@ struct AppState;
 
 // Writes the open inventory to gInventoryFile: pending grid edits and the parameter
 // fields go into the working copy, which then replaces the file atomically (a copy in
-// the file's folder, flushed and renamed over it) and the file is recorded in the family
-// file list. The connection and the record sets stay open as they are: the working copy
-// is byte for byte the saved file. A planar-intercept ".kpi" (photo-series
-// ".kps") name is saved under its version-3 name, after asking before an existing file
-// of that name is replaced.
+// the file's folder, flushed and renamed over it, the file's permissions and none of
+// its SQLite side files kept) and the file is recorded in the family file list. A
+// read-only file, or one another program has open for writing, is not replaced. The
+// connection and the record sets stay open as they are: the working copy is byte for
+// byte the saved file. A planar-intercept ".kpi" (photo-series ".kps") name is saved
+// under its version-3 name, after asking before an existing file of that name is
+// replaced.
 // A failed save leaves the file as it was, keeps every edit in the open working copy, shows "Error while saving file: " with the cause and returns false; a later save
 // can still succeed. gSuppressChange is clear afterwards. Callers re-sync the piece grid.
 bool SaveInventory(AppState &state);
 
 // Writes the open inventory to newPath (the caller has had a replacement confirmed) the
 // same safe way, without deleting newPath first, records it in the family file list and
-// opens it as the current inventory. On failure the previous file stays current and
-// open, the message names the cause, and the result is false.
+// opens it as the current inventory. A read-only newPath is asked about again and is
+// never replaced. On failure the previous file stays current and open, the message
+// names the cause, and the result is false.
 bool SaveInventoryAs(AppState &state, const QString &newPath);
 
 // path with a version-2 extension of the type replaced by the version-3 one

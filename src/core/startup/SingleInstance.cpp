@@ -2,10 +2,8 @@
 #include "support/FileOps.h"
 #include "support/PathParts.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,11 +22,14 @@ QString AlreadyRunningText(const QString &lockPath)
 
 namespace {
 
-const char *const LockFolderName = "brandolin3";
+const char *const LockFileName = "instance.lock";
+// Readable to every user who runs the program on the folder, whatever their umask.
+constexpr mode_t LockFileMode = 0644;
 
 // Whatever sits at path that is no plain file is no lock: it goes (a folder with content
-// is kept aside under a free name).
-void clearNonFile(const QString &path)
+// is kept aside under a free name). So does a file this user cannot even read: a running
+// instance keeps its lock file readable to all.
+void clearUnusableLock(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info;
@@ -50,21 +51,18 @@ bool sameFile(int fd, const QString &path)
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// Opens the lock file to write this process's number in it, or only to read it when
+// another user's run made it: a lock needs no more than that.
+int openLockFile(const QByteArray &native, bool *writable)
+{
+    const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = open(native.constData(), O_RDWR | O_CREAT | flags, LockFileMode);
+    *writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM))
+        fd = open(native.constData(), O_RDONLY | flags);
+    return fd;
 }
 
-bool EnsurePrivateFolder(const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-    const QByteArray native = QFile::encodeName(folder);
-    mkdir(native.constData(), 0700);
-    struct stat info;
-    if (lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-        return false;
-    if ((info.st_mode & 0077) != 0 && chmod(native.constData(), 0700) != 0)
-        return false;
-    return true;
 }
 
 SingleInstanceGuard::SingleInstanceGuard(QString lockPath) : m_lockPath(std::move(lockPath))
@@ -83,22 +81,25 @@ SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
 {
     if (m_fd >= 0)
         return Result::Acquired;
-    if (m_lockPath.isEmpty() || !EnsurePrivateFolder(QFileInfo(m_lockPath).absolutePath()))
+    if (m_lockPath.isEmpty())
         return Result::Unguarded;
+    // A per-user program folder may not be made yet on the first start.
+    QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
     const QByteArray native = QFile::encodeName(m_lockPath);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        bool writable = false;
+        const int fd = openLockFile(native, &writable);
         if (fd < 0) {
             if (errno != EISDIR && errno != ELOOP && errno != ENXIO && errno != EOPNOTSUPP && errno != EACCES
                 && errno != EPERM)
                 return Result::Unguarded;
-            clearNonFile(m_lockPath);
+            clearUnusableLock(m_lockPath);
             continue;
         }
         struct stat info;
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             close(fd);
-            clearNonFile(m_lockPath);
+            clearUnusableLock(m_lockPath);
             continue;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -110,36 +111,25 @@ SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
             close(fd);
             continue;
         }
+        // Another user starting the program here must be able to open the file to lock it.
+        if (info.st_uid == geteuid() && (info.st_mode & 07777) != LockFileMode)
+            fchmod(fd, LockFileMode);
         // What an earlier owner left (however much) gives way to this process's number,
         // which only informs: the lock holds without it.
-        const QByteArray pid = QByteArray::number(qint64(getpid())) + '\n';
-        const bool noted = ftruncate(fd, 0) == 0 && write(fd, pid.constData(), size_t(pid.size())) == pid.size();
-        Q_UNUSED(noted)
+        if (writable) {
+            const QByteArray pid = QByteArray::number(qint64(getpid())) + '\n';
+            const bool noted = ftruncate(fd, 0) == 0 && write(fd, pid.constData(), size_t(pid.size())) == pid.size();
+            Q_UNUSED(noted)
+        }
         m_fd = fd;
         return Result::Acquired;
     }
     return Result::Unguarded;
 }
 
-QString SingleInstanceGuard::defaultLockPath(const QString &executableDir)
+QString SingleInstanceGuard::lockPathIn(const QString &programFolder)
 {
-    const QByteArray key = QDir(executableDir).canonicalPath().toUtf8();
-    const QString tag = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
-    const QString name = QStringLiteral("instance-%1.lock").arg(tag);
-
-    QStringList bases;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        bases << runtime;
-    bases << QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    for (const QString &base : bases) {
-        if (base.isEmpty())
-            continue;
-        const QString folder = JoinPath(base, QString::fromLatin1(LockFolderName));
-        if (EnsurePrivateFolder(folder))
-            return JoinPath(folder, name);
-    }
-    return {};
+    return JoinPath(programFolder, QString::fromLatin1(LockFileName));
 }
 
 }

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brn {
@@ -37,6 +39,15 @@ QString systemWriteFailure(const QString &target, int error)
     return QStringLiteral("Cannot write %1: %2").arg(target, full ? fullDisk() : QString::fromLocal8Bit(std::strerror(error)));
 }
 
+// Gives the open file fd the permission bits target has, if it is there: QSaveFile lets
+// the owner write its file whatever the bits said.
+void keepPermissionsOf(const QString &target, int fd)
+{
+    struct stat info;
+    if (stat(QFile::encodeName(target).constData(), &info) == 0)
+        fchmod(fd, info.st_mode & 07777);
+}
+
 // The new content of target, written beside it and renamed over it by commit(). Flushed
 // on the way as QSaveFile does, or only renamed for a scratch file.
 class Replacement {
@@ -62,9 +73,24 @@ public:
 
     QFileDevice &device() { return *m_out; }
 
-    bool commit(QString *error)
+    bool commit(QString *error, const BeforeReplacing &beforeReplacing)
     {
         if (isSaveFile()) {
+            if (beforeReplacing) {
+                // The new content is safe on the disk before anything of the old goes.
+                if (!m_out->flush()) {
+                    if (error)
+                        *error = writeFailure(m_target, *m_out);
+                    return false;
+                }
+                if (fsync(m_out->handle()) != 0) {
+                    if (error)
+                        *error = systemWriteFailure(m_target, errno);
+                    return false;
+                }
+                beforeReplacing();
+            }
+            keepPermissionsOf(m_target, m_out->handle());
             if (static_cast<QSaveFile *>(m_out.get())->commit())
                 return true;
             if (error)
@@ -77,6 +103,8 @@ public:
                 *error = writeFailure(m_target, *file);
             return false;
         }
+        if (beforeReplacing)
+            beforeReplacing();
         const QFileInfo old(m_target);
         file->setPermissions(old.exists() ? old.permissions()
                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -154,7 +182,8 @@ bool copyThroughBuffer(QFile &in, QFileDevice &out, const QString &source, const
 
 }
 
-bool replaceFileAtomically(const QString &source, const QString &target, QString *error, FlushToDisk flush)
+bool replaceFileAtomically(const QString &source, const QString &target, QString *error, FlushToDisk flush,
+                           const BeforeReplacing &beforeReplacing)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -172,7 +201,16 @@ bool replaceFileAtomically(const QString &source, const QString &target, QString
         out.cancel();
         return false;
     }
-    return out.commit(error);
+    return out.commit(error, beforeReplacing);
+}
+
+bool isReadOnlyFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (stat(native.constData(), &info) != 0)
+        return false;
+    return (info.st_mode & 0222) == 0 || faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 QString nextFreeFileName(const QString &path)
@@ -205,7 +243,7 @@ bool writeFileAtomically(const QString &target, const QByteArray &content, QStri
         out.cancel();
         return false;
     }
-    return out.commit(error);
+    return out.commit(error, {});
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace brn {
 
@@ -8,12 +9,22 @@ namespace brn {
 // anyway, and the next run makes it afresh.
 enum class FlushToDisk { Yes, No };
 
+// Work done once the new content is complete (and on the disk, when it is flushed) and
+// just before it replaces target, such as clearing what belongs to target's old content.
+// A throw from it stops the replacement: target stays and the exception goes on.
+using BeforeReplacing = std::function<void()>;
+
 // Copies source over target so that target holds either its old content or the whole
 // new one, never a mix: the copy goes to a temporary file in target's folder, is flushed
-// to disk (unless flush says No) and renamed over target. On failure target is untouched
-// and error says why.
+// to disk (unless flush says No) and renamed over target, which keeps its permissions.
+// On failure target is untouched and error says why.
 bool replaceFileAtomically(const QString &source, const QString &target, QString *error = nullptr,
-                           FlushToDisk flush = FlushToDisk::Yes);
+                           FlushToDisk flush = FlushToDisk::Yes, const BeforeReplacing &beforeReplacing = {});
+
+// Whether the file at path is read-only to this user: the user may not write it, or no
+// one may (the superuser passes every permission check, yet a file made read-only stays
+// read-only to it too). False when nothing is at path.
+bool isReadOnlyFile(const QString &path);
 
 // path when nothing is there yet, else the first free "name (2).ext", "name (3).ext", ...
 // beside it: a backup never replaces an earlier one.

@@ -57,10 +57,19 @@ static bool seedFrom(const QString &source, const QString &target, QString *erro
     return true;
 }
 
-QString ProgramFolder::resolve(const QString &executableDir, QString *error)
+namespace {
+
+// Where the program folder is and, for the per-user folder, the installed folder it is
+// seeded from.
+struct Location {
+    QString folder;
+    QString seedFrom;
+};
+
+Location find(const QString &executableDir, QString *error)
 {
-    if (holdsDataFiles(executableDir) && isWritableFolder(executableDir))
-        return QDir(executableDir).absolutePath();
+    if (ProgramFolder::holdsDataFiles(executableDir) && isWritableFolder(executableDir))
+        return {QDir(executableDir).absolutePath(), {}};
 
     const QStringList shareCandidates = {
         QDir(executableDir).absoluteFilePath(QStringLiteral("../share/brandolin3")),
@@ -68,7 +77,7 @@ QString ProgramFolder::resolve(const QString &executableDir, QString *error)
     };
     QString share;
     for (const QString &candidate : shareCandidates)
-        if (holdsDataFiles(candidate)) {
+        if (ProgramFolder::holdsDataFiles(candidate)) {
             share = QDir(candidate).absolutePath();
             break;
         }
@@ -79,16 +88,30 @@ QString ProgramFolder::resolve(const QString &executableDir, QString *error)
         return {};
     }
     if (share.isEmpty()) {
-        if (holdsDataFiles(userFolder))
-            return userFolder;
+        if (ProgramFolder::holdsDataFiles(userFolder))
+            return {userFolder, {}};
         if (error)
             *error = QStringLiteral("The program's data files (%1, %2, %3) were not found beside %4.")
-                         .arg(QLatin1String(TemplateName), QLatin1String(LookupName), QLatin1String(PhotoDbName), executableDir);
+                         .arg(QLatin1String(ProgramFolder::TemplateName), QLatin1String(ProgramFolder::LookupName),
+                              QLatin1String(ProgramFolder::PhotoDbName), executableDir);
         return {};
     }
-    if (!seedFrom(share, userFolder, error))
+    return {userFolder, share};
+}
+
+}
+
+QString ProgramFolder::locate(const QString &executableDir, QString *error)
+{
+    return find(executableDir, error).folder;
+}
+
+QString ProgramFolder::resolve(const QString &executableDir, QString *error)
+{
+    const Location location = find(executableDir, error);
+    if (!location.seedFrom.isEmpty() && !seedFrom(location.seedFrom, location.folder, error))
         return {};
-    return userFolder;
+    return location.folder;
 }
 
 }

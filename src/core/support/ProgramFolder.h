@@ -21,6 +21,8 @@ public:
     // install or a build tree); otherwise the per-user data folder, seeded from the
     // installed share folder. Returns an empty path and sets error when neither works.
     static QString resolve(const QString &executableDir, QString *error = nullptr);
+    // The folder resolve() gives, found without writing anything into it.
+    static QString locate(const QString &executableDir, QString *error = nullptr);
     static bool holdsDataFiles(const QString &folder);
 
     const QString &path() const { return m_path; }

@@ -20,12 +20,11 @@ static const char *const Notice =
     "Check the loadings it computes against your own field knowledge.";
 
 StartupSequence::StartupSequence(AppState &state, const QString &executableDir, const QString &argumentText,
-                                 MainWindowLoader loadMainWindow, const QString &lockPath)
+                                 MainWindowLoader loadMainWindow)
     : m_state(state)
     , m_executableDir(executableDir)
     , m_argumentText(argumentText)
     , m_loadMainWindow(std::move(loadMainWindow))
-    , m_instance(lockPath.isEmpty() ? SingleInstanceGuard::defaultLockPath(executableDir) : lockPath)
 {
 }
 
@@ -43,14 +42,22 @@ int StartupSequence::start()
     m_splash = new SplashWindow;
     m_splash->Label2->setText(QStringLiteral("Data Reduction\nof Surface Loading Field Data"));
 
+    QString error;
+    const QString located = ProgramFolder::locate(m_executableDir, &error);
+    if (located.isEmpty()) {
+        m_state.dialogs->message(error, MsgButtons::Ok, MsgIcon::Critical);
+        return 1;
+    }
+
     // A second instance would share the working copy: refuse it before any file is touched.
-    switch (m_instance.tryAcquire()) {
+    m_instance = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::lockPathIn(located));
+    switch (m_instance->tryAcquire()) {
     case SingleInstanceGuard::Result::Running:
-        m_state.dialogs->message(AlreadyRunningText(m_instance.lockPath()), MsgButtons::Ok, MsgIcon::Critical);
+        m_state.dialogs->message(AlreadyRunningText(m_instance->lockPath()), MsgButtons::Ok, MsgIcon::Critical);
         return 1;
     case SingleInstanceGuard::Result::Unguarded:
         qWarning("No lock file could be made (%s): a second instance would not be noticed.",
-                 qPrintable(m_instance.lockPath().isEmpty() ? QStringLiteral("no private folder") : m_instance.lockPath()));
+                 qPrintable(m_instance->lockPath()));
         break;
     case SingleInstanceGuard::Result::Acquired:
         break;
@@ -58,7 +65,6 @@ int StartupSequence::start()
 
     m_splash->lblRegMark->setText(QString(QChar(174)));
 
-    QString error;
     const QString folder = ProgramFolder::resolve(m_executableDir, &error);
     if (folder.isEmpty()) {
         m_state.dialogs->message(error, MsgButtons::Ok, MsgIcon::Critical);

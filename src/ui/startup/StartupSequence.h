@@ -24,7 +24,7 @@ public:
     using MainWindowLoader = std::function<QWidget *(AppState &)>;
 
     StartupSequence(AppState &state, const QString &executableDir, const QString &argumentText,
-                    MainWindowLoader loadMainWindow, const QString &lockPath = QString());
+                    MainWindowLoader loadMainWindow);
     ~StartupSequence() override;
 
     // Runs the load. Returns the exit code when the program must end before its event
@@ -43,7 +43,7 @@ private:
     QString m_executableDir;
     QString m_argumentText;
     MainWindowLoader m_loadMainWindow;
-    SingleInstanceGuard m_instance;
+    std::unique_ptr<SingleInstanceGuard> m_instance;   // in the program folder, once it is found
     QPointer<SplashWindow> m_splash;
     bool m_mainWindowLoaded = false;
     std::function<void()> m_pending;
