@@ -1,7 +1,7 @@
 // The plot and piece grid work with 1,000 plots and with a large inventory: the first cell
 // edit after the plots are opened, one cell edit stored (the mean of 500), 30 rows of cells
 // read, a row change (the plot's pieces read), one typed value checked and one Add Plot
-// (the mean of 20).
+// (the mean of 100; the plots added go again after each round).
 //
 // Each inventory is opened as the program opens its working copy (openWorkingCopy: commits
 // are atomic but not flushed), through the same grid model and row routines the windows
@@ -14,7 +14,6 @@
 #include "Spread.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
-#include "inventory/DatabaseBuilder.h"
 #include "inventory/RecordsetModel.h"
 #include "inventory/SqlStatement.h"
 #include "inventory/WorkingCopy.h"
@@ -25,7 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
@@ -44,12 +43,12 @@ double millisecondsPer(int runs, const std::function<void(int)> &work)
     return double(timer.nsecsElapsed()) / 1e6 / runs;
 }
 
-// An inventory of plotCount plots, 4 piece rows each, built from the schema script.
-void buildInventory(const QString &path, int plotCount)
+// An inventory of plotCount plots, 4 piece rows each, in a copy of the built template.
+void buildInventory(const QString &templateFile, const QString &path, int plotCount)
 {
-    const QString source = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(
-        QStringLiteral("../data/schema/inventory.sql"));
-    buildDatabaseFromScript(path, source);
+    if (!QFile::copy(templateFile, path))
+        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot copy %1: build the databases first").arg(templateFile));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     Connection connection;
     openWorkingCopy(connection, path);
     Transaction fill(connection);
@@ -112,11 +111,14 @@ Round measure(const QString &path)
     f[Check] = millisecondsPer(10000, [&](int i) {
         CheckPlotCell(InventoryKind::PlanarIntercept, QStringLiteral("TrnsSlope"), true, QString::number(i % 100));
     });
-    f[Add] = millisecondsPer(20, [&](int) { AppendPlot(state); });
+    const qint64 lastPlot = state.gConnInventory.scalar(QStringLiteral("SELECT max(ID) FROM Plot")).toLongLong();
+    f[Add] = millisecondsPer(100, [&](int) { AppendPlot(state); });
 
     model.unbind();
     state.gRsMaterial3Plus.close();
     state.gRsPlot.close();
+    // Every round finds the same plots.
+    state.gConnInventory.exec(QStringLiteral("DELETE FROM Plot WHERE ID > ?"), {lastPlot});
     return f;
 }
 
@@ -133,13 +135,14 @@ int main(int argc, char **argv)
         rest.remove(roundsAt, std::min<qsizetype>(2, rest.size() - roundsAt));
     const int sizes[2] = {1000, rest.isEmpty() ? 100000 : std::max(1, rest.value(0).toInt())};
 
+    const QString templateFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/MasterInv3.Mdb"));
     QTemporaryDir dir;
     QString paths[2];
     std::vector<double> figures[2][Figures];
     try {
         for (int s = 0; s < 2; ++s) {
             paths[s] = dir.filePath(QStringLiteral("grid%1.ki3").arg(sizes[s]));
-            buildInventory(paths[s], sizes[s]);
+            buildInventory(templateFile, paths[s], sizes[s]);
         }
         measure(paths[0]);
         measure(paths[1]);
