@@ -2,9 +2,11 @@
 // each plot count given (default 1000 and 10000). Timed: the table's layout (the report's
 // end of table and the lines after it), the RTF export, and the PDF written from the laid
 // out pages; the table's cells are filled before the timer starts. Each report runs in a
-// fresh process of its own, as the first report of a session does (a 10,000-plot report
-// ran slower after 1,000-plot ones in the same process), the sizes in turn after one
-// untimed process each. No floor: the goal compares sizes, layout + PDF at 10,000 plots at
+// fresh process of its own, as the first report of a session does: after any earlier
+// report in the same process the same PDF takes the same instructions but some 10,000
+// more page faults (the C allocator trims and regrows its heap around the PDF writer's
+// buffer for each page), so figures from one process depend on what ran before. The sizes
+// run in turn after one untimed process each. No floor: the goal compares sizes, layout + PDF at 10,000 plots at
 // most 11x the same at 1,000. Every figure is min/median/max of the runs (at least five).
 // Usage: bench_report_layout [--runs R] [-o PATH] [plots ...]   (-o leaves the last PDF at PATH)
 #include "Spread.h"

@@ -19,15 +19,16 @@
 #include "Spread.h"
 #include "calc/CalcInventoryLoadings.h"
 #include "inventory/AppState.h"
+#include "inventory/Connection.h"
 #include "inventory/WorkingCopy.h"
 #include "support/Error.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
