@@ -165,10 +165,10 @@ private slots:
         QVERIFY2(rtfToText(rtf, &text), qPrintable(rtf));
         QVERIFY(text.contains(QStringLiteral("Site:\t  Elk Ridge\nOrganization: \tUSFS \nAcres:\t40\n")));
         QVERIFY(rtf.contains(QStringLiteral("\\paperw15840\\paperh12240\\margl1000\\margr1000\\margt2200\\margb1440"
-                                            "\\landscape{\\header{\\rtf1")));
+                                            "\\landscape\\headery360{\\header{\\rtf1")));
         QVERIFY(rtf.contains(QStringLiteral("\\tqc\\tx6920\\tqr\\tx13840\\tx1500\\f999\\fs20")));
         QVERIFY(rtf.contains(QStringLiteral("{\\footer{")));
-        QVERIFY(rtf.contains(QStringLiteral("Page: {\\field{\\*\\fldinst PAGE}}")));
+        QVERIFY(rtf.contains(QStringLiteral("Page: {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}")));
     }
 
     void portraitHeaderHasNoPaperCodes()
@@ -208,8 +208,8 @@ private slots:
         QVERIFY(rtf.contains(QStringLiteral("{\\footer{")));
         QString text;
         QVERIFY(rtfToText(rtf, &text));
-        QVERIFY(text.contains(QStringLiteral("a\\b\n")));
-        QVERIFY(rtf.contains(QStringLiteral("a\\\\b{\\field{\\*\\fldinst PAGE}}")));
+        QVERIFY(text.contains(QStringLiteral("a\\b1\n")));   // 1: the page field's result
+        QVERIFY(rtf.contains(QStringLiteral("a\\\\b{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}")));
     }
 
     void noPrinterWarnsOncePerDocument()
