@@ -549,6 +549,36 @@ private slots:
         QVERIFY(f.folder.dialogs.messages().isEmpty() || f.folder.dialogs.messages() == QStringList{"Printer is not connected"});
     }
 
+    // The filter chosen in the save dialog gives a name without a suffix its own; the
+    // format then follows the final name.
+    void reportSavePath_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("rtf");
+        QTest::newRow("RTF filter, no suffix") << "Reports/area" << 1 << "Reports/area.rtf" << true;
+        QTest::newRow("PDF filter, no suffix") << "Reports/area" << 2 << "Reports/area.pdf" << false;
+        QTest::newRow("RTF filter, .pdf typed") << "area.pdf" << 1 << "area.pdf" << false;
+        QTest::newRow("PDF filter, .rtf typed") << "area.rtf" << 2 << "area.rtf" << true;
+        QTest::newRow("PDF filter, .RTF typed") << "area.RTF" << 2 << "area.RTF" << true;
+        QTest::newRow("RTF filter, other suffix kept") << "area.txt" << 1 << "area.txt" << false;
+        QTest::newRow("RTF filter, trailing dot") << "area." << 1 << "area.rtf" << true;
+        QTest::newRow("PDF filter, folder named x.rtf") << "x.rtf/area" << 2 << "x.rtf/area.pdf" << false;
+        QTest::newRow("RTF filter, folder named x.pdf") << "x.pdf/area" << 1 << "x.pdf/area.rtf" << true;
+        QTest::newRow("no filter chosen") << "area" << 0 << "area" << false;
+    }
+    void reportSavePath()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, path);
+        QFETCH(bool, rtf);
+        const QString filter = QStringLiteral("WORD Richtext (*.rtf)|*.rtf|Portable Document Format (*.pdf)|*.pdf|");
+        QCOMPARE(ReportSavePath(typed, filter, filterIndex), path);
+        QCOMPARE(IsRtfReportPath(path), rtf);
+    }
+
     void saveOverExistingFile_data()
     {
         QTest::addColumn<int>("answer");
