@@ -14,7 +14,8 @@ using namespace brn;
 
 namespace {
 
-// About 44 lines of 8-point notes fill a page of a report.
+// About 45 lines of 8-point notes fill a page of a report. Notes a line or two longer
+// than a page are those a word processor moved whole to the next page and cut short.
 struct NotesCase {
     const char *name;
     ReportInventory inventory;
@@ -22,9 +23,10 @@ struct NotesCase {
 };
 const NotesCase Cases[] = {
     {"input report, half a page", ReportInventory::PIExample, 22},
+    {"input report, a line more than a page", ReportInventory::PIExample, 47},
     {"input report, a page and a half", ReportInventory::PIExample, 66},
     {"input report, three pages", ReportInventory::PIExample, 132},
-    {"input report, 180 lines", ReportInventory::PIExample, 180},
+    {"input report, 182 lines", ReportInventory::PIExample, 182},
     {"photo-series report, 120 lines", ReportInventory::PSExample, 120},
 };
 
