@@ -103,6 +103,8 @@ MainWindow::~MainWindow()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    // The focus moves while the child widgets are destroyed, after this window's members.
+    disconnect(m_focusWatch);
     // The grid controllers filter events of the grids and the pick list: they go first,
     // taking their filters with them, before any widget is destroyed.
     delete m_plotGrid;

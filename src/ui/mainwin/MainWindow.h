@@ -236,6 +236,7 @@ private:
     int m_tabMainCurrent = 0;
     bool m_inTabSwitch = false;
     QPointer<QWidget> m_keyRefusalSource;   // the box whose refusal the status line shows
+    QMetaObject::Connection m_focusWatch;   // ends before the members it uses go
     QHash<QString, QAction *> m_barButtons;
     RecordsetModel *m_plotModel = nullptr;
     RecordsetModel *m_materialModel = nullptr;

@@ -95,7 +95,7 @@ void MainWindow::connectInputRules()
     connect(calDate, &QCalendarWidget::activated, this, [this](QDate date) { calDate_DateClick(date); });
 
     // A refusal's message lasts until the user moves on to another control.
-    connect(qApp, &QApplication::focusChanged, this, [this] { m_keyRefusalSource = nullptr; });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { m_keyRefusalSource = nullptr; });
 
     connect(chk3PlusLens, &QCheckBox::stateChanged, this, [this] { chk3PlusLens_Click(); });
     connect(opt431, &QRadioButton::clicked, this, [this] { SetNeedsCalc(m_state); });
