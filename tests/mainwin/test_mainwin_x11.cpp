@@ -4,6 +4,9 @@
 #include "MainWindowFixture.h"
 
 #include "inventory/AppState.h"
+#include "mainwin/GridSetup.h"
+#include "mainwin/PieceGridController.h"
+#include "mainwin/PlotGridController.h"
 #include "validate/ErrorWindow.h"
 #include "validate/ValidationRules.h"
 
@@ -15,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QtTest>
 
 using namespace brn;
@@ -42,6 +46,27 @@ void clickAt(QWidget *widget)
     QTest::qWait(50);
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     QTest::qWait(150);
+}
+
+void clickCell(QTableView *grid, int row, int column)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    const QPoint at = grid->viewport()->mapToGlobal(grid->visualRect(index).center());
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(50);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(150);
+}
+
+QVariant storedValue(AppState &state, const QString &sql)
+{
+    return state.gConnInventory.scalar(sql);
+}
+
+bool statusIsRed(const MainWindow &w)
+{
+    return w.lblStatus->styleSheet().contains(QLatin1String("#ff0000"));
 }
 
 // Chooses an entry of a composition list as the user's list does.
@@ -193,6 +218,132 @@ private slots:
         typeKeys({QStringLiteral("5")});
         QCOMPARE(w.txtPercent1->text(), QStringLiteral("0"));
         QCOMPARE(w.lblStatus->text(), QStringLiteral("You must enter a species first"));
+    }
+
+    // A key that a grid cell refuses is said on the status line, in red, and the reason stays
+    // while that cell's edit lasts: 12.5 typed into a particle count cannot become 125
+    // unseen, nor 42.5 in the slope 42. Once the edit has ended, the next key clears it.
+    void refusedGridKeysAreReportedWhileTheEditLasts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("count 12.5") << "ParticleCount0_25" << QStringList{"1", "2", "period", "5"} << 125.0
+                                    << "Whole numbers only: \".\" was not entered";
+        QTest::newRow("slope 42.5") << "TrnsSlope" << QStringList{"4", "2", "period", "5"} << 42.0
+                                    << "At most 3 characters here: \"5\" was not entered";
+        QTest::newRow("a sixth digit of a plot number") << "PlotNumber" << QStringList{"1", "2", "3", "4", "5", "6"}
+                                                        << 12345.0 << "At most 99999 here: \"6\" was not entered";
+        QTest::newRow("a minus sign in a duff depth") << "DuffDepth1" << QStringList{"minus", "2"} << 2.0
+                                                      << "Digits and the decimal point only: \"-\" was not entered";
+        QTest::newRow("digits only: no message") << "ParticleCount1_3" << QStringList{"1", "2"} << 12.0 << "";
+    }
+    void refusedGridKeysAreReportedWhileTheEditLasts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, keys);
+        QFETCH(double, stored);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        clickCell(w.grdPlot, 0, w.plotGrid()->columnOfField(field));
+        typeKeys(keys);
+        QVERIFY(OpenEditor(w.grdPlot));   // the edit lasts
+        QCOMPARE(w.lblStatus->text(), status);
+        QVERIFY(status.isEmpty() || statusIsRed(w));
+
+        typeKeys({QStringLiteral("Return")});
+        QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT %1 FROM Plot").arg(field)).toDouble(), stored);
+        QCOMPARE(w.lblStatus->text(), status);
+        typeKeys({QStringLiteral("7")});   // into the next cell, where Enter moved on
+        QCOMPARE(w.lblStatus->text(), QString());
+    }
+
+    // A refused diameter stays said while the user moves about the piece grid and tries the
+    // same cell again; editing another cell clears it.
+    void refusedDiameterStaysUntilAnotherCellIsEdited()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        f.state().gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET Species = 'White fir  ', SpeciesCode = 15"));
+        w.syncGrids();
+        const int dia1 = w.pieceGrid()->columnOfField(QStringLiteral("Dia1"));
+        const QString firstDiameter = QStringLiteral("SELECT Dia1 FROM Material3Plus ORDER BY ID LIMIT 1");
+        const QString refused = QStringLiteral("You have entered a diameter less than 4 inches");
+
+        clickCell(w.grdMaterial, 0, dia1);
+        typeKeys({QStringLiteral("3"), QStringLiteral("Return")});
+        QCOMPARE(w.lblStatus->text(), refused);
+        QCOMPARE(storedValue(f.state(), firstDiameter).toDouble(), 0.0);
+
+        // Enter moved on to the next diameter: leave it as it was and go back.
+        typeKeys({QStringLiteral("Escape"), QStringLiteral("Left")});
+        QCOMPARE(w.grdMaterial->currentIndex().column(), dia1);
+        QCOMPARE(w.lblStatus->text(), refused);
+        typeKeys({QStringLiteral("3")});
+        QCOMPARE(w.lblStatus->text(), refused);
+        typeKeys({QStringLiteral("BackSpace"), QStringLiteral("5")});
+        QCOMPARE(w.lblStatus->text(), refused);
+        typeKeys({QStringLiteral("Return")});
+        QCOMPARE(storedValue(f.state(), firstDiameter).toDouble(), 5.0);
+        QCOMPARE(w.lblStatus->text(), refused);
+
+        typeKeys({QStringLiteral("6")});   // the next diameter
+        QVERIFY(OpenEditor(w.grdMaterial));
+        QCOMPARE(w.lblStatus->text(), QString());
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave a grid for the next and previous control, so the
+    // buttons under the grids are reached forward; with a cell open, its text is stored.
+    void controlTabLeavesTheGrids()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        clickCell(w.grdPlot, 0, w.plotGrid()->columnOfField(QStringLiteral("TrnsSlope")));
+        typeKeys({QStringLiteral("7"), QStringLiteral("ctrl+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.grdMaterial);
+        QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT TrnsSlope FROM Plot")).toDouble(), 7.0);
+        QCOMPARE(w.tabMain->currentIndex(), 0);
+
+        typeKeys({QStringLiteral("ctrl+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.cmdAddPlot);
+        for (QWidget *next : {static_cast<QWidget *>(w.cmdDeletePlot), static_cast<QWidget *>(w.cmdSort),
+                              static_cast<QWidget *>(w.cmdCopy), static_cast<QWidget *>(w.cmdAddMaterial),
+                              static_cast<QWidget *>(w.cmdDeleteMaterial)}) {
+            typeKeys({QStringLiteral("Tab")});
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+
+        clickCell(w.grdMaterial, 0, w.pieceGrid()->columnOfField(QStringLiteral("Dia2")));
+        typeKeys({QStringLiteral("ctrl+shift+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.grdPlot);
+        typeKeys({QStringLiteral("ctrl+shift+Tab")});
+        QWidget *before = QApplication::focusWidget();
+        QVERIFY(before && before != w.grdPlot && !w.grdPlot->isAncestorOf(before));
+        QCOMPARE(w.tabMain->currentIndex(), 0);
+    }
+
+    void controlTabFromThePhotoSeriesPlotGrid()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PhotoSeries, QStringLiteral("MB"));
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        clickCell(w.grdPlot, 0, w.plotGrid()->columnOfField(QStringLiteral("HerbTonsPerAcre")));
+        typeKeys({QStringLiteral("ctrl+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.cmdAddPlot);
+        QCOMPARE(w.tabMain->currentIndex(), 0);
     }
 };
 

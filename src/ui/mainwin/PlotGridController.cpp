@@ -55,6 +55,11 @@ PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QOb
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlotGridController::onCurrentChanged);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PlotGridController::onModelReset);
+    // A refused key's reason stays on the status line while the cell's edit lasts.
+    connect(m_delegate, &GridDelegate::keyRefused, this, [this](const QModelIndex &index, const QString &message) {
+        ShowStatus(m_state, StatusMode::StatusError, message);
+        m_delegate->holdStatus(index, true);
+    });
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index) {
         if (m_state.gInventoryType != InventoryKind::PhotoSeries)
             return;
@@ -275,7 +280,9 @@ void PlotGridController::commitText(const QModelIndex &index, const QString &tex
     const bool numeric = keyRule(index) != KeyRule::AnyKey;
     const CellVerdict verdict = CheckPlotCell(m_state.gInventoryType, field, numeric, text);
     if (!verdict.accepted) {
+        // The cell keeps its old value; why stays said until another cell is edited.
         ShowStatus(m_state, StatusMode::StatusError, verdict.message);
+        m_delegate->holdStatus(index, false);
         return;
     }
     if (!m_proxy->setData(index, verdict.value)) {
