@@ -4,6 +4,8 @@
 #include "MainWindowFixture.h"
 
 #include "inventory/AppState.h"
+#include "inventory/Connection.h"
+#include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
@@ -18,6 +20,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QtTest>
 
@@ -344,6 +348,69 @@ private slots:
         typeKeys({QStringLiteral("ctrl+Tab")});
         QCOMPARE(QApplication::focusWidget(), w.cmdAddPlot);
         QCOMPARE(w.tabMain->currentIndex(), 0);
+    }
+
+    // Plot numbers of five digits show whole in their column.
+    void fiveDigitPlotNumbersShowWhole()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        AppState &state = f.state();
+        for (int number : {10000, 32767, 88888})
+            state.gConnInventory.exec(QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (?)"), {number});
+        state.gRsPlot.requery();
+        w.bindPlotGrid(&state.gRsPlot);
+        QVERIFY(f.showAndActivate());
+        QTableView *grid = w.grdPlot;
+        const int column = w.plotGrid()->columnOfField(QStringLiteral("PlotNumber"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex index = grid->model()->index(row, column);
+            // The text's room as the style lays out a cell of this size, inside its margins.
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            option.font = grid->font();
+            option.fontMetrics = QFontMetrics(grid->font());
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+            option.text = w.plotGrid()->delegate()->cellText(index);
+            option.rect = grid->visualRect(index);
+            const QRect room = grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grid);
+            const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, grid) + 1;
+            const int needed = option.fontMetrics.horizontalAdvance(option.text);
+            QVERIFY2(needed <= room.width() - 2 * margin,
+                     qPrintable(QStringLiteral("%1 needs %2 pixels, has %3 in a column of %4")
+                                    .arg(option.text).arg(needed).arg(room.width() - 2 * margin)
+                                    .arg(grid->columnWidth(column))));
+        }
+    }
+
+    // Duplicate Plot shows its copy, the last plot, whole in the grid.
+    void duplicatePlotShowsTheCopyWhole()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        AppState &state = f.state();
+        {
+            Transaction t(state.gConnInventory);
+            for (int number = 1; number <= 60; ++number)
+                state.gConnInventory.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope) VALUES (?, ?)"),
+                                          {number, number});
+            t.commit();
+        }
+        state.gRsPlot.requery();
+        w.bindPlotGrid(&state.gRsPlot);
+        QVERIFY(f.showAndActivate());
+        QTableView *grid = w.grdPlot;
+        clickCell(grid, 2, w.plotGrid()->columnOfField(QStringLiteral("TrnsSlope")));
+        clickAt(w.cmdCopy);
+        QCOMPARE(grid->currentIndex().row(), 60);
+        QCOMPARE(storedValue(state, QStringLiteral("SELECT TrnsSlope FROM Plot WHERE PlotNumber = 61")).toDouble(), 3.0);
+        const QRect copy = grid->visualRect(grid->currentIndex());
+        QVERIFY2(grid->viewport()->rect().contains(copy),
+                 qPrintable(QStringLiteral("row at %1..%2, viewport height %3")
+                                .arg(copy.top()).arg(copy.bottom()).arg(grid->viewport()->height())));
     }
 };
 

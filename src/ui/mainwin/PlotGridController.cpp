@@ -185,6 +185,14 @@ void PlotGridController::appendPlotWithPieces()
     m_following = true;
     m_view->setCurrentIndex(m_proxy->index(m_state.gRsPlot.position(), columnOfField(PlotNumberField)));
     m_following = false;
+    showCurrentRowWhole();
+}
+
+void PlotGridController::showCurrentRowWhole()
+{
+    // The new last row is not yet in the grid's scroll range, which the view updates later.
+    m_view->doItemsLayout();
+    m_view->scrollTo(m_view->currentIndex(), QAbstractItemView::EnsureVisible);
 }
 
 void PlotGridController::addPlot()
@@ -204,6 +212,7 @@ void PlotGridController::duplicatePlot()
         appendPlotWithPieces();
         CopyPlotValues(m_state.gRsPlot, source);
         showCurrentPlot();
+        showCurrentRowWhole();
     } catch (const Error &e) {
         ShowStatus(m_state, StatusMode::StatusError,
                    QStringLiteral("Can't duplicate. Select a plot first. ") + e.description());
