@@ -5,6 +5,7 @@
 
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
+#include "inventory/SystemHelpers.h"
 #include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
 #include "mainwin/PieceGridController.h"
@@ -20,10 +21,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QFile>
+#include <QScreen>
+#include <QSqlDriver>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace brn;
 
@@ -73,6 +78,13 @@ bool statusIsRed(const MainWindow &w)
     return w.lblStatus->styleSheet().contains(QLatin1String("#ff0000"));
 }
 
+// What the X server shows of a widget, not what the widget would draw.
+QImage onScreen(const QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return widget->screen()->grabWindow(0, at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
 // Chooses an entry of a composition list as the user's list does.
 void choose(QComboBox *box, const QString &text)
 {
@@ -102,6 +114,49 @@ void calculateAndCloseErrors(MainWindow &w, QString &messages)
     QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty() && !QApplication::activeModalWidget(), 10000);
     watcher.stop();
 }
+
+// Runs a check once, when the calculation writes its first plot result into the open
+// inventory (or into one that the save before the calculation may open anew).
+class FirstResultWrite {
+public:
+    FirstResultWrite(const Connection &inventory, std::function<void()> check)
+    {
+        s_check = std::move(check);
+        const QVariant handle = inventory.database().driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_db)
+            install(m_db, nullptr, nullptr);
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&FirstResultWrite::install));
+    }
+    ~FirstResultWrite()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&FirstResultWrite::install));
+        if (m_db)
+            sqlite3_update_hook(m_db, nullptr, nullptr);
+        s_check = {};
+    }
+    FirstResultWrite(const FirstResultWrite &) = delete;
+    FirstResultWrite &operator=(const FirstResultWrite &) = delete;
+    bool hooked() const { return m_db != nullptr; }
+
+private:
+    static int install(sqlite3 *db, char **, const void *)
+    {
+        sqlite3_update_hook(db, &FirstResultWrite::written, nullptr);
+        return SQLITE_OK;
+    }
+    static void written(void *, int operation, const char *, const char *table, sqlite3_int64)
+    {
+        if (operation == SQLITE_UPDATE && qstricmp(table, "Plot") == 0 && s_check) {
+            const auto check = std::move(s_check);
+            s_check = {};
+            check();
+        }
+    }
+    sqlite3 *m_db = nullptr;
+    static inline std::function<void()> s_check;
+};
 
 }
 
@@ -411,6 +466,45 @@ private slots:
         QVERIFY2(grid->viewport()->rect().contains(copy),
                  qPrintable(QStringLiteral("row at %1..%2, viewport height %3")
                                 .arg(copy.top()).arg(copy.bottom()).arg(grid->viewport()->height())));
+    }
+
+    // "Calculating Loading" is on the screen, not only in the label, while the calculation
+    // runs: what the X server shows of the status line is taken when the calculation writes
+    // its first plot result.
+    void calculatingLoadingIsOnScreenWhileTheCalculationRuns()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
+        QVERIFY(QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example));
+        QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(f.showAndActivate());
+        f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
+        f.folder.dialogs.queueFile(example);
+        w.mnuOpen->trigger();
+        QCOMPARE(f.state().gInventoryFile, example);
+
+        QString shownText;
+        QImage shownDuring;
+        {
+            FirstResultWrite hook(f.state().gConnInventory, [&] {
+                shownText = w.lblStatus->text();
+                shownDuring = onScreen(w.lblStatus);
+            });
+            QVERIFY(hook.hooked());
+            clickAt(w.txtOrg);
+            typeKeys({QStringLiteral("F5")});
+        }
+        QCOMPARE(shownText, QStringLiteral("Calculating Loading"));
+        QVERIFY(!f.state().gNeedsCalc);
+
+        // The same line as the screen shows it at rest, and a different one.
+        w.showStatus(StatusMode::StatusInfo, QStringLiteral("Calculating Loading"));
+        QTest::qWait(200);
+        QCOMPARE(shownDuring, onScreen(w.lblStatus));
+        w.showStatus(StatusMode::StatusInfo, QStringLiteral("Inventory OK"));
+        QTest::qWait(200);
+        QVERIFY(shownDuring != onScreen(w.lblStatus));
     }
 };
 
