@@ -1,16 +1,25 @@
-// Speed of the fuel loading calculation against the floor that bare SQLite sets: the
-// same input rows read and the same result rows written, with prepared statements in one
-// transaction.
+// The fuel loading calculation against the floor that bare SQLite sets.
+//
+// Timed: WriteInventoryLoadings on an inventory whose area and plot recordsets are open
+// (as the program finds them), and apart from it the requery that shows the results.
+// Floor: the same input rows read and the same result rows written with prepared
+// statements in one transaction, nothing computed between them. Both sides work on their
+// own copy of the same file, on a connection opened as the program opens its working copy
+// (openWorkingCopy), each warmed by one untimed run of its own work; then the two run in
+// turn, and each figure is min/median/max of the runs (at least five), the ratio taken
+// run by run.
 //
 //   calc_bench [--plots N[,N...]] [--repeat R]
 //       builds planar-intercept inventories of N plots (default 1000, 10000 and 100000;
 //       4 piece rows of 20 diameters and lengths each) in a temporary folder from the built
-//       template and lookup database, and gives the median of R runs (at least 5) of each.
+//       template and lookup database, and runs each side R times (at least 5).
 //   calc_bench --file PATH --lookup PATH [--kind pi|ps] [--age-class N] [--mixed]
 //              [--log-lengths 0|1|2] [--transect TEXT]
 //       calculates the given inventory file and writes the results into it.
+#include "Spread.h"
 #include "calc/CalcInventoryLoadings.h"
 #include "inventory/AppState.h"
+#include "inventory/Connection.h"
 #include "inventory/WorkingCopy.h"
 #include "support/Error.h"
 
@@ -19,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -65,12 +75,23 @@ void resetPeakMemory()
 // A small RAII layer over the C API, for building inventories and for the floor.
 class Db {
 public:
-    explicit Db(const QString &path)
+    explicit Db(const QString &path) : m_owned(true)
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             fail(QStringLiteral("cannot open %1").arg(path));
     }
-    ~Db() { sqlite3_close_v2(m_db); }
+    // The SQLite handle of an open connection, which stays the connection's.
+    explicit Db(const Connection &connection)
+    {
+        const QVariant handle = connection.database().driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(m_db = *static_cast<sqlite3 *const *>(handle.constData())))
+            fail(QStringLiteral("the floor's connection has no SQLite handle"));
+    }
+    ~Db()
+    {
+        if (m_owned)
+            sqlite3_close_v2(m_db);
+    }
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
 
@@ -84,6 +105,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    bool m_owned = false;
 };
 
 class Stmt {
@@ -186,16 +208,6 @@ void buildInventory(const QString &path, const QString &lookupPath, int plots)
     db.exec("COMMIT");
 }
 
-// Opens the floor's connection and reads the schema and the plot rows once, outside the
-// timer, as the calculation finds its own connection open with its recordsets read.
-void warmUp(Db &db)
-{
-    db.exec("SELECT count(*) FROM Plot");
-    Stmt plots(db, QStringLiteral("SELECT * FROM Plot"));
-    while (plots.step()) {
-    }
-}
-
 // The floor: the calculation's reads and writes, with nothing computed between them.
 double runFloor(Db &db)
 {
@@ -273,11 +285,12 @@ EngineRun runEngine(AppState &state, const CalcInputs &inputs)
     return run;
 }
 
-void openInventory(AppState &state, const QString &inventory, const QString &lookup)
+// Opens the lookup database and the recordsets the calculation finds open in the program,
+// on state.gConnInventory opened by the caller.
+void openRecordsets(AppState &state, const QString &lookup)
 {
     state.gConnLookup.open(lookup);
     state.gRsSpecies.open(state.gConnLookup, QStringLiteral("select * from Species where Use = -1 order by SpeciesText;"));
-    state.gConnInventory.open(inventory);
     state.gRsInventoryArea.open(state.gConnInventory, QString::fromLatin1(InventoryAreaSql));
     state.gRsPlot.open(state.gConnInventory, QString::fromLatin1(PlotSql));
 }
@@ -313,7 +326,8 @@ int calculateFile(const QStringList &args)
     inputs.logLengthsCheckValue = option("--log-lengths", QStringLiteral("0")).toInt();
     inputs.threePlusTransectText = option("--transect");
     try {
-        openInventory(state, file, lookup);
+        state.gConnInventory.open(file);
+        openRecordsets(state, lookup);
         const int plots = state.gRsPlot.recordCount();
         const EngineRun run = runEngine(state, inputs);
         std::printf("%s: %d plots calculated in %.3f s (refresh %.3f s)\n", qPrintable(file), plots, run.calculation,
@@ -333,17 +347,9 @@ QString builtFile(const QString &name)
     return path;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct SizeFigures {
     int plots = 0;
-    double floor = 0;
-    double calculation = 0;
-    double refresh = 0;
+    std::vector<double> floor, calculation, refresh;
 };
 
 SizeFigures measure(int plots, int repeats)
@@ -368,39 +374,61 @@ SizeFigures measure(int plots, int repeats)
     CalcInputs inputs;
     inputs.logLengthsCheckValue = 1;
     inputs.threePlusTransectText = QStringLiteral("50");
+    Connection floorConnection;
     try {
-        openInventory(state, engineFile, lookup);
+        openWorkingCopy(state.gConnInventory, engineFile);
+        openRecordsets(state, lookup);
+        openWorkingCopy(floorConnection, floorFile);
     } catch (const Error &e) {
         fail(e.errorLine());
     }
-
+    Db floorDb(floorConnection);
     const double resident = residentMemoryMiB();
-    std::vector<double> floors, calculations, refreshes;
+
+    // The same warm-up for both sides: one untimed run each.
+    runFloor(floorDb);
+    runEngine(state, inputs);
+
+    SizeFigures f{plots, {}, {}, {}};
     double floorPeak = 0, calcPeak = 0;
-    for (int r = 0; r < repeats; ++r) {
-        {
-            Db db(floorFile);
-            warmUp(db);
-            resetPeakMemory();
-            const double baseline = peakMemoryMiB();
-            floors.push_back(runFloor(db));
-            floorPeak = std::max(floorPeak, peakMemoryMiB() - baseline);
-        }
+    auto timeFloor = [&] {
+        resetPeakMemory();
+        const double before = peakMemoryMiB();
+        f.floor.push_back(runFloor(floorDb));
+        floorPeak = std::max(floorPeak, peakMemoryMiB() - before);
+    };
+    auto timeEngine = [&] {
         resetPeakMemory();
         const double before = peakMemoryMiB();
         const EngineRun run = runEngine(state, inputs);
         calcPeak = std::max(calcPeak, peakMemoryMiB() - before);
-        calculations.push_back(run.calculation);
-        refreshes.push_back(run.refresh);
+        f.calculation.push_back(run.calculation);
+        f.refresh.push_back(run.refresh);
+    };
+    // In turn, each side first every other time, so neither always follows the other.
+    for (int r = 0; r < repeats; ++r) {
+        if (r % 2 == 0) {
+            timeFloor();
+            timeEngine();
+        } else {
+            timeEngine();
+            timeFloor();
+        }
     }
-    SizeFigures f{plots, median(floors), median(calculations), median(refreshes)};
-    std::printf("median of %d runs, both connections open and warm before their timers start\n", repeats);
-    std::printf("  floor (bare SQLite)    %8.3f s  %10.0f plots/s  peak +%.1f MiB\n", f.floor, plots / f.floor, floorPeak);
-    std::printf("  calculation            %8.3f s  %10.0f plots/s  peak +%.1f MiB  (%.2f x floor)\n", f.calculation,
-                plots / f.calculation, calcPeak, f.calculation / f.floor);
-    std::printf("  recordset refresh      %8.3f s\n", f.refresh);
-    std::printf("  calculation + refresh  %8.3f s  %10.0f plots/s  (%.2f x floor)\n", f.calculation + f.refresh,
-                plots / (f.calculation + f.refresh), (f.calculation + f.refresh) / f.floor);
+    std::vector<double> both;
+    for (int r = 0; r < repeats; ++r)
+        both.push_back(f.calculation[r] + f.refresh[r]);
+    const double floorMedian = bench::spreadOf(f.floor).median;
+    std::printf("%d runs of each side in turn after one untimed run each; seconds as min/median/max\n", repeats);
+    std::printf("  floor (bare SQLite)    %-26s %9.0f plots/s  peak +%.1f MiB\n", bench::text(f.floor, 3).c_str(),
+                plots / floorMedian, floorPeak);
+    std::printf("  calculation            %-26s %9.0f plots/s  peak +%.1f MiB\n", bench::text(f.calculation, 3).c_str(),
+                plots / bench::spreadOf(f.calculation).median, calcPeak);
+    std::printf("  recordset refresh      %-26s\n", bench::text(f.refresh, 3).c_str());
+    std::printf("  calculation + refresh  %-26s\n", bench::text(both, 3).c_str());
+    std::printf("  calculation / floor, run by run:           %s x\n",
+                bench::text(bench::ratios(f.calculation, f.floor), 2).c_str());
+    std::printf("  calculation + refresh / floor, run by run: %s x\n", bench::text(bench::ratios(both, f.floor), 2).c_str());
     std::printf("  resident before the runs, recordsets open: %.1f MiB\n", resident);
     printArea(state);
     return f;
@@ -426,10 +454,14 @@ int benchmark(const QStringList &args)
 
     // Linear: the time per plot stays the same from the smallest inventory to the largest.
     const SizeFigures &smallest = figures.front();
-    std::printf("\nplots      calculation / floor   time per plot / at %d plots\n", smallest.plots);
+    const double smallestPerPlot = bench::spreadOf(smallest.calculation).median / smallest.plots;
+    std::printf("\ncalculation against its floor (goal: at most 1.5x) and its time per plot against the one at %d plots "
+                "(linear: about 1x)\n", smallest.plots);
+    std::printf("plots      calculation / floor, run by run (min/median/max)   time per plot (medians)\n");
     for (const SizeFigures &f : figures)
-        std::printf("%-10d %8.2f x             %8.2f x\n", f.plots, f.calculation / f.floor,
-                    (f.calculation / f.plots) / (smallest.calculation / smallest.plots));
+        std::printf("%-10d %-20s x                            %6.2f x\n", f.plots,
+                    bench::text(bench::ratios(f.calculation, f.floor), 2).c_str(),
+                    bench::spreadOf(f.calculation).median / f.plots / smallestPerPlot);
     return 0;
 }
 

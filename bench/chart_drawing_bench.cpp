@@ -1,10 +1,13 @@
 // Time to read the contents of the result charts from a large inventory: the five chart
 // sets for the first page (what every calculation draws) and the four sets a paging
-// click draws, on the first and on the last page (the last reads every plot).
+// click draws, on the second and on the last page (the last reads every plot). The
+// inventory is the program's working copy (DBOpen); no floor and no goal. Each figure is
+// min/median/max of R drawings, the three kinds in turn.
 //
 //   chart_drawing_bench [--plots N] [--repeat R]
 //       builds an inventory of N plots (default 10,000) from the built template in a
-//       temporary folder; each drawing is repeated R times (default 20).
+//       temporary folder; each drawing is repeated R times (default 20, at least 5).
+#include "Spread.h"
 #include "charts/ResultChartSet.h"
 #include "charts/ResultChartsContent.h"
 #include "inventory/AppState.h"
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 using namespace brn;
 
@@ -60,17 +64,16 @@ void buildPlots(AppState &state, int plots)
     state.gRsInventoryArea.requery();
 }
 
-// Milliseconds per drawing of the sets, averaged over the repeats.
-double timeSets(const AppState &state, const QList<int> &sets, int first, int repeats)
+// Milliseconds of one drawing of the sets.
+double timeSets(const AppState &state, const QList<int> &sets, int first)
 {
     ChartSwitches switches;
     switches.logLengths = true;
     QElapsedTimer timer;
     timer.start();
-    for (int r = 0; r < repeats; ++r)
-        for (int set : sets)
-            ResultChartSetContent(state, switches, set, first, first + ChartPageSize - 1);
-    return timer.nsecsElapsed() / 1e6 / repeats;
+    for (int set : sets)
+        ResultChartSetContent(state, switches, set, first, first + ChartPageSize - 1);
+    return timer.nsecsElapsed() / 1e6;
 }
 
 }
@@ -84,7 +87,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const int plots = option(args, "--plots", 10000);
-    const int repeats = std::max(1, option(args, "--repeat", 20));
+    const int repeats = std::max(5, option(args, "--repeat", 20));
     if (plots < 1)
         fail(QStringLiteral("--plots needs a positive number"));
 
@@ -106,10 +109,16 @@ int main(int argc, char **argv)
         const QList<int> calculation{ChartsFines, ChartsLarge, ChartsTotals, ChartsStatistics, ChartsLive};
         const QList<int> paging{ChartsFines, ChartsLarge, ChartsTotals, ChartsLive};
         const int lastPage = (plots - 1) / ChartPageSize * ChartPageSize + 1;
-        std::printf("%d plots, %d repeats\n", plots, repeats);
-        std::printf("  after a calculation (sets 1-5, plots 1-10): %8.3f ms\n", timeSets(state, calculation, 1, repeats));
-        std::printf("  paging to the second page (sets 1,2,3,5):  %8.3f ms\n", timeSets(state, paging, 11, repeats));
-        std::printf("  paging to the last page (sets 1,2,3,5):    %8.3f ms\n", timeSets(state, paging, lastPage, repeats));
+        std::vector<double> first, second, last;
+        for (int r = 0; r < repeats; ++r) {
+            first.push_back(timeSets(state, calculation, 1));
+            second.push_back(timeSets(state, paging, 11));
+            last.push_back(timeSets(state, paging, lastPage));
+        }
+        std::printf("%d plots, %d drawings of each; milliseconds as min/median/max\n", plots, repeats);
+        std::printf("  after a calculation (sets 1-5, plots 1-10): %s\n", bench::text(first, 3).c_str());
+        std::printf("  paging to the second page (sets 1,2,3,5):  %s\n", bench::text(second, 3).c_str());
+        std::printf("  paging to the last page (sets 1,2,3,5):    %s\n", bench::text(last, 3).c_str());
     } catch (const Error &e) {
         fail(e.errorLine());
     }

@@ -1,7 +1,13 @@
 // Open an inventory of 10,000 and of 100,000 plots, edit a parameter field and a plot and
 // save it, beside a plain copy of the same file flushed to disk (the floor: Save flushes
-// the file it writes, so the copy it is measured against is flushed as well).
+// the file it writes, so the copy it is measured against is flushed as well). Timed: Open
+// (copy to the working copy and open it), the edit, and Save, through the program's own
+// file routines, for a file never opened here, one saved in an earlier session and one
+// saved in this session. Each run times the floor and then the three cycles, so each
+// cycle's ratio is taken against the floor of its own run; the goal is at most 3x. Every
+// figure is min/median/max of the runs (7).
 // Usage: save_bench [program folder with MasterInv3.Mdb]
+#include "Spread.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/MainWindowServices.h"
@@ -54,12 +60,6 @@ public:
     bool createPhotoSeriesDialog() override { return false; }
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Fills the inventory with plots (every fourth with a piece row) in one transaction.
 void addPlots(const QString &inventory, int plots)
 {
@@ -104,8 +104,8 @@ constexpr int Kinds = 3;
 const char *const KindNames[Kinds] = {"file never opened here", "saved in an earlier session", "saved in this session"};
 
 struct Figures {
-    double floor = 0;
-    double cycle[Kinds] = {};
+    std::vector<double> floor;
+    std::vector<double> cycle[Kinds];
 };
 
 Figures measure(const QString &folder, const QString &templateFile, int plots)
@@ -176,18 +176,19 @@ Figures measure(const QString &folder, const QString &templateFile, int plots)
         }
     }
 
-    Figures f{median(flushedPlainCopy)};
+    Figures f{flushedPlainCopy, {}};
     for (int kind = 0; kind < Kinds; ++kind)
-        f.cycle[kind] = median(cycle[kind]);
-    std::printf("inventory: %d plots, %d piece rows, %.1f MB; median of %d runs\n", plots, plots / 4,
-                size / 1048576.0, runs);
-    std::printf("  plain copy, flushed (floor) %8.1f ms\n", f.floor);
-    std::printf("  copy flushed and renamed    %8.1f ms\n", median(safeCopy));
+        f.cycle[kind] = cycle[kind];
+    std::printf("inventory: %d plots, %d piece rows, %.1f MB; %d runs, milliseconds as min/median/max\n", plots,
+                plots / 4, size / 1048576.0, runs);
+    std::printf("  plain copy, flushed (floor) %s\n", bench::text(f.floor, 1).c_str());
+    std::printf("  copy flushed and renamed    %s\n", bench::text(safeCopy, 1).c_str());
     for (int kind = 0; kind < Kinds; ++kind) {
         std::printf("  %s:\n", KindNames[kind]);
-        std::printf("    open                      %8.1f ms\n", median(openTimes[kind]));
-        std::printf("    save                      %8.1f ms\n", median(saveTimes[kind]));
-        std::printf("    open + edit + save        %8.1f ms  (%.1fx the floor)\n", f.cycle[kind], f.cycle[kind] / f.floor);
+        std::printf("    open                      %s\n", bench::text(openTimes[kind], 1).c_str());
+        std::printf("    save                      %s\n", bench::text(saveTimes[kind], 1).c_str());
+        std::printf("    open + edit + save        %-26s (%s x the floor, run by run)\n",
+                    bench::text(f.cycle[kind], 1).c_str(), bench::text(bench::ratios(f.cycle[kind], f.floor), 2).c_str());
     }
     QFile::remove(inventory);
     return f;
@@ -210,10 +211,12 @@ int main(int argc, char **argv)
     std::vector<std::pair<int, Figures>> all;
     for (const int plots : {10000, 100000})
         all.emplace_back(plots, measure(dir.path(), templateFile, plots));
-    std::printf("\nopen + edit + save against a flushed plain copy of the same file (target: at most 3x)\n"
-                "               saved in this session   saved in an earlier one   never opened here (Open runs the checks)\n");
+    std::printf("\nopen + edit + save against a flushed plain copy of the same file, run by run, min/median/max "
+                "(goal: at most 3x)\n  %-12s %-22s %-22s %s\n", "", "saved in this session", "saved in an earlier one",
+                "never opened here (Open runs the checks)");
     for (const auto &[plots, f] : all)
-        std::printf("  %6d plots  %5.2fx                  %5.2fx                    %5.2fx\n", plots, f.cycle[2] / f.floor,
-                    f.cycle[1] / f.floor, f.cycle[0] / f.floor);
+        std::printf("  %6d plots %-22s %-22s %s\n", plots, bench::text(bench::ratios(f.cycle[2], f.floor), 2).c_str(),
+                    bench::text(bench::ratios(f.cycle[1], f.floor), 2).c_str(),
+                    bench::text(bench::ratios(f.cycle[0], f.floor), 2).c_str());
     return 0;
 }

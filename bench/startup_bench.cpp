@@ -1,10 +1,15 @@
 // Start-up of the program on the 5-plot example and on a 100,000-plot inventory, from the
 // splash's hand-over to the main window shown: the start-up dispatch opens the inventory
 // named on the command line and the main window shows it. Each start runs in a process of
-// its own, so that its peak memory is its own. Each inventory is started two ways: never
-// opened here before (Open reads it through for damage), and opened in an earlier session
-// (the settings store remembers it, unchanged).
-// Usage: startup_bench [plots]   (default 100000; runs under the offscreen platform)
+// its own, so that its peak memory is its own, on a temporary copy of the built program
+// folder (a start writes Data/ and the working copy there). Each inventory is started two
+// ways: never opened here before (Open reads it through for damage), and opened in an
+// earlier session (the settings store remembers it, unchanged). The floor is the example's
+// start: with 100,000 plots a start should take at most 1.5x as long. The starts run in
+// turn, after one start of each inventory that leaves it known; every figure is
+// min/median/max of the runs (at least five), the ratio taken run by run.
+// Usage: startup_bench [plots] [--runs R]   (default 100000 plots, 5 runs; offscreen platform)
+#include "Spread.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/SqlStatement.h"
@@ -18,11 +23,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -114,11 +121,12 @@ struct Start {
     double peak = 0;
 };
 
-Start startInChild(const QString &inventory, const QString &settingsFile = {})
+Start startInChild(const QString &programFolder, const QString &inventory, const QString &settingsFile = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), inventory, settingsFile});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--one"), programFolder, inventory, settingsFile});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         std::fprintf(stderr, "a start failed\n");
         std::exit(1);
@@ -127,10 +135,20 @@ Start startInChild(const QString &inventory, const QString &settingsFile = {})
     return {parts.value(0).toDouble(), parts.value(1).toDouble()};
 }
 
-double median(std::vector<double> v)
+// A copy of the program folder with its databases, examples and pictures; the program's
+// executable stays behind, as this benchmark runs the program's code itself.
+bool copyProgramFolder(const QString &from, const QString &to)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(entry.filePath()));
+        if (entry.isDir() ? !QDir().mkpath(target) : !entry.isExecutable() && !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
 }
 
 }
@@ -139,18 +157,27 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    const QString programFolder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
+    QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--one"))
-        return startOnce(programFolder, args.value(1), args.value(2));
+        return startOnce(args.value(1), args.value(2), args.value(3));
 
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    const int runs = runsAt >= 0 ? std::max(5, args.value(runsAt + 1).toInt()) : 5;
+    if (runsAt >= 0)
+        args.remove(runsAt, std::min<qsizetype>(2, args.size() - runsAt));
     const int plots = args.isEmpty() ? 100000 : std::max(6, args.value(0).toInt());
-    const QString example = QDir(programFolder).filePath(QStringLiteral("PIExample.ki3"));
+    const QString builtFolder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
+    const QString example = QDir(builtFolder).filePath(QStringLiteral("PIExample.ki3"));
     if (!QFile::exists(example)) {
         std::fprintf(stderr, "no example at %s: build the program first\n", qPrintable(example));
         return 1;
     }
     QTemporaryDir dir;
+    const QString programFolder = dir.filePath(QStringLiteral("program"));
+    if (!copyProgramFolder(builtFolder, programFolder)) {
+        std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(builtFolder), qPrintable(programFolder));
+        return 1;
+    }
     const QString small = dir.filePath(QStringLiteral("example.ki3"));
     const QString large = dir.filePath(QStringLiteral("large.ki3"));
     QFile::copy(example, small);
@@ -159,25 +186,28 @@ int main(int argc, char **argv)
 
     // The earlier session: one start that leaves both inventories known to the store.
     const QString knownSettings = dir.filePath(QStringLiteral("settings.ini"));
-    startInChild(small, knownSettings);
-    startInChild(large, knownSettings);
+    startInChild(programFolder, small, knownSettings);
+    startInChild(programFolder, large, knownSettings);
 
-    const int runs = 5;
     std::vector<double> ms[2][2], peak[2][2];   // [known][large]
     for (int run = 0; run < runs; ++run)
         for (const int known : {0, 1})
-            for (const int big : {0, 1}) {
-                const Start start = startInChild(big ? large : small, known ? knownSettings : QString());
+            for (const int big : run % 2 ? std::array{1, 0} : std::array{0, 1}) {
+                const Start start = startInChild(programFolder, big ? large : small, known ? knownSettings : QString());
                 ms[known][big].push_back(start.ms);
                 peak[known][big].push_back(start.peak);
             }
-    std::printf("start-up from the splash's hand-over to the main window shown; median of %d runs\n", runs);
+    std::printf("start-up from the splash's hand-over to the main window shown; %d runs in turn,\n"
+                "milliseconds and peak MiB as min/median/max\n", runs);
     for (const int known : {1, 0}) {
         std::printf(known ? "inventory opened in an earlier session:\n" : "inventory never opened here (read through for damage):\n");
-        std::printf("  5-plot example        %8.1f ms  peak %6.1f MiB\n", median(ms[known][0]), median(peak[known][0]));
-        std::printf("  %6d plots          %8.1f ms  peak %6.1f MiB\n", plots, median(ms[known][1]), median(peak[known][1]));
-        std::printf("  ratio (target <= 1.5) %8.2fx       %6.2fx\n", median(ms[known][1]) / median(ms[known][0]),
-                    median(peak[known][1]) / median(peak[known][0]));
+        std::printf("  5-plot example           %-24s peak %s MiB\n", bench::text(ms[known][0], 1).c_str(),
+                    bench::text(peak[known][0], 1).c_str());
+        std::printf("  %6d plots             %-24s peak %s MiB\n", plots, bench::text(ms[known][1], 1).c_str(),
+                    bench::text(peak[known][1], 1).c_str());
+        std::printf("  ratio, run by run        %-24s peak %s x   (goal for the time: at most 1.5x)\n",
+                    bench::text(bench::ratios(ms[known][1], ms[known][0]), 2).c_str(),
+                    bench::text(bench::ratios(peak[known][1], peak[known][0]), 2).c_str());
     }
     return 0;
 }

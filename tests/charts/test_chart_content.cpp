@@ -567,8 +567,8 @@ void ChartContentTest::missingAreaFieldThrows()
     f.state.gRsInventoryArea.open(f.state.gConnInventory, QStringLiteral("select ID from InventoryArea;"));
     QVERIFY_THROWS_EXCEPTION(Error, f.draw(ChartsTotals));
     QVERIFY_THROWS_EXCEPTION(Error, f.draw(ChartsStatistics));
-    // The bar legends only lose their break numbers.
-    QCOMPARE(seriesLabels(*f.draw(ChartsLarge).chtLarge).first(), QStringLiteral("3.1\" - \""));
+    // The bar legends know no break: one open class.
+    QCOMPARE(seriesLabels(*f.draw(ChartsLarge).chtLarge), QStringList({"3.1\"+", "", "", ""}));
 }
 
 void ChartContentTest::otherSetsDrawNothing()

@@ -234,7 +234,8 @@ private slots:
         QTest::newRow("3.9 refused, old value kept") << "Dia1" << "3.9" << 7.0 << "You have entered a diameter less than 4 inches";
         QTest::newRow("0 accepted") << "Dia2" << "0" << 0.0 << "";
         QTest::newRow("4 accepted") << "Dia2" << "4" << 4.0 << "";
-        QTest::newRow("two-digit mask") << "Dia5" << "1.25" << 12.0 << "";
+        // The mask drops the point and the third digit, and says so.
+        QTest::newRow("two-digit mask") << "Dia5" << "1.25" << 12.0 << "At most 99 here: \"5\" was not entered";
     }
     void pieceCells()
     {

@@ -312,6 +312,51 @@ private slots:
         QFETCH(bool, fits);
         QCOMPARE(TypedTextFits(current, replaced, typed, mask, width), fits);
     }
+
+    // Why a cell refuses a typed key, in the words the numeric boxes use: a dropped key
+    // must not change a value unseen (12.5 into 125, 42.5 into 42).
+    void typedKeyRefusal_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("replaced");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("message");
+        const int digits = int(KeyRule::Digits), decimals = int(KeyRule::DigitsAndPoint), any = int(KeyRule::AnyKey);
+        QTest::newRow("point in a masked count") << decimals << "12" << 0 << "." << "###" << 3
+                                                 << "Whole numbers only: \".\" was not entered";
+        QTest::newRow("point in a whole-number field") << digits << "12" << 0 << "." << "" << 0
+                                                       << "Whole numbers only: \".\" was not entered";
+        QTest::newRow("fourth digit of a count") << decimals << "123" << 0 << "4" << "###" << 3
+                                                 << "At most 999 here: \"4\" was not entered";
+        QTest::newRow("sixth digit of a plot number") << decimals << "12345" << 0 << "6" << "#####" << 5
+                                                      << "At most 99999 here: \"6\" was not entered";
+        QTest::newRow("slope 42. and 5") << decimals << "42." << 0 << "5" << "" << 3
+                                         << "At most 3 characters here: \"5\" was not entered";
+        QTest::newRow("minus in a depth") << decimals << "" << 0 << "-" << "" << 4
+                                          << "Digits and the decimal point only: \"-\" was not entered";
+        QTest::newRow("comma in a depth") << decimals << "1" << 0 << "," << "" << 4
+                                          << "Digits and the decimal point only: \",\" was not entered";
+        QTest::newRow("text over its width") << any << "ab" << 0 << "c" << "" << 2
+                                             << "At most 2 characters here: \"c\" was not entered";
+        QTest::newRow("a point in a depth passes") << decimals << "1" << 0 << "." << "" << 4 << "";
+        QTest::newRow("a digit over the whole count passes") << decimals << "123" << 3 << "4" << "###" << 3 << "";
+    }
+    void typedKeyRefusal()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, current);
+        QFETCH(int, replaced);
+        QFETCH(QString, typed);
+        QFETCH(QString, mask);
+        QFETCH(int, width);
+        QFETCH(QString, message);
+        const CellKeyVerdict verdict = CheckTypedText(KeyRule(rule), current, replaced, typed, mask, width);
+        QCOMPARE(verdict.accepted(), message.isEmpty());
+        QCOMPARE(KeyRefusalText(verdict.refusal, typed, verdict.limit), message);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlotRows)

@@ -4,6 +4,12 @@
 #include "MainWindowFixture.h"
 
 #include "inventory/AppState.h"
+#include "inventory/Connection.h"
+#include "inventory/SystemHelpers.h"
+#include "mainwin/GridDelegate.h"
+#include "mainwin/GridSetup.h"
+#include "mainwin/PieceGridController.h"
+#include "mainwin/PlotGridController.h"
 #include "validate/ErrorWindow.h"
 #include "validate/ValidationRules.h"
 
@@ -15,7 +21,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QFile>
+#include <QScreen>
+#include <QSqlDriver>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace brn;
 
@@ -42,6 +55,34 @@ void clickAt(QWidget *widget)
     QTest::qWait(50);
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     QTest::qWait(150);
+}
+
+void clickCell(QTableView *grid, int row, int column)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    const QPoint at = grid->viewport()->mapToGlobal(grid->visualRect(index).center());
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(50);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(150);
+}
+
+QVariant storedValue(AppState &state, const QString &sql)
+{
+    return state.gConnInventory.scalar(sql);
+}
+
+bool statusIsRed(const MainWindow &w)
+{
+    return w.lblStatus->styleSheet().contains(QLatin1String("#ff0000"));
+}
+
+// What the X server shows of a widget, not what the widget would draw.
+QImage onScreen(const QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return widget->screen()->grabWindow(0, at.x(), at.y(), widget->width(), widget->height()).toImage();
 }
 
 // Chooses an entry of a composition list as the user's list does.
@@ -73,6 +114,49 @@ void calculateAndCloseErrors(MainWindow &w, QString &messages)
     QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty() && !QApplication::activeModalWidget(), 10000);
     watcher.stop();
 }
+
+// Runs a check once, when the calculation writes its first plot result into the open
+// inventory (or into one that the save before the calculation may open anew).
+class FirstResultWrite {
+public:
+    FirstResultWrite(const Connection &inventory, std::function<void()> check)
+    {
+        s_check = std::move(check);
+        const QVariant handle = inventory.database().driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_db = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_db)
+            install(m_db, nullptr, nullptr);
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&FirstResultWrite::install));
+    }
+    ~FirstResultWrite()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&FirstResultWrite::install));
+        if (m_db)
+            sqlite3_update_hook(m_db, nullptr, nullptr);
+        s_check = {};
+    }
+    FirstResultWrite(const FirstResultWrite &) = delete;
+    FirstResultWrite &operator=(const FirstResultWrite &) = delete;
+    bool hooked() const { return m_db != nullptr; }
+
+private:
+    static int install(sqlite3 *db, char **, const void *)
+    {
+        sqlite3_update_hook(db, &FirstResultWrite::written, nullptr);
+        return SQLITE_OK;
+    }
+    static void written(void *, int operation, const char *, const char *table, sqlite3_int64)
+    {
+        if (operation == SQLITE_UPDATE && qstricmp(table, "Plot") == 0 && s_check) {
+            const auto check = std::move(s_check);
+            s_check = {};
+            check();
+        }
+    }
+    sqlite3 *m_db = nullptr;
+    static inline std::function<void()> s_check;
+};
 
 }
 
@@ -193,6 +277,234 @@ private slots:
         typeKeys({QStringLiteral("5")});
         QCOMPARE(w.txtPercent1->text(), QStringLiteral("0"));
         QCOMPARE(w.lblStatus->text(), QStringLiteral("You must enter a species first"));
+    }
+
+    // A key that a grid cell refuses is said on the status line, in red, and the reason stays
+    // while that cell's edit lasts: 12.5 typed into a particle count cannot become 125
+    // unseen, nor 42.5 in the slope 42. Once the edit has ended, the next key clears it.
+    void refusedGridKeysAreReportedWhileTheEditLasts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("count 12.5") << "ParticleCount0_25" << QStringList{"1", "2", "period", "5"} << 125.0
+                                    << "Whole numbers only: \".\" was not entered";
+        QTest::newRow("slope 42.5") << "TrnsSlope" << QStringList{"4", "2", "period", "5"} << 42.0
+                                    << "At most 3 characters here: \"5\" was not entered";
+        QTest::newRow("a sixth digit of a plot number") << "PlotNumber" << QStringList{"1", "2", "3", "4", "5", "6"}
+                                                        << 12345.0 << "At most 99999 here: \"6\" was not entered";
+        QTest::newRow("a minus sign in a duff depth") << "DuffDepth1" << QStringList{"minus", "2"} << 2.0
+                                                      << "Digits and the decimal point only: \"-\" was not entered";
+        QTest::newRow("digits only: no message") << "ParticleCount1_3" << QStringList{"1", "2"} << 12.0 << "";
+    }
+    void refusedGridKeysAreReportedWhileTheEditLasts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, keys);
+        QFETCH(double, stored);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        clickCell(w.grdPlot, 0, w.plotGrid()->columnOfField(field));
+        typeKeys(keys);
+        QVERIFY(OpenEditor(w.grdPlot));   // the edit lasts
+        QCOMPARE(w.lblStatus->text(), status);
+        QVERIFY(status.isEmpty() || statusIsRed(w));
+
+        typeKeys({QStringLiteral("Return")});
+        QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT %1 FROM Plot").arg(field)).toDouble(), stored);
+        QCOMPARE(w.lblStatus->text(), status);
+        typeKeys({QStringLiteral("7")});   // into the next cell, where Enter moved on
+        QCOMPARE(w.lblStatus->text(), QString());
+    }
+
+    // A refused diameter stays said while the user moves about the piece grid and tries the
+    // same cell again; editing another cell clears it.
+    void refusedDiameterStaysUntilAnotherCellIsEdited()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        f.state().gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET Species = 'White fir  ', SpeciesCode = 15"));
+        w.syncGrids();
+        const int dia1 = w.pieceGrid()->columnOfField(QStringLiteral("Dia1"));
+        const QString firstDiameter = QStringLiteral("SELECT Dia1 FROM Material3Plus ORDER BY ID LIMIT 1");
+        const QString refused = QStringLiteral("You have entered a diameter less than 4 inches");
+
+        clickCell(w.grdMaterial, 0, dia1);
+        typeKeys({QStringLiteral("3"), QStringLiteral("Return")});
+        QCOMPARE(w.lblStatus->text(), refused);
+        QCOMPARE(storedValue(f.state(), firstDiameter).toDouble(), 0.0);
+
+        // Enter moved on to the next diameter: leave it as it was and go back.
+        typeKeys({QStringLiteral("Escape"), QStringLiteral("Left")});
+        QCOMPARE(w.grdMaterial->currentIndex().column(), dia1);
+        QCOMPARE(w.lblStatus->text(), refused);
+        typeKeys({QStringLiteral("3")});
+        QCOMPARE(w.lblStatus->text(), refused);
+        typeKeys({QStringLiteral("BackSpace"), QStringLiteral("5")});
+        QCOMPARE(w.lblStatus->text(), refused);
+        typeKeys({QStringLiteral("Return")});
+        QCOMPARE(storedValue(f.state(), firstDiameter).toDouble(), 5.0);
+        QCOMPARE(w.lblStatus->text(), refused);
+
+        typeKeys({QStringLiteral("6")});   // the next diameter
+        QVERIFY(OpenEditor(w.grdMaterial));
+        QCOMPARE(w.lblStatus->text(), QString());
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave a grid for the next and previous control, so the
+    // buttons under the grids are reached forward; with a cell open, its text is stored.
+    void controlTabLeavesTheGrids()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        clickCell(w.grdPlot, 0, w.plotGrid()->columnOfField(QStringLiteral("TrnsSlope")));
+        typeKeys({QStringLiteral("7"), QStringLiteral("ctrl+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.grdMaterial);
+        QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT TrnsSlope FROM Plot")).toDouble(), 7.0);
+        QCOMPARE(w.tabMain->currentIndex(), 0);
+
+        typeKeys({QStringLiteral("ctrl+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.cmdAddPlot);
+        for (QWidget *next : {static_cast<QWidget *>(w.cmdDeletePlot), static_cast<QWidget *>(w.cmdSort),
+                              static_cast<QWidget *>(w.cmdCopy), static_cast<QWidget *>(w.cmdAddMaterial),
+                              static_cast<QWidget *>(w.cmdDeleteMaterial)}) {
+            typeKeys({QStringLiteral("Tab")});
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+
+        clickCell(w.grdMaterial, 0, w.pieceGrid()->columnOfField(QStringLiteral("Dia2")));
+        typeKeys({QStringLiteral("ctrl+shift+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.grdPlot);
+        typeKeys({QStringLiteral("ctrl+shift+Tab")});
+        QWidget *before = QApplication::focusWidget();
+        QVERIFY(before && before != w.grdPlot && !w.grdPlot->isAncestorOf(before));
+        QCOMPARE(w.tabMain->currentIndex(), 0);
+    }
+
+    void controlTabFromThePhotoSeriesPlotGrid()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PhotoSeries, QStringLiteral("MB"));
+        QVERIFY(f.showAndActivate());
+        clickAt(w.cmdAddPlot);
+        clickCell(w.grdPlot, 0, w.plotGrid()->columnOfField(QStringLiteral("HerbTonsPerAcre")));
+        typeKeys({QStringLiteral("ctrl+Tab")});
+        QCOMPARE(QApplication::focusWidget(), w.cmdAddPlot);
+        QCOMPARE(w.tabMain->currentIndex(), 0);
+    }
+
+    // Plot numbers of five digits show whole in their column.
+    void fiveDigitPlotNumbersShowWhole()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        AppState &state = f.state();
+        for (int number : {10000, 32767, 88888})
+            state.gConnInventory.exec(QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (?)"), {number});
+        state.gRsPlot.requery();
+        w.bindPlotGrid(&state.gRsPlot);
+        QVERIFY(f.showAndActivate());
+        QTableView *grid = w.grdPlot;
+        const int column = w.plotGrid()->columnOfField(QStringLiteral("PlotNumber"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex index = grid->model()->index(row, column);
+            // The text's room as the style lays out a cell of this size, inside its margins.
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            option.font = grid->font();
+            option.fontMetrics = QFontMetrics(grid->font());
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+            option.text = w.plotGrid()->delegate()->cellText(index);
+            option.rect = grid->visualRect(index);
+            const QRect room = grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grid);
+            const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, grid) + 1;
+            const int needed = option.fontMetrics.horizontalAdvance(option.text);
+            QVERIFY2(needed <= room.width() - 2 * margin,
+                     qPrintable(QStringLiteral("%1 needs %2 pixels, has %3 in a column of %4")
+                                    .arg(option.text).arg(needed).arg(room.width() - 2 * margin)
+                                    .arg(grid->columnWidth(column))));
+        }
+    }
+
+    // Duplicate Plot shows its copy, the last plot, whole in the grid.
+    void duplicatePlotShowsTheCopyWhole()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        AppState &state = f.state();
+        {
+            Transaction t(state.gConnInventory);
+            for (int number = 1; number <= 60; ++number)
+                state.gConnInventory.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope) VALUES (?, ?)"),
+                                          {number, number});
+            t.commit();
+        }
+        state.gRsPlot.requery();
+        w.bindPlotGrid(&state.gRsPlot);
+        QVERIFY(f.showAndActivate());
+        QTableView *grid = w.grdPlot;
+        clickCell(grid, 2, w.plotGrid()->columnOfField(QStringLiteral("TrnsSlope")));
+        clickAt(w.cmdCopy);
+        QCOMPARE(grid->currentIndex().row(), 60);
+        QCOMPARE(storedValue(state, QStringLiteral("SELECT TrnsSlope FROM Plot WHERE PlotNumber = 61")).toDouble(), 3.0);
+        const QRect copy = grid->visualRect(grid->currentIndex());
+        QVERIFY2(grid->viewport()->rect().contains(copy),
+                 qPrintable(QStringLiteral("row at %1..%2, viewport height %3")
+                                .arg(copy.top()).arg(copy.bottom()).arg(grid->viewport()->height())));
+    }
+
+    // "Calculating Loading" is on the screen, not only in the label, while the calculation
+    // runs: what the X server shows of the status line is taken when the calculation writes
+    // its first plot result.
+    void calculatingLoadingIsOnScreenWhileTheCalculationRuns()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
+        QVERIFY(QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example));
+        QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(f.showAndActivate());
+        f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
+        f.folder.dialogs.queueFile(example);
+        w.mnuOpen->trigger();
+        QCOMPARE(f.state().gInventoryFile, example);
+
+        QString shownText;
+        QImage shownDuring;
+        {
+            FirstResultWrite hook(f.state().gConnInventory, [&] {
+                shownText = w.lblStatus->text();
+                shownDuring = onScreen(w.lblStatus);
+            });
+            QVERIFY(hook.hooked());
+            clickAt(w.txtOrg);
+            typeKeys({QStringLiteral("F5")});
+        }
+        QCOMPARE(shownText, QStringLiteral("Calculating Loading"));
+        QVERIFY(!f.state().gNeedsCalc);
+
+        // The same line as the screen shows it at rest, and a different one.
+        w.showStatus(StatusMode::StatusInfo, QStringLiteral("Calculating Loading"));
+        QTest::qWait(200);
+        QCOMPARE(shownDuring, onScreen(w.lblStatus));
+        w.showStatus(StatusMode::StatusInfo, QStringLiteral("Inventory OK"));
+        QTest::qWait(200);
+        QVERIFY(shownDuring != onScreen(w.lblStatus));
     }
 };
 

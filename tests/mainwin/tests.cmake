@@ -6,6 +6,8 @@ brn_add_test(test_mainwindow UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwindo
 # The real main window in a virtual X display without a window manager, driven by xdotool.
 brn_add_test(test_mainwin_x11 UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_x11.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp)
+# What the screen shows is looked at when the calculation writes its first result.
+target_link_libraries(test_mainwin_x11 PRIVATE SQLite::SQLite3)
 add_test(NAME test_mainwin_x11_display
   COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1600x1200x24' \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_x11>)
 set_tests_properties(test_mainwin_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300

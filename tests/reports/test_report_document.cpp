@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(text, QString::fromUtf8("Notes {x} C:\\a \xc3\xa9t\xc3\xa9 6\"\n"
                                          "Title|\n"
                                          "1|Line\ntwo|    Fir|\n"   // a tab in a cell as the page draws it
-                                         "\fafter\n"));
+                                         "\n\fafter\n"));   // an empty paragraph between table and page break
         QVERIFY(rtf.contains(QStringLiteral("\\clcbpat1")));
         QVERIFY(rtf.contains(QStringLiteral("\\red179\\green179\\blue179")));
     }
@@ -151,6 +151,112 @@ private slots:
         for (int page = 2; page <= doc.pageCount(); ++page)
             QCOMPARE(doc.pages()[page - 1].pieces.first().text, QStringLiteral("again"));
         QCOMPARE(doc.pages()[0].pieces.first().text, QStringLiteral("1"));
+    }
+
+    // A row taller than what is left of the page goes on at the next page's top from the
+    // line where the page ended, after the rows the new page repeats; its cells are
+    // reported once, where it ends, and the RTF lets a reader split it too.
+    void tallRowSplitsBetweenLines()
+    {
+        ReportDocument doc;
+        doc.startDocument();
+        doc.startTable();
+        doc.setColCount(2);
+        doc.setRowCount(12);
+        QStringList note;
+        for (int n = 1; n <= 150; ++n)
+            note << QStringLiteral("line %1").arg(n);
+        for (int r = 1; r <= 12; ++r)
+            doc.setCellText(r, 1, r == 10 ? note.join(u'\r') : QString::number(r));
+        doc.setCellText(10, 2, QStringLiteral("beside"));
+        int lastRow = 0;
+        QList<int> notified;
+        doc.onTableCellNotify = [&](int row, int col, const QString &) {
+            lastRow = row;
+            if (col == 1)
+                notified << row;
+        };
+        doc.onNewPage = [&]() {
+            doc.insertRows(lastRow + 1);
+            doc.setCellText(lastRow + 1, 1, QStringLiteral("again"));
+        };
+        doc.endTable();
+
+        QVERIFY(doc.pageCount() >= 3);
+        QStringList drawn;
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const QList<PagePiece> &pieces = doc.pages()[page - 1].pieces;
+            if (page > 1)
+                QCOMPARE(pieces.first().text, QStringLiteral("again"));
+            for (const PagePiece &piece : pieces) {
+                QVERIFY(piece.rect.bottom() <= doc.bodyBottom());
+                if (piece.text == note.join(u'\r'))
+                    drawn << piece.lines;
+            }
+        }
+        QCOMPARE(drawn, note);   // every line once, in order
+        const int inserted = doc.pageCount() - 1;
+        QList<int> rows;
+        for (int r = 1; r <= 12 + inserted; ++r)
+            rows << r;
+        QCOMPARE(notified, rows);
+        const ReportTable &table = *doc.blocks().last().table;
+        QCOMPARE(table.rowsSplit, QSet<int>{10 + inserted});
+        QCOMPARE(table.at(10 + inserted, 2).text, QStringLiteral("beside"));
+        const QString rtf = documentToRtf(doc);
+        QCOMPARE(rtf.count(QStringLiteral("\\trkeep")), 12 + inserted - 1);
+    }
+
+    // A heading kept with what follows never stays alone at the foot of a page, however
+    // close to it the heading falls.
+    void headingGoesOnWithWhatFollows_data()
+    {
+        QTest::addColumn<int>("filler");   // lines before the heading; 67 fill a page
+        QTest::addColumn<int>("noteLines");
+        for (int filler : {10, 63, 64, 65, 66, 67})
+            for (int lines : {1, 10})
+                QTest::addRow("%d lines before, %d-line note", filler, lines) << filler << lines;
+    }
+    void headingGoesOnWithWhatFollows()
+    {
+        QFETCH(int, filler);
+        QFETCH(int, noteLines);
+        ReportDocument doc;
+        doc.startDocument();
+        doc.fontSize = 8;
+        for (int n = 1; n <= filler; ++n)
+            doc.paragraph(QStringLiteral("filler %1").arg(n));
+        doc.keepWithNext = true;
+        doc.paragraph(QStringLiteral("Notes:"));
+        doc.paragraph(QStringLiteral(" "));
+        doc.keepWithNext = false;
+        doc.startTable();
+        doc.setColCount(1);
+        doc.setRowCount(1);
+        doc.setCellText(1, 1, QStringList(noteLines, QStringLiteral("note")).join(u'\r'));
+        doc.endTable();
+        doc.paragraph(QStringLiteral("end"));
+
+        int headingPage = 0;
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const QList<PagePiece> &pieces = doc.pages()[page - 1].pieces;
+            QVERIFY(!pieces.isEmpty());
+            QVERIFY(!pieces.last().keepWithNext);
+            double y = 0;
+            for (const PagePiece &piece : pieces) {
+                QVERIFY(piece.rect.top() >= y - 0.01);   // in order, none over another
+                QVERIFY(piece.rect.bottom() <= doc.bodyBottom());
+                y = piece.rect.bottom();
+                if (piece.text == QLatin1String("Notes:"))
+                    headingPage = page;
+            }
+        }
+        QVERIFY(headingPage > 0);
+        bool noteBelow = false;
+        for (const PagePiece &piece : doc.pages()[headingPage - 1].pieces)
+            noteBelow = noteBelow || (piece.kind == PagePiece::Box && !piece.lines.isEmpty());
+        QVERIFY(noteBelow);
+        QCOMPARE(documentToRtf(doc).count(QStringLiteral("\\keepn")), 2);
     }
 
     // Rows tied by a row span stay on one page.

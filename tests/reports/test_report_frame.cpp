@@ -1,3 +1,5 @@
+#include "charts/SizeClassTexts.h"
+#include "photos/ClassTexts.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportFileSaving.h"
 #include "reports/ReportFrame.h"
@@ -8,6 +10,7 @@
 #include "RtfText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace brn;
@@ -162,10 +165,10 @@ private slots:
         QVERIFY2(rtfToText(rtf, &text), qPrintable(rtf));
         QVERIFY(text.contains(QStringLiteral("Site:\t  Elk Ridge\nOrganization: \tUSFS \nAcres:\t40\n")));
         QVERIFY(rtf.contains(QStringLiteral("\\paperw15840\\paperh12240\\margl1000\\margr1000\\margt2200\\margb1440"
-                                            "\\landscape{\\header{\\rtf1")));
+                                            "\\landscape\\headery360{\\header{\\rtf1")));
         QVERIFY(rtf.contains(QStringLiteral("\\tqc\\tx6920\\tqr\\tx13840\\tx1500\\f999\\fs20")));
         QVERIFY(rtf.contains(QStringLiteral("{\\footer{")));
-        QVERIFY(rtf.contains(QStringLiteral("Page: {\\field{\\*\\fldinst PAGE}}")));
+        QVERIFY(rtf.contains(QStringLiteral("Page: {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}")));
     }
 
     void portraitHeaderHasNoPaperCodes()
@@ -205,8 +208,8 @@ private slots:
         QVERIFY(rtf.contains(QStringLiteral("{\\footer{")));
         QString text;
         QVERIFY(rtfToText(rtf, &text));
-        QVERIFY(text.contains(QStringLiteral("a\\b\n")));
-        QVERIFY(rtf.contains(QStringLiteral("a\\\\b{\\field{\\*\\fldinst PAGE}}")));
+        QVERIFY(text.contains(QStringLiteral("a\\b1\n")));   // 1: the page field's result
+        QVERIFY(rtf.contains(QStringLiteral("a\\\\b{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}")));
     }
 
     void noPrinterWarnsOncePerDocument()
@@ -355,6 +358,68 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // One rule names the 3.1"+ classes wherever they are captioned: a class ends at each
+    // break up to the last that is not 0, the class above it is open, later ones unnamed.
+    void classTextsFollowOneRule_data()
+    {
+        QTest::addColumn<QVariantList>("breaks");
+        QTest::addColumn<QStringList>("classes");   // blanks left out
+        QTest::newRow("6 9 20") << QVariantList{6, 9, 20} << QStringList{"3.1\"-6\"", "6.1\"-9\"", "9.1\"-20\"", "20.1\"+"};
+        QTest::newRow("5.5 10.5 0") << QVariantList{5.5, 10.5, 0} << QStringList{"3.1\"-5.5\"", "5.6\"-10.5\"", "10.6\"+", ""};
+        QTest::newRow("6 20 0") << QVariantList{6, 20, 0} << QStringList{"3.1\"-6\"", "6.1\"-20\"", "20.1\"+", ""};
+        QTest::newRow("9 0 0") << QVariantList{9, 0, 0} << QStringList{"3.1\"-9\"", "9.1\"+", "", ""};
+        QTest::newRow("0 0 0") << QVariantList{0, 0, 0} << QStringList{"3.1\"+", "", "", ""};
+    }
+    void classTextsFollowOneRule()
+    {
+        QFETCH(QVariantList, breaks);
+        QFETCH(QStringList, classes);
+        auto shown = [](QString text) { return text.remove(u' ').remove(u'|').remove(u'\r'); };
+        const int inUse = int(classes.size() - classes.count(QString()));
+
+        // The loading reports' column captions (head over tail).
+        Fixture f;
+        f.openArea(breaks[0], breaks[1], breaks[2]);
+        f.frame.BuildClassCaptions();
+        QStringList captions;
+        for (int n = 1; n <= 4; ++n)
+            captions << shown(f.frame.gLargeClassHead[n] + f.frame.gLargeClassTail[n]);
+        QCOMPARE(captions, classes);
+
+        // The parameter blocks (the photo-series one has no row for a fourth class).
+        for (const auto variant : {ParametersVariant::PILoading, ParametersVariant::PSLoading}) {
+            for (int n = 1; n <= 3; ++n)
+                f.setBox(n == 1 ? AreaControl::LrgeWdyBp1 : n == 2 ? AreaControl::LrgeWdyBp2 : AreaControl::LrgeWdyBp3,
+                         breaks[n - 1].toString());
+            f.frame.WriteParametersBlock(variant);
+            const ReportTable *table = lastTable(f.frame.vspView());
+            const int b = variant == ParametersVariant::PSLoading ? 1 : 6;
+            QStringList rows;
+            for (int r = 4; r <= table->rowCount; ++r)
+                rows << shown(table->at(r, b).text + table->at(r, b + 1).text + table->at(r, b + 2).text);
+            QCOMPARE(rows, variant == ParametersVariant::PSLoading && inUse == 4 ? classes.mid(0, 3)
+                                                                                : classes.mid(0, rows.size()));
+        }
+
+        // The charts and graph sheets, drawn with four class columns as a planar intercept's.
+        const ClassBreaks chartBreaks{breaks[0], breaks[1], breaks[2]};
+        QStringList bars;
+        for (const QString &text : LargeClassTexts(chartBreaks, 4))
+            bars << shown(text);
+        QCOMPARE(bars, classes);
+        static const QRegularExpression noBound(QStringLiteral("(^|[^0-9.])(0\"|0\\.1\")"));
+        for (const SummaryPie pie : {SummaryPie::Tons, SummaryPie::Pieces}) {
+            const QStringList texts = PieClassTexts(chartBreaks, 4, pie);
+            QCOMPARE(texts.size(), 4);
+            QCOMPARE(int(texts.size() - texts.count(QString())), inUse);
+            for (const QString &text : texts)
+                QVERIFY2(!noBound.match(text).hasMatch(), qPrintable(text));
+        }
+
+        // The photo panels of a book with these breaks.
+        QCOMPARE(BreakCount({breaks[0].toDouble(), breaks[1].toDouble(), breaks[2].toDouble()}), inUse - 1);
+    }
+
     void parametersBlock_data()
     {
         QTest::addColumn<int>("variant");
@@ -365,7 +430,7 @@ private slots:
         QTest::newRow("PI 6 9 0") << int(ParametersVariant::PILoading) << QStringList{"6", "9", "0"}
                                   << QStringList{"3.1\"|-|6\"", "6.1\"|-|9\"", "9.1\"+||", "||"};
         QTest::newRow("PI 06 and empty") << int(ParametersVariant::PIInput) << QStringList{"06", "", "20"}
-                                         << QStringList{"3.1\"|-|06\"", "6.1\"+||", "0.1\"|-|20\"", "20.1\"+||"};
+                                         << QStringList{"3.1\"|-|06\"", "6.1\"|-|\"", "0.1\"|-|20\"", "20.1\"+||"};
         QTest::newRow("PS 9 20 0") << int(ParametersVariant::PSLoading) << QStringList{"9", "20", "0"}
                                    << QStringList{"3.1\"|-|9\"", "9.1\"|-|20\"", "20.1\"+||"};
         QTest::newRow("PS 9 0 0") << int(ParametersVariant::PSLoading) << QStringList{"9", "0", "0"}
@@ -373,7 +438,7 @@ private slots:
         QTest::newRow("PS 0 0 0") << int(ParametersVariant::PSLoading) << QStringList{"0", "0", "0"}
                                   << QStringList{"3.1\"+||", "||", "||"};
         QTest::newRow("PS empty 20 0") << int(ParametersVariant::PSLoading) << QStringList{"", "20", "0"}
-                                       << QStringList{"3.1\"+||", "0.1\"|-|20\"", "||"};
+                                       << QStringList{"3.1\"|-|\"", "0.1\"|-|20\"", "20.1\"+||"};
     }
     void parametersBlock()
     {
@@ -482,6 +547,36 @@ private slots:
         QCOMPARE(readAll(path).startsWith("{\\rtf1 copy}"), rtf);
         QCOMPARE(readAll(path).startsWith("%PDF"), !rtf);
         QVERIFY(f.folder.dialogs.messages().isEmpty() || f.folder.dialogs.messages() == QStringList{"Printer is not connected"});
+    }
+
+    // The filter chosen in the save dialog gives a name without a suffix its own; the
+    // format then follows the final name.
+    void reportSavePath_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("rtf");
+        QTest::newRow("RTF filter, no suffix") << "Reports/area" << 1 << "Reports/area.rtf" << true;
+        QTest::newRow("PDF filter, no suffix") << "Reports/area" << 2 << "Reports/area.pdf" << false;
+        QTest::newRow("RTF filter, .pdf typed") << "area.pdf" << 1 << "area.pdf" << false;
+        QTest::newRow("PDF filter, .rtf typed") << "area.rtf" << 2 << "area.rtf" << true;
+        QTest::newRow("PDF filter, .RTF typed") << "area.RTF" << 2 << "area.RTF" << true;
+        QTest::newRow("RTF filter, other suffix kept") << "area.txt" << 1 << "area.txt" << false;
+        QTest::newRow("RTF filter, trailing dot") << "area." << 1 << "area.rtf" << true;
+        QTest::newRow("PDF filter, folder named x.rtf") << "x.rtf/area" << 2 << "x.rtf/area.pdf" << false;
+        QTest::newRow("RTF filter, folder named x.pdf") << "x.pdf/area" << 1 << "x.pdf/area.rtf" << true;
+        QTest::newRow("no filter chosen") << "area" << 0 << "area" << false;
+    }
+    void reportSavePath()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, path);
+        QFETCH(bool, rtf);
+        const QString filter = QStringLiteral("WORD Richtext (*.rtf)|*.rtf|Portable Document Format (*.pdf)|*.pdf|");
+        QCOMPARE(ReportSavePath(typed, filter, filterIndex), path);
+        QCOMPARE(IsRtfReportPath(path), rtf);
     }
 
     void saveOverExistingFile_data()

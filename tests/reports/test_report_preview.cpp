@@ -65,26 +65,43 @@ private slots:
         QVERIFY(!request.confirmOverwrite);
     }
 
-    void saveWritesPdfOrSaysWhy_data()
+    // A name typed without a suffix takes the chosen filter's, and the file is written in
+    // the format its final name says; a save that fails says why.
+    void saveFollowsTheChosenFilter_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("saved");
-        QTest::newRow("pdf") << "Reports/area" << true;
-        QTest::newRow("missing folder") << "Nowhere/deeper/area.pdf" << false;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("savedAs");   // empty: nothing saved
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("RTF filter, no suffix") << "Reports/area" << 1 << "Reports/area.rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("PDF filter, no suffix") << "Reports/area" << 2 << "Reports/area.pdf" << QByteArray("%PDF");
+        QTest::newRow("RTF filter, .pdf typed") << "Reports/area.pdf" << 1 << "Reports/area.pdf" << QByteArray("%PDF");
+        QTest::newRow("missing folder") << "Nowhere/deeper/area.pdf" << 2 << QString() << QByteArray();
     }
-    void saveWritesPdfOrSaysWhy()
+    void saveFollowsTheChosenFilter()
     {
-        QFETCH(QString, name);
-        QFETCH(bool, saved);
+        QFETCH(QString, typed);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, savedAs);
+        QFETCH(QByteArray, starts);
         Fixture f;
+        QVERIFY(QFile::copy(f.frame.tmpExportPath(), f.frame.tmpCopyPath()));   // as the preview finds it
         ReportPreviewWindow window(f.folder.state, f.frame.vspView(), true);
-        const QString path = f.folder.file(name);
-        f.folder.dialogs.queueFile(path);
+        f.folder.dialogs.queueFile(f.folder.file(typed), filterIndex);
         window.cmdSave_Click();
-        QCOMPARE(QFile::exists(path), saved);
-        QCOMPARE(f.folder.dialogs.messages().size(), saved ? 0 : 1);
-        if (!saved)
-            QVERIFY(f.folder.dialogs.lastMessage().startsWith(QStringLiteral("The report could not be saved as ") + path));
+        QCOMPARE(f.folder.dialogs.shown().first().request.filterIndex, 1);   // RTF offered first
+        if (savedAs.isEmpty()) {
+            QCOMPARE(f.folder.dialogs.messages().size(), 1);
+            QVERIFY(f.folder.dialogs.lastMessage().startsWith(QStringLiteral("The report could not be saved as ")
+                                                              + f.folder.file(typed)));
+            return;
+        }
+        QVERIFY(f.folder.dialogs.messages().isEmpty());
+        QFile file(f.folder.file(savedAs));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith(starts));
+        if (savedAs != typed)
+            QVERIFY(!QFile::exists(f.folder.file(typed)));
     }
 
     void pagesFillTheWidth()

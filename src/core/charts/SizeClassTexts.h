@@ -16,16 +16,25 @@ struct ClassBreaks {
 };
 ClassBreaks ReadClassBreaks(const Recordset &area);
 
+// How many 3.1+ classes breaks B1..B3 (inches) give, 1 to 4: a class ends at each break
+// up to the last one that is not 0, and the class above that break is the open one
+// (B + 0.1 and "+"); classes past it are not in use. Every caption of the 3.1+ classes
+// (reports, charts, graph sheets, the plot grid, the photo panels) counts its classes
+// here, so none reads -0" or 0.1"+.
+int LargeClassCount(double break1, double break2, double break3);
+int LargeClassCount(const ClassBreaks &breaks);
+
 // Fine classes 1..3: 0" - .25", .26" - 1", 1.1" - 3".
 QString FineClassText(int sizeClass);
 
-// The 3.1+ class texts of the bar legends and the statistics labels, one per class in
-// use (largeClassCount 2..4; any other count gives the single class 3.1"+).
+// The 3.1+ class texts of the bar legends and the statistics labels, one for each of
+// largeClassCount classes (1..4): the classes the breaks put in use, then an empty text
+// for each class past the open one.
 QStringList LargeClassTexts(const ClassBreaks &breaks, int largeClassCount);
 
 // The 3.1+ class texts of the summary pies, which differ from the bars in the open class:
-// four classes end in B3+0.1 +" on the tons pie and B3+0.1 "+ on the piece pie; two
-// classes end in B1 "+ and eight blanks.
+// four classes in use end in B3+0.1 +" on the tons pie and B3+0.1 "+ on the piece pie;
+// two classes end in B1 "+ and eight blanks.
 enum class SummaryPie { Tons, Pieces };
 QStringList PieClassTexts(const ClassBreaks &breaks, int largeClassCount, SummaryPie pie);
 

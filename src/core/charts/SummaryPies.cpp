@@ -4,6 +4,7 @@
 #include "inventory/Recordset.h"
 #include "support/FormatFixed.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace brn {
@@ -69,7 +70,9 @@ const char *const PieceFields[] = {"pcBrk4", "pcBrk5", "pcBrk6", "pcBrk7"};
 
 PieChartContent TonsPie(const Recordset &area, int largeClassCount)
 {
-    const QStringList classTexts = PieClassTexts(ReadClassBreaks(area), largeClassCount, SummaryPie::Tons);
+    const ClassBreaks breaks = ReadClassBreaks(area);
+    const QStringList classTexts = PieClassTexts(breaks, largeClassCount, SummaryPie::Tons);
+    const int inUse = std::min(LargeClassCount(breaks), largeClassCount);   // the others have empty texts
     const Number needles = field(area, "tpaneedles");
     const Number fine[3] = {field(area, "TPABrk1"), field(area, "TPABrk2"), field(area, "TPABrk3")};
     const Number large[4] = {field(area, "TPABrk4"), field(area, "TPABrk5"), field(area, "TPABrk6"),
@@ -82,7 +85,7 @@ PieChartContent TonsPie(const Recordset &area, int largeClassCount)
         pie.slices << PieSlice{fine[c], SummarySliceColours[1 + c], legend(FineClassText(c + 1), true, fine[c], 2, TonsUnit)};
     for (int c = 0; c < classTexts.size(); ++c)
         pie.slices << PieSlice{large[c], SummarySliceColours[4 + c],
-                               legend(classTexts[c], paddedClassText(classTexts.size(), c), large[c], 2, TonsUnit)};
+                               legend(classTexts[c], paddedClassText(inUse, c), large[c], 2, TonsUnit)};
 
     const Number total = field(area, "tpatotal");
     const Number herb = field(area, "HerbTonsPerAcre");
@@ -112,13 +115,15 @@ PieChartContent TonsPie(const Recordset &area, int largeClassCount)
 
 PieChartContent PiecePie(const Recordset &area, int largeClassCount)
 {
-    const QStringList classTexts = PieClassTexts(ReadClassBreaks(area), largeClassCount, SummaryPie::Pieces);
+    const ClassBreaks breaks = ReadClassBreaks(area);
+    const QStringList classTexts = PieClassTexts(breaks, largeClassCount, SummaryPie::Pieces);
+    const int inUse = std::min(LargeClassCount(breaks), largeClassCount);   // the others have empty texts
     PieChartContent pie;
     pie.header = QStringLiteral("Piece Count per Acre by 3.1") + InchMark + QStringLiteral(" Size Class");
     for (int c = 0; c < classTexts.size(); ++c) {
         const Number pieces = field(area, PieceFields[c]);
         pie.slices << PieSlice{pieces, SummarySliceColours[c],
-                               legend(classTexts[c], paddedClassText(classTexts.size(), c), pieces, 1, PiecesUnit)};
+                               legend(classTexts[c], paddedClassText(inUse, c), pieces, 1, PiecesUnit)};
     }
     pie.footer = QStringLiteral(" \r \r \rTotal Site Avg. Pieces per Acre: ") + decimals(field(area, "Totpc"), 1);
     return pie;

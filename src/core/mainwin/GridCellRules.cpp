@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brn {
@@ -62,6 +63,23 @@ bool TypedTextFits(const QString &current, int replacedLength, const QString &ty
                 return false;
     }
     return true;
+}
+
+CellKeyVerdict CheckTypedText(KeyRule rule, const QString &current, int replacedLength, const QString &typed,
+                              const QString &editMask, int dataWidth)
+{
+    const bool wholeNumbers = rule == KeyRule::Digits || !editMask.isEmpty();
+    for (QChar c : typed)
+        if (!KeyPasses(rule, c) || (!editMask.isEmpty() && !(c >= u'0' && c <= u'9')))
+            return {wholeNumbers ? KeyRefusal::NotADigit : KeyRefusal::NotANumber, 0};
+    if (TypedTextFits(current, replacedLength, typed, editMask, dataWidth))
+        return {};
+    int most = dataWidth > 0 ? dataWidth : int(editMask.size());
+    if (!editMask.isEmpty())
+        most = std::min(most, int(editMask.size()));
+    if (wholeNumbers)
+        return {KeyRefusal::OverLimit, std::pow(10.0, most) - 1};
+    return {KeyRefusal::TooLong, double(most)};
 }
 
 static const QRegularExpression &numberPattern()

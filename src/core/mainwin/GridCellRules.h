@@ -1,4 +1,6 @@
 #pragma once
+#include "mainwin/InputRules.h"
+
 #include <QChar>
 #include <QHash>
 #include <QString>
@@ -26,6 +28,18 @@ bool KeyPasses(KeyRule rule, QChar key);
 // an edit mask admits one digit per '#', a data width caps the length (0: no cap).
 bool TypedTextFits(const QString &current, int replacedLength, const QString &typed,
                    const QString &editMask, int dataWidth);
+
+// Whether a cell takes text typed over `replacedLength` characters of `current` (its key
+// rule, mask and data width together) and, when not, why: a cell with a mask or of a
+// whole-number field takes whole numbers only, up to the largest its digits can hold; any
+// other cell up to its most characters. KeyRefusalText(refusal, typed, limit) says it.
+struct CellKeyVerdict {
+    KeyRefusal refusal = KeyRefusal::None;
+    double limit = 0;
+    bool accepted() const { return refusal == KeyRefusal::None; }
+};
+CellKeyVerdict CheckTypedText(KeyRule rule, const QString &current, int replacedLength, const QString &typed,
+                              const QString &editMask, int dataWidth);
 
 // A number as the grids read one: blanks around it, an optional sign, digits with at most
 // one point, an optional exponent. The empty text is not a number.

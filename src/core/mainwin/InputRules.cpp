@@ -103,6 +103,10 @@ QString KeyRefusalText(KeyRefusal refusal, const QString &typed, double limit)
         return QStringLiteral("Whole numbers only: \"%1\" was not entered").arg(shown);
     case KeyRefusal::OverLimit:
         return QStringLiteral("At most %1 here: \"%2\" was not entered").arg(QString::number(limit, 'g', 15), shown);
+    case KeyRefusal::NotANumber:
+        return QStringLiteral("Digits and the decimal point only: \"%1\" was not entered").arg(shown);
+    case KeyRefusal::TooLong:
+        return QStringLiteral("At most %1 characters here: \"%2\" was not entered").arg(QString::number(limit, 'g', 15), shown);
     case KeyRefusal::None:
         break;
     }

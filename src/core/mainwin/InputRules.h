@@ -6,8 +6,14 @@
 
 namespace brn {
 
-// Why a numeric box refused a key or a paste.
-enum class KeyRefusal { None, NotADigit, OverLimit };
+// Why a numeric box or a grid cell refused a key or a paste.
+enum class KeyRefusal {
+    None,
+    NotADigit,    // a whole-number box or cell
+    OverLimit,    // the number would pass the limit
+    NotANumber,   // a cell of numbers with decimals: neither a digit nor the point
+    TooLong,      // a cell's text would pass its most characters (the limit)
+};
 
 // What a numeric box shows after one typed character or one paste.
 struct KeyOutcome {
@@ -34,8 +40,9 @@ constexpr int BackspaceCode = 8;
 KeyOutcome NumericKeyRule(const BoxState &box, int charCode, double limit);
 // A paste into a numeric box: only digits, and the text it produces within the limit.
 KeyOutcome NumericPasteRule(const BoxState &box, const QString &pasted, double limit);
-// The status-line message for what a numeric box refused (typed is the character or the
-// pasted text), so that a dropped decimal point cannot turn 42.5 into 425 unnoticed.
+// The status-line message for what a numeric box or grid cell refused (typed is the
+// character or the pasted text), so that a dropped decimal point cannot turn 42.5 into 425
+// unnoticed.
 // Empty for control characters (Enter, Escape, the clipboard shortcuts): they are no typing.
 QString KeyRefusalText(KeyRefusal refusal, const QString &typed, double limit);
 

@@ -1,4 +1,5 @@
 #include "mainwin/LayoutForInventoryType.h"
+#include "charts/SizeClassTexts.h"
 #include "support/VbConversions.h"
 
 #include <cmath>
@@ -52,17 +53,6 @@ QString topHeader(const QString &from, const QString &tail)
     return QLatin1Char('\n') + from + Inch + tail + QLatin1Char('\n') + TonsPerAcre;
 }
 
-}
-
-int LargeClassCount(double break1, double break2, double break3)
-{
-    if (break1 == 0 && break2 == 0 && break3 == 0)
-        return 1;
-    if (break2 == 0 && break3 == 0)
-        return 2;
-    if (break3 == 0)
-        return 3;
-    return 4;
 }
 
 QVector<QString> LargeClassHeaders(const QVariant &break1, const QVariant &break2, const QVariant &break3)

@@ -39,9 +39,6 @@ struct InventoryLayout {
     QVector<ColumnLayout> plotColumns;
 };
 
-// The 3.1+ classes in use from the three class breaks (photo series): 1 to 4.
-int LargeClassCount(double break1, double break2, double break3);
-
 // The header texts of TPABrk4..TPABrk7 for a photo-series inventory and its breaks (the
 // stored values, Null read as 0); classes not in use get no text.
 QVector<QString> LargeClassHeaders(const QVariant &break1, const QVariant &break2, const QVariant &break3);

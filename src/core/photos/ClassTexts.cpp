@@ -1,4 +1,5 @@
 #include "photos/ClassTexts.h"
+#include "charts/SizeClassTexts.h"
 #include "support/VbConversions.h"
 
 #include <cmath>
@@ -7,13 +8,7 @@ namespace brn {
 
 int BreakCount(const BookBreaks &b)
 {
-    if (b.inches4 == 0 && b.inches5 == 0 && b.inches6 == 0)
-        return 0;
-    if (b.inches5 == 0 && b.inches6 == 0)
-        return 1;
-    if (b.inches6 == 0)
-        return 2;
-    return 3;
+    return LargeClassCount(b.inches4, b.inches5, b.inches6) - 1;
 }
 
 // A number in up to 15 significant digits, as the stored data were always shown.

@@ -11,7 +11,8 @@ struct BookBreaks {
     double inches6 = 0;
 };
 
-// Position of the last break that is not 0: 0 to 3.
+// Position of the last break that is not 0, 0 to 3: the classes in use less one
+// (LargeClassCount).
 int BreakCount(const BookBreaks &breaks);
 
 // A break as an upper class bound: a leading blank for a value that is not negative, no

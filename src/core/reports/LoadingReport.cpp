@@ -32,8 +32,7 @@ void writeSpeciesCaptions(ReportDocument &doc, const ReportFrame &frame, const Q
     doc.setCellText(1, 1, QStringLiteral("Species"));
     doc.setColSpan(CellRange::cell(1, 2), 5);
     doc.setCellText(1, 2, overClasses);
-    doc.setCellText(2, 2, Inches(QStringLiteral("3.1")) + u'-' + frame.gLargeClassTail[1]);
-    for (int k = 2; k <= 4; ++k)
+    for (int k = 1; k <= 4; ++k)
         doc.setCellText(2, 1 + k, frame.gLargeClassHead[k] + frame.gLargeClassTail[k]);
     doc.setCellText(2, 6, QStringLiteral("Total"));
 }

@@ -10,8 +10,8 @@ using namespace reports;
 void WriteNotesSection(AppState &state, ReportFrame &frame)
 {
     frame.AddReportLine(QStringLiteral(" "));
-    frame.AddReportLine(QStringLiteral("Notes:"));
-    frame.AddReportLine(QStringLiteral(" "));
+    frame.AddReportLine(QStringLiteral("Notes:"), true);
+    frame.AddReportLine(QStringLiteral(" "), true);
     ReportDocument &doc = frame.vspView();
     doc.startTable();
     doc.setColCount(1);

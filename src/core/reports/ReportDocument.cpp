@@ -4,6 +4,8 @@
 #include "reports/RtfWriter.h"
 #include "support/FileOps.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,6 +156,31 @@ void ReportDocument::newPage()
         onNewPage();
 }
 
+// Goes on to a new page for what does not fit on this one, taking along the paragraphs
+// kept with it from the foot of this page (unless they are all the page holds).
+void ReportDocument::newPageForWhatFollows()
+{
+    QList<PagePiece> &pieces = m_pages.last().pieces;
+    qsizetype from = pieces.size();
+    while (from > 0 && pieces[from - 1].kind == PagePiece::Text && pieces[from - 1].keepWithNext)
+        --from;
+    QList<PagePiece> carried;
+    if (from > 0) {
+        carried = pieces.mid(from);
+        pieces.remove(from, pieces.size() - from);
+    }
+    newPage();
+    if (carried.isEmpty())
+        return;
+    const double shift = m_y - carried.first().rect.top();
+    for (PagePiece &piece : carried) {
+        piece.rect.translate(0, shift);
+        m_pages.last().pieces.append(piece);
+    }
+    m_y = carried.last().rect.bottom();
+    m_lastBottomY = m_y;
+}
+
 void ReportDocument::pageBreak()
 {
     ensurePage();
@@ -194,19 +221,21 @@ void ReportDocument::paragraph(const QString &text)
     block.kind = Block::Paragraph;
     block.text = reportText(text);
     block.fontSize = fontSize;
+    block.keepWithNext = keepWithNext;
     m_blocks.append(block);
 
     const double width = pageRightX() - pageLeftX();
     const QStringList lines = ReportMeasures(fontName).of(fontSize, false).lines(block.text, width, AlignDefault);
     const double height = lines.size() * reportLineHeight(fontSize);
     if (m_y + height > bodyBottom() && m_y > bodyTop())
-        newPage();
+        newPageForWhatFollows();
     PagePiece piece;
     piece.kind = PagePiece::Text;
     piece.rect = QRectF(pageLeftX(), m_y, width, height);
     piece.text = text;
     piece.lines = lines;
     piece.fontSize = fontSize;
+    piece.keepWithNext = keepWithNext;
     m_pages.last().pieces.append(piece);
     m_y += height;
     m_lastBottomY = m_y;
@@ -397,21 +426,65 @@ void ReportDocument::layoutTable(ReportTable &table)
         return measures.of(table.cellPoints(cell), cell.bold())
                 .lines(cell.text, spanWidth(c, cell.colSpan) - 2 * CellPadX, cell.align);
     };
-    auto cellHeight = [&](const ReportCell &cell, int lines) {
-        return lines * reportLineHeight(table.cellPoints(cell)) + 2 * CellPadY;
+    auto lineHeight = [&](const ReportCell &cell) { return reportLineHeight(table.cellPoints(cell)); };
+    auto cellHeight = [&](const ReportCell &cell, int lines) { return lines * lineHeight(cell) + 2 * CellPadY; };
+    QVector<double> lefts(table.colCount + 1, left);
+    for (int c = 0; c < table.colCount; ++c)
+        lefts[c + 1] = lefts[c] + widths[c];
+
+    // The cells that start in a unit of rows: (row, column, column span) and their lines.
+    struct Owner { int row, col, span; QStringList lines; };
+    // Draws the owners of the unit of rows from `first` with the heights of its rows at the
+    // current position; reports their cells when `notify`.
+    auto place = [&](QList<Owner> &owners, int first, const QVector<double> &heights, bool notify) {
+        QVector<double> tops(heights.size());
+        double y = m_y;
+        for (int k = 0; k < heights.size(); ++k) {
+            tops[k] = y;
+            y += heights[k];
+        }
+        const int last = first + int(heights.size()) - 1;
+        for (Owner &o : owners) {
+            const ReportCell &cell = table.cells[o.row - 1][o.col];
+            const int end = std::min(o.row + std::max(cell.rowSpan, 1) - 1, last);
+            double h = 0;
+            for (int k = o.row; k <= end; ++k)
+                h += heights[k - first];
+            const double w = spanWidth(o.col, o.span);
+            if (w > 0) {   // a hidden column draws nothing
+                PagePiece piece;
+                piece.kind = PagePiece::Box;
+                piece.rect = QRectF(lefts[o.col], tops[o.row - first], w, h);
+                piece.text = cell.text;
+                piece.lines = std::move(o.lines);
+                piece.fontSize = table.cellPoints(cell);
+                piece.bold = cell.bold();
+                piece.align = cell.align;
+                piece.back = cell.back;
+                piece.border = table.border != 0;
+                m_pages.last().pieces.append(piece);
+            }
+            if (notify && onTableCellNotify)
+                onTableCellNotify(o.row, o.col + 1, cell.text);
+        }
+        m_y = y;
+        m_lastBottomY = y;
     };
 
     ReportProgressPhase progress(*this, QStringLiteral("Laying out the report"), table.rowCount);
     int r = 1;   // next row to place (1-based); rows may be inserted while laying out
     m_placedTableRows = 0;
     bool rowsOnPage = false;
+    // A row split over pages: its number (0 for none) and the lines of its cells, by
+    // column, still to be placed.
+    int splitRow = 0;
+    QHash<int, QStringList> linesLeft;
     // Columns covered by a row span from a placed row, down to this row.
     QVector<int> coveredUntil(table.colCount, 0);
     while (r <= table.rowCount) {
         progress.step(r, table.rowCount);
         // The unit of rows that spans tie together, starting at r, with the cells that
-        // start in it: (row, column, column span) and their lines.
-        struct Owner { int row, col, span; QStringList lines; };
+        // start in it.
         QList<Owner> owners;
         QVector<int> covered = coveredUntil;
         int last = r;
@@ -425,7 +498,12 @@ void ReportDocument::layoutTable(ReportTable &table)
                 for (int k = c; k < c + span; ++k)
                     covered[k] = std::max(covered[k], end);
                 last = std::max(last, end);
-                owners.append({rr, c, span, spanWidth(c, span) > 0 ? cellLines(cell, c) : QStringList()});
+                QStringList lines;
+                if (rr == splitRow)
+                    lines = linesLeft.value(c);
+                else if (spanWidth(c, span) > 0)
+                    lines = cellLines(cell, c);
+                owners.append({rr, c, span, std::move(lines)});
             }
         // Heights of the unit's rows: single-row cells first, then row spans make up the rest.
         QVector<double> heights(last - r + 1, 0);
@@ -453,53 +531,55 @@ void ReportDocument::layoutTable(ReportTable &table)
         for (double h : heights)
             unitHeight += h;
 
-        if (m_y + unitHeight > bodyBottom() && (rowsOnPage || m_y > bodyTop())) {
-            const int before = table.rowCount;
-            newPage();
-            rowsOnPage = false;
-            if (table.rowCount != before)
-                continue;   // inserted rows come first on the new page
+        if (m_y + unitHeight > bodyBottom()) {
+            if (last == r) {
+                // A single row: the lines that fit in what is left of the page stay here,
+                // the others go on at the top of the next page.
+                const double room = bodyBottom() - m_y - 2 * CellPadY;
+                QList<Owner> here;
+                QHash<int, QStringList> rest;
+                int placed = 0;
+                double height = 0;
+                for (const Owner &o : owners) {
+                    const ReportCell &cell = table.cells[o.row - 1][o.col];
+                    const int fit = std::clamp(int(std::floor(room / lineHeight(cell))), 0, int(o.lines.size()));
+                    placed += fit;
+                    height = std::max(height, cellHeight(cell, fit));
+                    here.append({o.row, o.col, o.span, o.lines.mid(0, fit)});
+                    rest.insert(o.col, o.lines.mid(fit));
+                }
+                if (placed > 0) {
+                    place(here, r, {height}, false);
+                    splitRow = r;
+                    linesLeft = std::move(rest);
+                    const int before = table.rowCount;
+                    newPage();
+                    rowsOnPage = false;
+                    // Rows inserted at the break (before the split row, which is reported
+                    // where it ends) come first on the new page.
+                    splitRow += table.rowCount - before;
+                    continue;
+                }
+            }
+            if (rowsOnPage || m_y > bodyTop()) {
+                const int before = table.rowCount;
+                newPageForWhatFollows();
+                rowsOnPage = false;
+                if (splitRow >= r)
+                    splitRow += table.rowCount - before;
+                continue;   // inserted rows come first on the new page; the unit is measured again
+            }
         }
 
-        // Place the unit.
-        QVector<double> tops(heights.size());
-        double y = m_y;
-        for (int k = 0; k < heights.size(); ++k) {
-            tops[k] = y;
-            y += heights[k];
-        }
-        QVector<double> lefts(table.colCount + 1, left);
-        for (int c = 0; c < table.colCount; ++c)
-            lefts[c + 1] = lefts[c] + widths[c];
-        for (Owner &o : owners) {
-            const ReportCell &cell = table.cells[o.row - 1][o.col];
-            const int end = std::min(o.row + std::max(cell.rowSpan, 1) - 1, last);
-            double h = 0;
-            for (int k = o.row; k <= end; ++k)
-                h += heights[k - r];
-            const double w = spanWidth(o.col, o.span);
-            if (w > 0) {   // a hidden column draws nothing
-                PagePiece piece;
-                piece.kind = PagePiece::Box;
-                piece.rect = QRectF(lefts[o.col], tops[o.row - r], w, h);
-                piece.text = cell.text;
-                piece.lines = std::move(o.lines);
-                piece.fontSize = table.cellPoints(cell);
-                piece.bold = cell.bold();
-                piece.align = cell.align;
-                piece.back = cell.back;
-                piece.border = table.border != 0;
-                m_pages.last().pieces.append(piece);
-            }
-            if (onTableCellNotify)
-                onTableCellNotify(o.row, o.col + 1, cell.text);
-        }
+        place(owners, r, heights, true);
         for (int c = 0; c < table.colCount; ++c)
             coveredUntil[c] = std::max(coveredUntil[c], std::min(covered[c], last));
-        m_y = y;
-        m_lastBottomY = y;
         rowsOnPage = true;
         m_placedTableRows += last - r + 1;
+        if (splitRow >= r && splitRow <= last) {
+            table.rowsSplit.insert(splitRow);   // rows inserted later all follow it
+            splitRow = 0;
+        }
         r = last + 1;
     }
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -53,6 +54,7 @@ struct ReportTable {
     QVector<QVector<ReportCell>> cells;   // [row - 1][col - 1]
     int headerRows = 0;
     int headRows = 0;            // leading title and caption rows, repeated on every page
+    QSet<int> rowsSplit;         // rows (from 1) the layout split over pages
     // Set by the layout: the widths drawn (twips) and the scale of every font size, below
     // 1 only when the page cannot hold the widest entries at the sizes asked for.
     QVector<double> laidWidths;
@@ -83,6 +85,7 @@ struct PagePiece {
     int align = AlignDefault;
     QColor back;
     bool border = false;
+    bool keepWithNext = false;   // a paragraph that goes to the next page with what follows it
     QImage picture;
 };
 
@@ -99,6 +102,7 @@ public:
         enum Kind { Paragraph, Table, PageBreak, Picture, Raw } kind = Paragraph;
         QString text;            // paragraph text or raw RTF
         double fontSize = 10;
+        bool keepWithNext = false;
         std::shared_ptr<ReportTable> table;
         QImage picture;
         QRectF pictureRect;
@@ -130,6 +134,9 @@ public:
     QString exportFile;
     int exportFormat = 0;          // 4 = RTF
     double currentY = 0;           // 0 = top of the page's body
+    // Paragraphs written while set (a heading and the blank line under it) never stay
+    // alone at the foot of a page: they go on to the next page with what follows them.
+    bool keepWithNext = false;
 
     double pageLeftX() const { return marginLeft; }
     double pageRightX() const { return paperWidth - marginRight; }
@@ -175,7 +182,9 @@ public:
 
     // Raised while endTable lays a table out: newPage when it goes on to a new page,
     // tableCellNotify for every cell placed. Rows that the newPage handler inserts after
-    // the last reported row are laid out next, at the top of the new page.
+    // the last reported row are laid out next, at the top of the new page. A row taller
+    // than what is left of the page is split between two lines of its text and goes on
+    // at the top of the next page; its cells are reported once, where the row ends.
     std::function<void()> onNewPage;
     std::function<void(int row, int col, const QString &text)> onTableCellNotify;
     // Progress of long work on the document (laying out a table, writing the RTF or the
@@ -196,6 +205,7 @@ public:
 
 private:
     void newPage();
+    void newPageForWhatFollows();
     void ensurePage();
     void layoutTable(ReportTable &table);
     template <class F> void forRange(const CellRange &range, F apply);

@@ -21,6 +21,24 @@ bool IsRtfReportPath(const QString &path)
     return QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
 }
 
+QString ReportSavePath(const QString &typed, const QString &filter, int filterIndex)
+{
+    const QFileInfo name(typed);
+    if (typed.isEmpty() || !name.suffix().isEmpty())
+        return typed;
+    const auto filters = parseDialogFilter(filter);
+    if (filterIndex < 1 || filterIndex > filters.size())
+        return typed;
+    // The first pattern of the filter ("*.rtf"), when it names one suffix.
+    const QString pattern = filters[filterIndex - 1].second.section(u';', 0, 0).trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return typed;
+    const QString suffix = pattern.mid(2);
+    if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?'))
+        return typed;
+    return typed.endsWith(u'.') ? typed + suffix : typed + u'.' + suffix;
+}
+
 SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document, const QString &path)
 {
     SaveReportResult result;

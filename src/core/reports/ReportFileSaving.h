@@ -22,6 +22,12 @@ struct SaveReportResult {
 // "rtf" in any letter case; the folders on the way do not count.
 bool IsRtfReportPath(const QString &path);
 
+// The path a report is saved under, from the name typed in the save dialog and the filter
+// chosen there (filter text and 1-based index, as in FileDialogRequest): a file name
+// without a suffix gets the chosen filter's, so "area" with the RTF filter becomes
+// "area.rtf"; a name with a suffix of its own keeps it. The format follows this path.
+QString ReportSavePath(const QString &typed, const QString &filter, int filterIndex);
+
 // Saves the previewed report: a path that IsRtfReportPath gets a copy of
 // tmp_BRN3.rtf of the program folder, any other path the document as PDF. An existing
 // file is replaced only after the user agrees, and a failed or cancelled write leaves it

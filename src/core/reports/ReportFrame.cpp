@@ -17,11 +17,16 @@ namespace brn {
 
 namespace {
 
-const QString PageField = QStringLiteral("{\\field{\\*\\fldinst PAGE}}");
+// The page number as a field with a result: without one, a word processor shows the
+// number in its own default font instead of the footer's.
+const QString PageField = QStringLiteral("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}");
 const QString RtfPreamble = QStringLiteral("\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 "
                                            "{\\fonttbl{\\f999 {{fname}};}}\\li0\\tqc\\tx{{center}}\\tqr\\tx{{right}}\\tx1500\\f999\\fs{{fsize}}");
 const QString PartsTemplate = QStringLiteral(" {{left}}{{center}}{{right}}\\par }}");
-const QString LandscapeCodes = QStringLiteral("\\paperw15840\\paperh12240\\margl1000\\margr1000\\margt2200\\margb1440\\landscape");
+// The header starts a quarter inch from the top, so that its seven lines end above the
+// page body: a word processor would otherwise push the body down to the header's rule.
+const QString LandscapeCodes =
+        QStringLiteral("\\paperw15840\\paperh12240\\margl1000\\margr1000\\margt2200\\margb1440\\landscape\\headery360");
 const QString ReportFont = QStringLiteral("DejaVu Sans");
 
 }
@@ -184,13 +189,15 @@ void ReportFrame::WriteRtfHeaderFooter(ReportDocument &doc, const QString &heade
     }
 }
 
-void ReportFrame::AddReportLine(const QString &text)
+void ReportFrame::AddReportLine(const QString &text, bool keepWithNext)
 {
     ReportDocument &doc = vspView();
     QString line = text;
     line.replace(QLatin1Char('^'), QLatin1Char('"'));
     doc.fontSize = 8;
+    doc.keepWithNext = keepWithNext;
     doc.paragraph(line);
+    doc.keepWithNext = false;
 }
 
 QString ReportFrame::PadText(const QString &value, int width)

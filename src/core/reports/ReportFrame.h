@@ -53,7 +53,9 @@ public:
     // Frame operations.
     void PrepareReportDocument(bool landscape);
     void SetReportPageHeader(const QString &title);
-    void AddReportLine(const QString &text);
+    // keepWithNext: a heading (or the blank line under it) that never stays alone at the
+    // foot of a page.
+    void AddReportLine(const QString &text, bool keepWithNext = false);
     static QString PadText(const QString &value, int width);
     // Ends the document, copies tmp_kvlrpt.rtf to tmp_BRN3.rtf and shows the preview
     // modally. False (with the reason) when the export could not be written or copied;

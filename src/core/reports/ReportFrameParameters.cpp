@@ -1,6 +1,7 @@
 #include "reports/ReportFrame.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
+#include "charts/SizeClassTexts.h"
 #include "support/VbConversions.h"
 
 #include <QLocale>
@@ -42,14 +43,21 @@ void ReportFrame::BuildClassCaptions()
     const QVariant b1 = area.eof() ? QVariant() : area.value(QStringLiteral("Lrgebrk1"));
     const QVariant b2 = area.eof() ? QVariant() : area.value(QStringLiteral("Lrgebrk2"));
     const QVariant b3 = area.eof() ? QVariant() : area.value(QStringLiteral("Lrgebrk3"));
-    gLargeClassHead[1] = QStringLiteral("3.1") + In + QStringLiteral("-");
-    gLargeClassTail[1] = breakText(b1, 0) + In;
-    gLargeClassHead[2] = breakText(b1, 0.1) + In + QStringLiteral("-");
-    gLargeClassTail[2] = breakText(b2, 0) + In;
-    gLargeClassHead[3] = breakText(b2, 0.1) + In + QStringLiteral("-");
-    gLargeClassTail[3] = breakText(b3, 0) + In;
-    gLargeClassHead[4] = QStringLiteral(" ");
-    gLargeClassTail[4] = breakText(b3, 0.1) + In + QStringLiteral("+");
+    const QVariant breaks[4] = {QVariant(), b1, b2, b3};
+    const int inUse = LargeClassCount(vb::toDouble(b1), vb::toDouble(b2), vb::toDouble(b3));
+    for (int n = 1; n <= 4; ++n) {
+        const QString start = n == 1 ? QStringLiteral("3.1") : breakText(breaks[n - 1], 0.1);
+        if (n < inUse) {
+            gLargeClassHead[n] = start + In + QStringLiteral("-");
+            gLargeClassTail[n] = breakText(breaks[n], 0) + In;
+        } else if (n == inUse) {   // the open class, captioned as the last class always was
+            gLargeClassHead[n] = QStringLiteral(" ");
+            gLargeClassTail[n] = start + In + QStringLiteral("+");
+        } else {
+            gLargeClassHead[n].clear();
+            gLargeClassTail[n].clear();
+        }
+    }
 }
 
 void ReportFrame::WriteParametersBlock(ParametersVariant variant)
@@ -126,29 +134,17 @@ void ReportFrame::WriteParametersBlock(ParametersVariant variant)
         doc.setCellText(row, c0 + 2, end + In);
     };
     auto openRow = [&](int row, const QString &start) { doc.setCellText(row, c0, start + In + QStringLiteral("+")); };
-    if (photo) {
-        // Zero tests on the leading number; after the first open-ended row a zero break
-        // leaves its row empty.
-        bool open = false;
-        for (int n = 1; n <= 3; ++n) {
-            const QString start = n == 1 ? QStringLiteral("3.1") : captionNumber(b[n - 1] + 0.1);
-            if (vb::Val(t[n]) != 0) {
-                closedRow(3 + n, start, t[n]);
-            } else if (!open) {
-                openRow(3 + n, start);
-                open = true;
-            }
-        }
-    } else {
-        for (int n = 1; n <= 3; ++n) {
-            const QString start = n == 1 ? QStringLiteral("3.1") : captionNumber(b[n - 1] + 0.1);
-            if (b[n] != 0)
-                closedRow(3 + n, start, t[n]);
-            else
-                openRow(3 + n, start);
-        }
-        if (b[3] != 0)
-            openRow(7, captionNumber(b[3] + 0.1));
+    // The photo-series block tests a break for 0 on its leading number; the classes in use
+    // are those of every other class caption. The photo-series table has no row for the
+    // open class above a third break.
+    auto zeroTest = [&](int n) { return photo ? vb::Val(t[n]) : b[n]; };
+    const int inUse = LargeClassCount(zeroTest(1), zeroTest(2), zeroTest(3));
+    for (int n = 1; n <= inUse && 3 + n <= layout.rows; ++n) {
+        const QString start = n == 1 ? QStringLiteral("3.1") : captionNumber(b[n - 1] + 0.1);
+        if (n < inUse)
+            closedRow(3 + n, start, t[n]);
+        else
+            openRow(3 + n, start);
     }
 
     // Composition rows, one per species slot.

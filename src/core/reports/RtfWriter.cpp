@@ -78,9 +78,16 @@ private:
     QList<QRgb> m_colours;
 };
 
-// A table as RTF rows with the widths the layout gave it. The head rows are marked as
-// table header rows, which the reader repeats on every page; the blocks that repeat them
-// on the laid-out pages are left out.
+// What ends a table before a page break: a word processor drops a page break that
+// follows a table directly, so a small empty paragraph stands between them.
+const QByteArray PageBreakAfterTable = "\\pard\\plain\\fs2\\par\n\\page\n";
+
+// A table as RTF rows with the widths the layout gave it. Where the laid-out table goes
+// on to a new page with its title and captions again, the RTF breaks the page there too
+// and goes on with a table of its own that starts with those rows: every word processor
+// shows the captions on every page, also one that does not repeat header rows itself. The
+// head rows of each part are marked as header rows for those that do. A row the layout
+// split over pages may be split by the reader too; every other row is kept whole.
 void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours, ReportProgressPhase &progress)
 {
     const QVector<double> &widths = table.laidWidths;
@@ -106,12 +113,15 @@ void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours
     const QByteArray side = "\\brdrs\\brdrw" + twips(CellRuleTwips);
     const QByteArray border = table.border ? "\\clbrdrt" + side + "\\clbrdrl" + side + "\\clbrdrb" + side + "\\clbrdrr" + side
                                            : QByteArray();
+    auto repeated = [&](int r) { return table.colCount > 0 && table.cells[r][0].repeatedHead; };
     for (int r = 0; r < table.rowCount; ++r) {
         progress.step(r);
-        if (table.colCount > 0 && table.cells[r][0].repeatedHead)
-            continue;
-        QByteArray defs = "\\trowd" + gap + "\\trleft0\\trkeep";
-        if (r < table.headRows)
+        if (repeated(r) && r > 0 && !repeated(r - 1))
+            out += PageBreakAfterTable;
+        QByteArray defs = "\\trowd" + gap + "\\trleft0";
+        if (!table.rowsSplit.contains(r + 1))
+            defs += "\\trkeep";
+        if (r < table.headRows || repeated(r))
             defs += "\\trhdr";
         QByteArray body;
         double x = 0;
@@ -172,16 +182,18 @@ QByteArray documentRtfBytes(const ReportDocument &document)
 {
     ColourTable colours;
     QByteArray body;
+    ReportDocument::Block::Kind previous = ReportDocument::Block::Raw;
     for (const ReportDocument::Block &block : document.blocks()) {
         switch (block.kind) {
         case ReportDocument::Block::Raw:
             body += block.text.toLatin1() + '\n';
             break;
         case ReportDocument::Block::Paragraph:
-            body += "\\pard\\plain\\f0\\fs" + halfPoints(block.fontSize) + ' ' + bodyText(block.text) + "\\par\n";
+            body += "\\pard\\plain\\f0\\fs" + halfPoints(block.fontSize) + (block.keepWithNext ? "\\keepn " : " ")
+                    + bodyText(block.text) + "\\par\n";
             break;
         case ReportDocument::Block::PageBreak:
-            body += "\\page\n";
+            body += previous == ReportDocument::Block::Table ? PageBreakAfterTable : QByteArray("\\page\n");
             break;
         case ReportDocument::Block::Table: {
             ReportProgressPhase rowsOf(document, QStringLiteral("Writing the RTF copy"), block.table->rowCount);
@@ -192,8 +204,13 @@ QByteArray documentRtfBytes(const ReportDocument &document)
             body += pictureRtf(block.picture, block.pictureRect);
             break;
         }
+        if (block.kind != ReportDocument::Block::Raw)
+            previous = block.kind;
     }
+    // The page header and footer name their font by the number of their own font table
+    // (RtfHeaderFont), which not every reader takes: the document's table names it too.
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss " + rtfEscape(document.fontName).toLatin1()
+           + ";}{\\f" + QByteArray::number(RtfHeaderFont) + "\\fswiss " + rtfEscape(document.headerFontName).toLatin1()
            + ";}}" + colours.text() + '\n' + body + "}\n";
 }
 

@@ -5,6 +5,9 @@ namespace brn {
 
 class ReportDocument;
 
+// The number of the font of the page header and footer groups.
+inline constexpr int RtfHeaderFont = 999;
+
 // RTF text of a report document: the raw export texts and the content blocks in the
 // order they were written.
 QString documentToRtf(const ReportDocument &document);

@@ -17,11 +17,13 @@ bool ScriptedDialogs::answerFile(Shown::Kind kind, FileDialogRequest &request)
     m_shown.append({kind, request.title, MsgButtons::Ok, MsgIcon::None, request.title, request});
     if (m_files.empty())
         return false;
-    const QString path = m_files.front();
+    const auto [path, filterIndex] = m_files.front();
     m_files.pop_front();
     if (path.isEmpty())
         return false;
     request.fileName = path;
+    if (filterIndex > 0)
+        request.filterIndex = filterIndex;
     return true;
 }
 

@@ -19,9 +19,10 @@ public:
     };
 
     // Queued answers: messages take the next queued answer (Ok when none is queued,
-    // or the default given); file dialogs take the next queued path (empty = cancel).
+    // or the default given); file dialogs take the next queued path (empty = cancel),
+    // chosen with the filter of that number (0 leaves the one the dialog offered).
     void queueAnswer(MsgAnswer answer) { m_answers.push_back(answer); }
-    void queueFile(const QString &path) { m_files.push_back(path); }
+    void queueFile(const QString &path, int filterIndex = 0) { m_files.push_back({path, filterIndex}); }
     void setDefaultAnswer(MsgAnswer answer) { m_default = answer; }
 
     bool openFile(FileDialogRequest &request) override;
@@ -39,7 +40,7 @@ protected:
 private:
     bool answerFile(Shown::Kind kind, FileDialogRequest &request);
     std::deque<MsgAnswer> m_answers;
-    std::deque<QString> m_files;
+    std::deque<QPair<QString, int>> m_files;
     MsgAnswer m_default = MsgAnswer::Ok;
     QList<Shown> m_shown;
 };

@@ -12,7 +12,7 @@ enum class MsgAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 struct FileDialogRequest {
     QString title;
     QString filter;          // "Text (*.ki3)|*.ki3|" form: description and pattern pairs split by '|'
-    int filterIndex = 1;     // 1-based
+    int filterIndex = 1;     // 1-based: the filter offered first (in) and the one chosen (out)
     QString initialFolder;
     QString fileName;        // proposed name (in) and chosen full path (out)
     QString defaultSuffix;   // appended when the user types a name without one

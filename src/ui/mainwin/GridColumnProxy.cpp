@@ -1,6 +1,9 @@
 #include "mainwin/GridColumnProxy.h"
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
@@ -88,9 +91,33 @@ void ApplyColumnWidths(QTableView *view, const GridColumns &columns)
     const double scale = std::max(1.0, view->horizontalHeader()->fontMetrics().averageCharWidth() / 5.0);
     for (int i = 0; i < columns.size(); ++i) {
         view->setColumnHidden(i, !columns[i].visible);
-        if (columns[i].widthTwips > 0)
-            view->setColumnWidth(i, int(TwipsToPixels(columns[i].widthTwips, dpi) * scale));
+        if (columns[i].widthTwips <= 0)
+            continue;
+        int width = int(TwipsToPixels(columns[i].widthTwips, dpi) * scale);
+        // Plot 10000 reads "10000", not "10…".
+        if (!columns[i].editMask.isEmpty())
+            width = std::max(width, DigitsWidth(view, int(columns[i].editMask.size())));
+        view->setColumnWidth(i, width);
     }
+}
+
+int DigitsWidth(const QTableView *view, int digits)
+{
+    const QFontMetrics metrics(view->font());
+    QChar widest = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+            widest = QChar(d);
+    // The cell's text margins as the style lays them out, and the grid line.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = metrics;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    option.text = QString(digits, widest);
+    const QSize size = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view);
+    return size.width() + (view->showGrid() ? 1 : 0);
 }
 
 }

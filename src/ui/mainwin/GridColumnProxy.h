@@ -38,7 +38,10 @@ private:
     std::function<bool(int)> m_gate;
 };
 
-// Widths and visibility of the columns as described, on a view showing a GridColumnProxy.
+// Widths and visibility of the columns as described, on a view showing a GridColumnProxy;
+// a column with an edit mask is at least as wide as its mask's digits need (DigitsWidth).
 void ApplyColumnWidths(QTableView *view, const GridColumns &columns);
+// The column width in which a cell of the view shows this many digits whole, not elided.
+int DigitsWidth(const QTableView *view, int digits);
 
 }

@@ -1,4 +1,5 @@
 #include "mainwin/GridDelegate.h"
+#include "mainwin/GridSetup.h"
 #include "support/VbConversions.h"
 
 #include <QAbstractItemView>
@@ -51,15 +52,43 @@ const GridColumn *GridDelegate::column(const QModelIndex &index) const
     return &m_columns[index.column()];
 }
 
+CellKeyVerdict GridDelegate::checkTypedText(const QModelIndex &index, const QString &current, int replacedLength,
+                                            const QString &typed) const
+{
+    const KeyRule rule = m_hooks.keyRule ? m_hooks.keyRule(index) : KeyRule::AnyKey;
+    const GridColumn *c = column(index);
+    return CheckTypedText(rule, current, replacedLength, typed, c ? c->editMask : QString(), c ? c->dataWidth : 0);
+}
+
 bool GridDelegate::acceptsKey(const QModelIndex &index, const QString &current, int replacedLength,
                               const QString &typed) const
 {
-    const KeyRule rule = m_hooks.keyRule ? m_hooks.keyRule(index) : KeyRule::AnyKey;
-    for (QChar c : typed)
-        if (!KeyPasses(rule, c))
-            return false;
-    const GridColumn *c = column(index);
-    return !c || TypedTextFits(current, replacedLength, typed, c->editMask, c->dataWidth);
+    return checkTypedText(index, current, replacedLength, typed).accepted();
+}
+
+bool GridDelegate::takesTypedText(const QModelIndex &index, const QString &current, int replacedLength,
+                                  const QString &typed)
+{
+    const CellKeyVerdict verdict = checkTypedText(index, current, replacedLength, typed);
+    if (verdict.accepted())
+        return true;
+    const QString message = KeyRefusalText(verdict.refusal, typed, verdict.limit);
+    if (!message.isEmpty())
+        emit keyRefused(index, message);
+    return false;
+}
+
+void GridDelegate::holdStatus(const QModelIndex &cell, bool untilEditEnds)
+{
+    m_held = {cell.row(), cell.column(), untilEditEnds};
+    emit statusHeld();
+}
+
+void GridDelegate::releaseStatus(bool clear) const
+{
+    // Called from Qt's const editor hooks: the hold is the delegate's own state.
+    m_held = {};
+    emit const_cast<GridDelegate *>(this)->statusReleased(clear);
 }
 
 QString GridDelegate::cellText(const QModelIndex &index) const
@@ -117,6 +146,8 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
 {
     QStyledItemDelegate::destroyEditor(editor, index);
+    if (m_held.untilEditEnds && m_held.holds(index))
+        releaseStatus(false);
     if (m_hooks.editEnded)
         m_hooks.editEnded(index);
 }
@@ -200,6 +231,15 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
     auto *line = qobject_cast<QLineEdit *>(watched);
     if (line && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (const int direction = ControlTabDirection(key)) {
+            // Out of the grid: the cell is stored as Tab would store it.
+            auto *view = qobject_cast<QAbstractItemView *>(line->parentWidget() ? line->parentWidget()->parentWidget() : nullptr);
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+            if (view)
+                FocusNextControl(view, direction > 0);
+            return true;
+        }
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && m_hooks.leavesOnTab) {
             const QModelIndex index = editorIndex(line);
             if (m_hooks.leavesOnTab(index)) {
@@ -210,9 +250,13 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
             }
         }
         const QString typed = key->text();
+        if (m_held.row >= 0 && !typed.isEmpty() && !m_held.holds(editorIndex(line)) && key->key() != Qt::Key_Tab
+            && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter
+            && key->key() != Qt::Key_Escape)
+            releaseStatus(true);   // the user edits another cell: the message goes
         const bool character = !typed.isEmpty() && typed.at(0).unicode() >= 32
                                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (character && !acceptsKey(editorIndex(line), line->text(), int(line->selectedText().size()), typed))
+        if (character && !takesTypedText(editorIndex(line), line->text(), int(line->selectedText().size()), typed))
             return true;   // a refused key is dropped
     }
     return QStyledItemDelegate::eventFilter(watched, event);

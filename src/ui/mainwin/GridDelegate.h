@@ -38,6 +38,13 @@ public:
 
     // Whether a typed character may go into the cell (key rule, mask and data width).
     bool acceptsKey(const QModelIndex &index, const QString &current, int replacedLength, const QString &typed) const;
+    // The same, saying why a refused text was not entered (keyRefused).
+    bool takesTypedText(const QModelIndex &index, const QString &current, int replacedLength, const QString &typed);
+
+    // The message now on the status line is this cell's: the grid's keys leave it there
+    // until a key edits another cell or, with untilEditEnds, until this cell's edit ends
+    // (statusHeld, then statusReleased).
+    void holdStatus(const QModelIndex &cell, bool untilEditEnds);
     // The cell's text as the column shows it.
     QString cellText(const QModelIndex &index) const;
     // The cell button's area within a cell of this rectangle.
@@ -55,6 +62,12 @@ public:
 
 signals:
     void buttonClicked(const QModelIndex &index);
+    // A typed character or text was not entered into this cell, for the reason given.
+    void keyRefused(const QModelIndex &index, const QString &message);
+    // Keys in this grid leave the status line as it is (holdStatus) / no longer do; with
+    // clear, a key edited another cell and the held message is to go.
+    void statusHeld();
+    void statusReleased(bool clear);
     // Tab left this cell's editor after its text was committed (see Hooks::leavesOnTab).
     void tabbedOut(const QModelIndex &index);
 
@@ -65,9 +78,20 @@ protected:
 private:
     const GridColumn *column(const QModelIndex &index) const;
     QModelIndex editorIndex(QWidget *editor) const;
+    CellKeyVerdict checkTypedText(const QModelIndex &index, const QString &current, int replacedLength,
+                                  const QString &typed) const;
+    void releaseStatus(bool clear) const;
 
     GridColumns m_columns;
     Hooks m_hooks;
+    // The cell whose message the status line holds (row -1: none).
+    struct HeldStatus {
+        int row = -1;
+        int column = -1;
+        bool untilEditEnds = false;
+        bool holds(const QModelIndex &index) const { return index.row() == row && index.column() == column; }
+    };
+    mutable HeldStatus m_held;
 };
 
 // A stored value as the editor starts with it: numbers without grouping, as stored.

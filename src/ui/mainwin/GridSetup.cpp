@@ -3,12 +3,38 @@
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 
 namespace brn {
+
+namespace {
+
+// Ctrl+Tab on a grid with no cell open.
+class ControlTabFilter : public QObject {
+public:
+    explicit ControlTabFilter(QAbstractItemView *grid) : QObject(grid), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != m_grid)
+            return false;
+        const int direction = ControlTabDirection(static_cast<QKeyEvent *>(event));
+        if (direction == 0)
+            return false;
+        FocusNextControl(m_grid, direction > 0);
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_grid;
+};
+
+}
 
 QStringList GridFields(const GridColumns &columns)
 {
@@ -42,6 +68,7 @@ void SetUpGridBehaviour(QTableView *view, GridDelegate *delegate)
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
     view->setTabKeyNavigation(true);
+    view->installEventFilter(new ControlTabFilter(view));
     view->setWordWrap(false);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     view->horizontalHeader()->setSectionsMovable(false);
@@ -81,14 +108,35 @@ void CommitOpenEditor(QAbstractItemView *view)
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-bool RefusesKeyOutsideEditor(const QAbstractItemView *view, const GridDelegate *delegate, const QKeyEvent *key)
+bool RefusesKeyOutsideEditor(const QAbstractItemView *view, GridDelegate *delegate, const QKeyEvent *key)
 {
     const QModelIndex current = view->currentIndex();
     const QString typed = key->text();
     return current.isValid() && !typed.isEmpty() && typed.at(0).unicode() >= 32
            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
            && (view->model()->flags(current) & Qt::ItemIsEditable)
-           && !delegate->acceptsKey(current, QString(), 0, typed);
+           && !delegate->takesTypedText(current, QString(), 0, typed);
+}
+
+int ControlTabDirection(const QKeyEvent *key)
+{
+    if (!(key->modifiers() & Qt::ControlModifier) || (key->modifiers() & Qt::AltModifier))
+        return 0;
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))
+        return -1;
+    return key->key() == Qt::Key_Tab ? 1 : 0;
+}
+
+void FocusNextControl(QAbstractItemView *grid, bool forward)
+{
+    // The window moves its focus on from its focus widget, the grid, as on a Tab that no
+    // control took.
+    QWidget *window = grid->window();
+    if (window->focusWidget() != grid)
+        grid->setFocus(Qt::OtherFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(window, &tab);
 }
 
 }

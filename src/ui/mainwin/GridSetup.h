@@ -30,7 +30,8 @@ struct GridModels {
 GridModels AdoptGridModels(QTableView *view, const GridColumns &columns, QObject *owner);
 
 // The grid's editing behaviour: the delegate, one current cell at a time (no row sets),
-// typing or F2 or a double click to edit, Tab from cell to cell, fixed row heights.
+// typing or F2 or a double click to edit, Tab from cell to cell (Ctrl+Tab and Ctrl+Shift+Tab
+// on to the next and previous control), fixed row heights.
 void SetUpGridBehaviour(QTableView *view, GridDelegate *delegate);
 
 // A grid controller's set-up: its models (as AdoptGridModels), the delegate given the
@@ -43,7 +44,14 @@ QLineEdit *OpenEditor(const QAbstractItemView *view);
 // Stores and closes the cell editor that is open in a grid, if any.
 void CommitOpenEditor(QAbstractItemView *view);
 // Whether a character typed on the grid (no editor open) is one the current cell cannot
-// take: such a key opens no cell.
-bool RefusesKeyOutsideEditor(const QAbstractItemView *view, const GridDelegate *delegate, const QKeyEvent *key);
+// take: such a key opens no cell, and the delegate says why (GridDelegate::keyRefused).
+bool RefusesKeyOutsideEditor(const QAbstractItemView *view, GridDelegate *delegate, const QKeyEvent *key);
+
+// Ctrl+Tab (1) and Ctrl+Shift+Tab (-1): the keys that leave a grid, whose Tab moves from
+// cell to cell; 0 for any other key.
+int ControlTabDirection(const QKeyEvent *key);
+// Moves the focus from a grid to the next or previous control of its window, as Tab does
+// between other controls.
+void FocusNextControl(QAbstractItemView *grid, bool forward);
 
 }

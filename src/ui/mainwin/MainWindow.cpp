@@ -1,6 +1,7 @@
 #include "mainwin/MainWindow.h"
 #include "mainwin/FlatLook.h"
 #include "mainwin/GridColumnProxy.h"
+#include "mainwin/GridDelegate.h"
 #include "mainwin/InputRules.h"
 #include "mainwin/MainCommands.h"
 #include "mainwin/NotesWindow.h"
@@ -103,6 +104,8 @@ MainWindow::~MainWindow()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    // The focus moves while the child widgets are destroyed, after this window's members.
+    disconnect(m_focusWatch);
     // The grid controllers filter events of the grids and the pick list: they go first,
     // taking their filters with them, before any widget is destroyed.
     delete m_plotGrid;
@@ -131,6 +134,12 @@ void MainWindow::connectGrids()
     // The parameter block's Notes button marks the inventory as needing a calculation.
     connect(cmdNotes, &QPushButton::clicked, this, [this] { RunNotesButtonCommand(m_state, this); });
     connect(m_plotGrid, &PlotGridController::deletePlotEnabled, cmdDeletePlot, &QPushButton::setEnabled);
+    // A grid's cell message stays while the user goes on in that grid.
+    for (QTableView *grid : {grdPlot, grdMaterial}) {
+        auto *delegate = grid == grdPlot ? m_plotGrid->delegate() : m_pieceGrid->delegate();
+        connect(delegate, &GridDelegate::statusHeld, this, [this, grid] { keepStatusFor(grid); });
+        connect(delegate, &GridDelegate::statusReleased, this, [this, grid](bool clear) { letGoOfStatus(grid, clear); });
+    }
     connect(m_plotGrid, &PlotGridController::photoDialogRequested, this, [this] {
         if (showPhotoDialogHandler)
             showPhotoDialogHandler();
@@ -318,9 +327,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // the cell's editor, after the cell's start-of-edit message was shown.
         if (widget && widget == QApplication::focusWidget() && widget->window() == this && event->spontaneous()) {
             auto *key = static_cast<QKeyEvent *>(event);
-            // Not over a refusal in the box being typed in: the keys after a refused
-            // decimal point would wipe the one message that tells why 42.5 reads 425.
-            if (!key->text().isEmpty() && widget != m_keyRefusalSource)
+            // Not over a refusal in the box or grid being typed in: the keys after a
+            // refused decimal point would wipe the one message that tells why 42.5 reads 425.
+            if (!key->text().isEmpty() && !keysKeepStatus(widget))
                 showStatus(StatusMode::StatusClear, QString());
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 // Enter moves on as Tab does, once the control has had the key.
@@ -537,6 +546,7 @@ void MainWindow::commitGridEdits()
 
 void MainWindow::showStatus(StatusMode mode, const QString &text)
 {
+    m_statusKeeper = nullptr;   // a new message is nobody's until a keeper claims it
     switch (mode) {
     case StatusMode::StatusInfo:
         lblStatus->setVisible(true);

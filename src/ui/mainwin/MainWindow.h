@@ -220,6 +220,12 @@ private:
     void onDateEditingFinished();
     // A numeric box refused a key: the message stays while the user types on in that box.
     void showKeyRefusal(QWidget *keySource, const QString &message);
+    // Keys to keeper, or to a control inside it, leave the status line's message as it is,
+    // until the focus leaves keeper, another message is shown or keeper lets go (clear: the
+    // message goes too).
+    void keepStatusFor(QWidget *keeper);
+    void letGoOfStatus(QWidget *keeper, bool clear);
+    bool keysKeepStatus(const QWidget *receiver) const;
     void cmdCalendar_Click();
     void calDate_DateClick(const QDate &date);
     void onTabMainChanged(int to);
@@ -235,7 +241,8 @@ private:
     bool m_centred = false;
     int m_tabMainCurrent = 0;
     bool m_inTabSwitch = false;
-    QPointer<QWidget> m_keyRefusalSource;   // the box whose refusal the status line shows
+    QPointer<QWidget> m_statusKeeper;   // the box or grid whose message the status line shows
+    QMetaObject::Connection m_focusWatch;   // ends before the members it uses go
     QHash<QString, QAction *> m_barButtons;
     RecordsetModel *m_plotModel = nullptr;
     RecordsetModel *m_materialModel = nullptr;

@@ -95,7 +95,10 @@ void MainWindow::connectInputRules()
     connect(calDate, &QCalendarWidget::activated, this, [this](QDate date) { calDate_DateClick(date); });
 
     // A refusal's message lasts until the user moves on to another control.
-    connect(qApp, &QApplication::focusChanged, this, [this] { m_keyRefusalSource = nullptr; });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!keysKeepStatus(now))
+            m_statusKeeper = nullptr;
+    });
 
     connect(chk3PlusLens, &QCheckBox::stateChanged, this, [this] { chk3PlusLens_Click(); });
     connect(opt431, &QRadioButton::clicked, this, [this] { SetNeedsCalc(m_state); });
@@ -105,7 +108,26 @@ void MainWindow::connectInputRules()
 void MainWindow::showKeyRefusal(QWidget *keySource, const QString &message)
 {
     showStatus(StatusMode::StatusError, message);
-    m_keyRefusalSource = keySource;
+    keepStatusFor(keySource);
+}
+
+void MainWindow::keepStatusFor(QWidget *keeper)
+{
+    m_statusKeeper = keeper;
+}
+
+void MainWindow::letGoOfStatus(QWidget *keeper, bool clear)
+{
+    if (!keeper || m_statusKeeper != keeper)
+        return;   // its message has gone already
+    m_statusKeeper = nullptr;
+    if (clear)
+        showStatus(StatusMode::StatusClear, QString());
+}
+
+bool MainWindow::keysKeepStatus(const QWidget *receiver) const
+{
+    return m_statusKeeper && receiver && (receiver == m_statusKeeper || m_statusKeeper->isAncestorOf(receiver));
 }
 
 void MainWindow::onTextChangedNeedsCalc(QLineEdit *box)

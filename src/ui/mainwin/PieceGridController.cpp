@@ -45,6 +45,11 @@ PieceGridController::PieceGridController(AppState &state, QTableView *grdMateria
     m_proxy = models.columns;
 
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PieceGridController::onModelReset);
+    // A refused key's reason stays on the status line while the cell's edit lasts.
+    connect(m_delegate, &GridDelegate::keyRefused, this, [this](const QModelIndex &index, const QString &message) {
+        ShowStatus(m_state, StatusMode::StatusError, message);
+        m_delegate->holdStatus(index, true);
+    });
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index) {
         m_view->setCurrentIndex(index);
         showSpeciesList();
@@ -243,7 +248,9 @@ void PieceGridController::commitText(const QModelIndex &index, const QString &te
     const bool numeric = keyRule(index) != KeyRule::AnyKey;
     const CellVerdict verdict = CheckPieceCell(field, numeric, text, logLengthsChecked());
     if (!verdict.accepted) {
+        // The cell keeps its old value; why stays said until another cell is edited.
         ShowStatus(m_state, StatusMode::StatusError, verdict.message);
+        m_delegate->holdStatus(index, false);
         return;
     }
     if (!m_proxy->setData(index, verdict.value))

@@ -55,6 +55,11 @@ PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QOb
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlotGridController::onCurrentChanged);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PlotGridController::onModelReset);
+    // A refused key's reason stays on the status line while the cell's edit lasts.
+    connect(m_delegate, &GridDelegate::keyRefused, this, [this](const QModelIndex &index, const QString &message) {
+        ShowStatus(m_state, StatusMode::StatusError, message);
+        m_delegate->holdStatus(index, true);
+    });
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index) {
         if (m_state.gInventoryType != InventoryKind::PhotoSeries)
             return;
@@ -180,6 +185,14 @@ void PlotGridController::appendPlotWithPieces()
     m_following = true;
     m_view->setCurrentIndex(m_proxy->index(m_state.gRsPlot.position(), columnOfField(PlotNumberField)));
     m_following = false;
+    showCurrentRowWhole();
+}
+
+void PlotGridController::showCurrentRowWhole()
+{
+    // The new last row is not yet in the grid's scroll range, which the view updates later.
+    m_view->doItemsLayout();
+    m_view->scrollTo(m_view->currentIndex(), QAbstractItemView::EnsureVisible);
 }
 
 void PlotGridController::addPlot()
@@ -199,6 +212,7 @@ void PlotGridController::duplicatePlot()
         appendPlotWithPieces();
         CopyPlotValues(m_state.gRsPlot, source);
         showCurrentPlot();
+        showCurrentRowWhole();
     } catch (const Error &e) {
         ShowStatus(m_state, StatusMode::StatusError,
                    QStringLiteral("Can't duplicate. Select a plot first. ") + e.description());
@@ -275,7 +289,9 @@ void PlotGridController::commitText(const QModelIndex &index, const QString &tex
     const bool numeric = keyRule(index) != KeyRule::AnyKey;
     const CellVerdict verdict = CheckPlotCell(m_state.gInventoryType, field, numeric, text);
     if (!verdict.accepted) {
+        // The cell keeps its old value; why stays said until another cell is edited.
         ShowStatus(m_state, StatusMode::StatusError, verdict.message);
+        m_delegate->holdStatus(index, false);
         return;
     }
     if (!m_proxy->setData(index, verdict.value)) {

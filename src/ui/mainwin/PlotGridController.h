@@ -75,6 +75,8 @@ protected:
 
 private:
     void appendPlotWithPieces();
+    // Scrolls the current row fully into view once the grid knows all its rows.
+    void showCurrentRowWhole();
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     bool beforeEdit(const QModelIndex &index);
     void commitText(const QModelIndex &index, const QString &text);

@@ -91,11 +91,12 @@ void ReportPreviewWindow::cmdSave_Click()
     request.initialFolder = folder;
     if (!m_state.dialogs->saveFile(request) || request.fileName.isEmpty())
         return;
-    const SaveReportResult result = SaveReportFile(m_state, m_document, request.fileName);
+    const QString path = ReportSavePath(request.fileName, request.filter, request.filterIndex);
+    const SaveReportResult result = SaveReportFile(m_state, m_document, path);
     // A save that did not happen is said, with its cause, so nobody relies on a missing file.
     if (result.outcome == SaveReportResult::Failed)
-        m_state.dialogs->message(QStringLiteral("The report could not be saved as ") + request.fileName
-                                         + QStringLiteral("\n") + result.error,
+        m_state.dialogs->message(QStringLiteral("The report could not be saved as ") + path + QStringLiteral("\n")
+                                         + result.error,
                                  MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

@@ -74,6 +74,9 @@ bool QtDialogs::runFileDialog(FileDialogRequest &request, bool save)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.fileName = dialog.selectedFiles().first();
+    const qsizetype chosenFilter = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+    if (chosenFilter >= 0)
+        request.filterIndex = int(chosenFilter) + 1;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace brn;
@@ -158,4 +159,62 @@ QString pdfText(const QString &pdf)
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
         return QString();
     return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression tag(QStringLiteral(
+            "<page |<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page")))
+            ++page;
+        else
+            words << PdfWord{page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)};
+    }
+    return words;
+}
+
+QStringList pdfFonts(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdffonts"), {pdf});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    QStringList fonts;
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(2))
+        fonts << line.section(u' ', 0, 0);
+    return fonts;
+}
+
+QString officeProgram()
+{
+    for (const char *name : {"soffice", "libreoffice"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+bool officeToPdf(const QStringList &rtfFiles, const QString &folder, QString *error)
+{
+    QProcess convert;
+    convert.start(officeProgram(), QStringList{QStringLiteral("-env:UserInstallation=file://") + folder + QStringLiteral("/profile"),
+                                               QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                               QStringLiteral("pdf"), QStringLiteral("--outdir"), folder}
+                                           + rtfFiles);
+    if (!convert.waitForFinished(240000) || convert.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(convert.readAllStandardError());
+        return false;
+    }
+    return true;
 }

@@ -31,3 +31,19 @@ QStringList documentNumbers(const brn::ReportDocument &document, bool withRepeat
 QStringList missingTokens(const QStringList &expected, const QStringList &actual);
 // The text of a PDF file through pdftotext (pages split by form feeds); empty on failure.
 QString pdfText(const QString &pdf);
+
+// A word of a PDF page as pdftotext -bbox gives it: page from 1, top and bottom in points
+// from the page's top edge.
+struct PdfWord {
+    int page;
+    double top, bottom;
+    QString text;
+};
+QList<PdfWord> pdfWords(const QString &pdf);
+// The fonts a PDF file uses, as pdffonts names them.
+QStringList pdfFonts(const QString &pdf);
+// LibreOffice's program, empty when it is not installed.
+QString officeProgram();
+// Converts RTF files to PDF files of the same names in `folder` with LibreOffice headless,
+// in one run with a profile of its own (runs side by side do not share one).
+bool officeToPdf(const QStringList &rtfFiles, const QString &folder, QString *error);

@@ -9,11 +9,11 @@
 #include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace brn;
 
@@ -98,23 +98,24 @@ QStringList runsOutsideTheirCells(const ReportDocument &doc, int page)
 }
 
 // The notes typed with control characters and three kinds of line end: shown as three
-// lines without the control characters (the loading report of planar intercepts has none).
+// lines without the control characters, in order, a page break between two of them or not
+// (the loading report of planar intercepts has none).
 bool notesShownWhole(const ReportCase &c, const QString &text)
 {
     if (QString::fromLatin1(c.name).startsWith(QLatin1String("PI loading")))
         return !text.contains(QLatin1String("Windy"));
-    static const QRegularExpression notes(QStringLiteral("Windy day, fog and rain \\{x\\} \\\\ 6\" logs *\\n+ *plot 3 burnt *\\n+ *plot 5 wet"));
-    return notes.match(text).hasMatch();
-}
-
-QString officeProgram()
-{
-    for (const char *name : {"soffice", "libreoffice"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty())
-            return found;
+    static const QRegularExpression lines[] = {
+        QRegularExpression(QStringLiteral("^ *Windy day, fog and rain \\{x\\} \\\\ 6\" logs *$"), QRegularExpression::MultilineOption),
+        QRegularExpression(QStringLiteral("^ *plot 3 burnt *$"), QRegularExpression::MultilineOption),
+        QRegularExpression(QStringLiteral("^ *plot 5 wet *$"), QRegularExpression::MultilineOption)};
+    qsizetype from = 0;
+    for (const QRegularExpression &line : lines) {
+        const QRegularExpressionMatch m = line.match(text, from);
+        if (!m.hasMatch())
+            return false;
+        from = m.capturedEnd();
     }
-    return QString();
+    return true;
 }
 
 }
@@ -162,15 +163,15 @@ private slots:
     }
 
     // The saved RTF as LibreOffice lays it out: every number whole and control characters
-    // typed into the notes no obstacle; the plot table's title and captions marked as the
-    // rows a word processor repeats. (LibreOffice 7.4 neither reads nor writes that mark in
-    // RTF, though it repeats the same rows from a .docx, so its pages cannot show it.)
+    // typed into the notes no obstacle; the plot table's title and captions at the top of
+    // every page it runs on, also in a word processor that does not repeat header rows
+    // (LibreOffice 7.4 reads no header-row mark in RTF); the page breaks of the report kept;
+    // the page number in the footer's font; the header's rule clear of the page body.
     void rtfReadsWholeInAWordProcessor_data() { addCases(); }
     void rtfReadsWholeInAWordProcessor()
     {
         QFETCH(int, index);
-        const QString office = officeProgram();
-        if (office.isEmpty())
+        if (officeProgram().isEmpty())
             QSKIP("LibreOffice is not installed (scripts/setup.sh installs it)");
         const ReportCase c = reportCases().at(index);
         ReportContentFixture f(kindOf(c.inventory));
@@ -188,15 +189,11 @@ private slots:
             QVERIFY2(uchar(ch) >= 0x20 || ch == '\n' || ch == '\r' || ch == '\t', "a control byte in the RTF");
         QVERIFY(bytes.contains("\\trhdr"));
 
-        QProcess convert;
-        // A profile of its own, so runs side by side do not share one.
-        convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                               QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                               QStringLiteral("--outdir"), dir.path(), rtf});
-        QVERIFY(convert.waitForFinished(180000));
-        QCOMPARE(convert.exitCode(), 0);
-        const QString text = pdfText(dir.filePath(QStringLiteral("report.pdf")));
-        QVERIFY2(!text.isEmpty(), convert.readAllStandardError().constData());
+        QString error;
+        QVERIFY2(officeToPdf({rtf}, dir.path(), &error), qPrintable(error));
+        const QString officePdf = dir.filePath(QStringLiteral("report.pdf"));
+        const QString text = pdfText(officePdf);
+        QVERIFY(!text.isEmpty());
         QVERIFY2(notesShownWhole(c, text), qPrintable(text.right(300)));
 
         const QStringList missing = missingTokens(documentNumbers(doc, false), numberTokens(text));
@@ -223,11 +220,55 @@ private slots:
             if (rows[i].startsWith("\\trowd"))
                 marks << QString::number(rows[i].contains("\\trhdr"));
         QCOMPARE(marks.join(u' '), (QStringList(plotTable->headRows, QStringLiteral("1")) << QStringLiteral("0")).join(u' '));
+        // So are the title and captions that begin each continued page of the table.
         qsizetype headRows = 0;
         for (const ReportDocument::Block &block : doc.blocks())
-            if (block.kind == ReportDocument::Block::Table)
+            if (block.kind == ReportDocument::Block::Table) {
                 headRows += block.table->headRows;
+                for (int r = 1; r <= block.table->rowCount; ++r)
+                    headRows += block.table->at(r, 1).repeatedHead;
+            }
         QCOMPARE(bytes.count("\\trhdr"), headRows);
+
+        // Every page the plot table runs on begins with its title, in LibreOffice as on the
+        // report's own pages.
+        int titledPages = 0;
+        for (const ReportPage &page : doc.pages())
+            titledPages += std::any_of(page.pieces.cbegin(), page.pieces.cend(),
+                                       [&](const PagePiece &piece) { return piece.text == title; });
+        const QList<PdfWord> words = pdfWords(officePdf);
+        const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+        const QRegularExpression titleLine(QStringLiteral("^ *") + QRegularExpression::escape(title) + QStringLiteral(" *$"),
+                                           QRegularExpression::MultilineOption);
+        QCOMPARE(int(std::count_if(pages.cbegin(), pages.cend(),
+                                   [&](const QString &page) { return titleLine.match(page).hasMatch(); })),
+                 titledPages);
+        QVERIFY(titledPages >= (QString::fromLatin1(c.name).endsWith(QLatin1String("64 plots")) ? 2 : 1));
+
+        // The piece-count tables begin a page of their own: the break after a table holds.
+        const QRegularExpression species(QStringLiteral("^ *Species Delineation *$"), QRegularExpression::MultilineOption);
+        const QRegularExpression pieceCount(QStringLiteral("^ *Piece Count *$"), QRegularExpression::MultilineOption);
+        for (const QString &page : pages)
+            QVERIFY(!(species.match(page).hasMatch() && pieceCount.match(page).hasMatch()));
+        if (title == QLatin1String("Fuel Loading and Depth Results") && kindOf(c.inventory) == InventoryKind::PlanarIntercept)
+            QVERIFY(std::any_of(pages.cbegin(), pages.cend(), [&](const QString &page) { return pieceCount.match(page).hasMatch(); }));
+
+        // One font family throughout, the page number's included.
+        const QStringList fonts = pdfFonts(officePdf);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &font : fonts)
+            QVERIFY2(font.contains(QLatin1String("DejaVuSans")), qPrintable(fonts.join(u' ')));
+
+        // The header's rule ends above the page body, which begins where the report's does.
+        const double bodyTop = doc.bodyTop() / 20;
+        int rules = 0;
+        for (const PdfWord &word : words) {
+            if (!word.text.startsWith(QLatin1String("_____")))
+                continue;
+            ++rules;
+            QVERIFY2(word.bottom < bodyTop - 3, qPrintable(QStringLiteral("page %1: %2 pt").arg(word.page).arg(word.bottom)));
+        }
+        QCOMPARE(rules, int(pages.size()));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "ReportContentFixture.h"
 #include "inventory/Connection.h"
 #include "reports/PhotoSeriesReport.h"
+#include "support/FakeMainWindow.h"
 #include "support/FormatFixed.h"
 
 #include <QtTest>
@@ -56,6 +57,53 @@ private slots:
         const QStringList lines = f.paragraphs();
         QCOMPARE(lines.mid(lines.size() - 3), QStringList({" ", "Notes:", " "}));
         QCOMPARE(f.tables().last()->at(1, 1).text, QStringLiteral("Windy day"));
+    }
+
+    // The class columns of the plot table are headed as the parameter block on the same
+    // page names the classes: a break of 0 ends them, the class above the last break is
+    // the open one, and the columns after it keep their values under no caption.
+    void classCaptionsAgreeWithParameterBlock_data()
+    {
+        QTest::addColumn<QVariantList>("breaks");
+        QTest::addColumn<QStringList>("captions");   // plot table columns 7 to 10
+        QTest::addColumn<QStringList>("blockRows");  // parameter block rows 4 to 6, columns 1 to 3
+        QTest::newRow("book of two breaks") << QVariantList{5.5, 10.5, 0}
+                                           << QStringList{"3.1\"-\r5.5\"", "5.6\"-\r10.5\"", " \r10.6\"+", "\r"}
+                                           << QStringList{"3.1\"|-|5.5\"", "5.6\"|-|10.5\"", "10.6\"+||"};
+        QTest::newRow("book of one break") << QVariantList{9, 0, 0} << QStringList{"3.1\"-\r9\"", " \r9.1\"+", "\r", "\r"}
+                                          << QStringList{"3.1\"|-|9\"", "9.1\"+||", "||"};
+        QTest::newRow("book of three breaks") << QVariantList{6, 9, 20}
+                                             << QStringList{"3.1\"-\r6\"", "6.1\"-\r9\"", "9.1\"-\r20\"", " \r20.1\"+"}
+                                             << QStringList{"3.1\"|-|6\"", "6.1\"|-|9\"", "9.1\"|-|20\""};
+    }
+    void classCaptionsAgreeWithParameterBlock()
+    {
+        QFETCH(QVariantList, breaks);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, blockRows);
+        ReportContentFixture f(InventoryKind::PhotoSeries);
+        f.setArea({{"Lrgebrk1", breaks[0]}, {"Lrgebrk2", breaks[1]}, {"Lrgebrk3", breaks[2]}, {"InventoryType", "SB"}});
+        // The main window shows the stored breaks in its boxes.
+        f.folder.window->texts[AreaControl::LrgeWdyBp1] = breaks[0].toString();
+        f.folder.window->texts[AreaControl::LrgeWdyBp2] = breaks[1].toString();
+        f.folder.window->texts[AreaControl::LrgeWdyBp3] = breaks[2].toString();
+        f.addPlot({{"PlotNumber", 1}, {"BookLabel", "GTR-1"}, {"TPABrk4", 1}, {"TPABrk5", 2}, {"TPABrk6", 3}, {"TPABrk7", 4}});
+        f.calculated();
+        WritePSLoadingReport(f.state, f.frame);
+
+        const ReportTable &block = *f.tables().at(0);
+        QStringList rows;
+        for (int r = 4; r <= 6; ++r)
+            rows << block.at(r, 1).text + "|" + block.at(r, 2).text + "|" + block.at(r, 3).text;
+        QCOMPARE(rows, blockRows);
+        const ReportTable &plots = *f.tables().at(1);
+        QCOMPARE(ReportContentFixture::row(plots, 4).mid(6, 4), captions);
+        QCOMPARE(ReportContentFixture::row(plots, 6).mid(6, 4), QStringList({"   1.00", "   2.00", "   3.00", "   4.00"}));
+        for (const ReportTable *table : f.tables())
+            for (const QString &text : ReportContentFixture::rowTexts(*table))
+                QVERIFY2(!text.contains(QStringLiteral("-0\"")) && !text.contains(QStringLiteral("|0.1\"+"))
+                             && !text.contains(QStringLiteral("\r0.1\"+")),
+                         qPrintable(text));
     }
 
     // Every total of the report equals what the calculation stored, plot by plot and for

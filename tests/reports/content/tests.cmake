@@ -19,3 +19,7 @@ target_include_directories(test_report_pages PRIVATE ${CMAKE_CURRENT_LIST_DIR}/.
 brn_add_test(test_report_cancel SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_cancel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
 target_include_directories(test_report_cancel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
+brn_add_test(test_report_long_rows SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_long_rows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
+target_include_directories(test_report_long_rows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
+set_tests_properties(test_report_long_rows PROPERTIES TIMEOUT 600)
