@@ -18,13 +18,10 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
-<<<<<<< HEAD
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
-=======
-#include <cstdio>
 #include <unistd.h>
->>>>>>> lock-save
 
 using namespace brn;
 using namespace fixtures;
