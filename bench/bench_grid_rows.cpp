@@ -108,8 +108,9 @@ Round measure(const QString &path)
         state.gRsPlot.setPosition((i * 104729) % plotCount);
         ReloadPieces(state);
     });
+    const CellKind slopeCell{KeyRule::DigitsAndPoint, QString(), 3};   // the slope cell: a REAL field three wide
     f[Check] = millisecondsPer(10000, [&](int i) {
-        CheckPlotCell(InventoryKind::PlanarIntercept, QStringLiteral("TrnsSlope"), true, QString::number(i % 100));
+        CheckPlotCell(InventoryKind::PlanarIntercept, QStringLiteral("TrnsSlope"), slopeCell, QString::number(i % 100));
     });
     const qint64 lastPlot = state.gConnInventory.scalar(QStringLiteral("SELECT max(ID) FROM Plot")).toLongLong();
     f[Add] = millisecondsPer(100, [&](int) { AppendPlot(state); });

@@ -1,203 +1,236 @@
-// Laying out, exporting to RTF and writing the PDF of a loading report of many plots, at
-// each plot count given (default 1000 and 10000). Timed: the table's layout (the report's
-// end of table and the lines after it), the RTF export, and the PDF written from the laid
-// out pages; the table's cells are filled before the timer starts. Each report runs in a
-// fresh process of its own, as the first report of a session does: after any earlier
-// report in the same process the same PDF takes the same instructions but some 10,000
-// more page faults (the C allocator trims and regrows its heap around the PDF writer's
-// buffer for each page), so figures from one process depend on what ran before. The sizes
-// run in turn after one untimed process each. No floor: the goal compares sizes, layout + PDF at 10,000 plots at
-// most 11x the same at 1,000. Every figure is min/median/max of the runs (at least five).
-// Usage: bench_report_layout [--runs R] [-o PATH] [plots ...]   (-o leaves the last PDF at PATH)
+// The real reports of a calculated planar-intercept inventory at each plot count given
+// (default 1000 and 10000): the "Planar Intercept Output" (parameters, the plot loading
+// table with the area statistics, the species tables, the piece-count table and its
+// species table, as log lengths are entered) and the input-data report. The inventory is
+// of the calculation benchmark's shape (CalcInventory.h), calculated and saved by the
+// Calculate command in the real main window (offscreen platform) before any timing.
+// Timed, for each report in a process of its own that has opened the inventory in the main
+// window (untimed): the report written (its cells read from the file and filled, its tables
+// laid out into pages), the RTF export (the document ended), and the PDF written from the
+// laid out pages; with the process's peak memory (getrusage ru_maxrss) and its rise during
+// the report. A fresh process for each report, as the first report of a session: in one
+// process what ran before changes the figures (the C allocator trims and regrows its heap
+// around the PDF writer's buffer). The sizes and reports run in turn after one untimed
+// process each. No floor: the goal compares sizes, the whole report (written + RTF + PDF)
+// at 10,000 plots at most 11x the same at 1,000. Every figure is min/median/max of the
+// runs (at least five), ratios taken run by run.
+// Usage: bench_report_layout [--runs R] [--report loading|input] [-o FOLDER] [plots ...]
+//   (--report times that report alone, default both; -o leaves the last PDFs there)
+#include "CalcInventory.h"
+#include "OpenProgram.h"
+#include "ProcessMemory.h"
+#include "ProgramFolderCopy.h"
 #include "Spread.h"
 #include "inventory/AppState.h"
+#include "inventory/SystemHelpers.h"
+#include "mainwin/CommandsCalc.h"
+#include "mainwin/CommandsFile.h"
+#include "mainwin/MainCommands.h"
+#include "mainwin/MainWindow.h"
+#include "reports/InputDataReport.h"
+#include "reports/LoadingReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
 #include "reports/ReportFrame.h"
-#include "support/FormatFixed.h"
+#include "startup/ProgramWindows.h"
+#include "startup/StartupDispatch.h"
+#include "startup/StartupFolders.h"
+#include "support/Error.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SettingsStore.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
-#include <sys/resource.h>
 
 using namespace brn;
 
 namespace {
 
-struct Timing {
-    int plots = 0, pages = 0;
-    qint64 layout = 0, rtf = 0, pdf = 0, rtfBytes = 0;
-};
+enum Report { Loading, InputData };
+const char *const ReportNames[] = {"Planar Intercept Output", "input data"};
 
-Timing run(const QString &folder, int plots, const QString &pdf)
+// Calculates and saves the inventory as the Calculate command and Save do.
+int calculateOnce(const QString &programFolder, const QString &settingsFile, const QString &inventory)
 {
-    AppState state;
-    state.useProgramFolder(folder);
-    ReportFrame frame(state);
-    Timing t;
-    t.plots = plots;
+    bench::OpenProgram program(programFolder, settingsFile, inventory);
+    SetNeedsCalc(program.state);
+    if (CalculateCommand(program.state, *program.window->commands()) != CalcLoadingOutcome::Done)
+        bench::fail(QStringLiteral("the Calculate command did not complete: ") + program.dialogs.lastMessage());
+    if (!SaveCommand(program.state))
+        bench::fail(QStringLiteral("the calculated inventory was not saved: ") + program.dialogs.lastMessage());
+    return 0;
+}
 
-    frame.PrepareReportDocument(true);
-    frame.SetReportPageHeader(PILoadingTitle);
-    frame.AddReportLine(QStringLiteral("Inventory Parameters:"));
-    frame.AddReportLine(QStringLiteral(" "));
-    ReportDocument &doc = frame.vspView();
-    const QString heads[] = {"", "3.1\"-", "6.1\"-", "9.1\"-", " "};
-    const QString tails[] = {"", "6\"", "9\"", "20\"", "20.1\"+"};
-    for (int k = 1; k <= 4; ++k) {
-        frame.gLargeClassHead[k] = heads[k];
-        frame.gLargeClassTail[k] = tails[k];
-    }
-    frame.gCurrentPlotTable = PILoadingPlotTable;
-    doc.startTable();
-    doc.setTableBorder(7);
-    doc.setColCount(16);
-    doc.setRowCount(plots);
-    for (int c = 1; c <= 16; ++c)
-        doc.setColWidth(c, c == 1 ? 800 : 700);
-    for (int r = 1; r <= plots; ++r) {
-        doc.setCellText(r, 1, FormatFixed(r, 3, 0));
-        for (int c = 2; c <= 16; ++c)
-            doc.setCellText(r, c, FormatFixed((r * 37 + c * 11) % 99991 / 10.0, 4, 2));
-    }
-    doc.setCellFontSize(CellRange::whole(), 8);
-    doc.setCellAlign(CellRange::whole(), AlignRightCode);
-    doc.insertRows(1, 1);
-    doc.setColSpan(CellRange::cell(1, 1), 16);
-    doc.setCellText(1, 1, QStringLiteral("Fuel Loading and Depth Results"));
-    doc.setCellAlign(CellRange::row(1), AlignCentreCode);
-    doc.setCellBackColor(CellRange::row(1), reportGrey());
-    doc.setTableHeadRows(1);
-
+// One report in this process; prints "<written ms> <RTF ms> <PDF ms> <pages> <RTF bytes>
+// <peak MiB> <rise MiB>".
+int reportOnce(const QString &programFolder, const QString &settingsFile, const QString &inventory, Report report,
+               const QString &pdf)
+{
+    bench::OpenProgram program(programFolder, settingsFile, inventory);
+    ReportFrame frame(program.state);
+    QTemporaryDir dir;
+    bench::resetHighWater();
+    const double before = bench::highWaterMiB();
     QElapsedTimer timer;
     timer.start();
-    frame.beginPlotTable();
-    doc.endTable();
-    frame.endPlotTable();
-    frame.AddReportLine(QStringLiteral("Needle loading 1.25 t/ac; diameters in inches (^)"));
-    t.layout = timer.restart();
-    doc.endDocument();
-    t.rtf = timer.restart();
-    t.rtfBytes = QFileInfo(doc.exportFile).size();
-
-    QString error;
-    if (!writeReportPdf(doc, pdf, &error)) {
-        std::fprintf(stderr, "PDF failed: %s\n", qPrintable(error));
-        std::exit(1);
+    qint64 written = 0, rtf = 0, pdfMs = 0;
+    try {
+        if (report == Loading)
+            WritePILoadingReport(program.state, frame);
+        else
+            WritePIInputReport(program.state, frame);
+        written = timer.restart();
+        frame.vspView().endDocument();
+        rtf = timer.restart();
+    } catch (const Error &e) {
+        bench::fail(e.errorLine());
     }
-    t.pdf = timer.elapsed();
-    t.pages = doc.pageCount();
-    return t;
-}
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-// One report in this process; prints its figures on one line.
-int runOnce(int plots, const QString &pdf)
-{
-    QTemporaryDir dir;
-    const Timing t = run(dir.path(), plots, pdf.isEmpty() ? dir.filePath(QStringLiteral("bench.pdf")) : pdf);
-    std::printf("%lld %lld %lld %d %lld %ld\n", static_cast<long long>(t.layout), static_cast<long long>(t.rtf),
-                static_cast<long long>(t.pdf), t.pages, static_cast<long long>(t.rtfBytes), peakMegabytes());
+    const ReportDocument &doc = frame.vspView();
+    QString error;
+    if (!writeReportPdf(doc, pdf.isEmpty() ? dir.filePath(QStringLiteral("report.pdf")) : pdf, &error))
+        bench::fail(QStringLiteral("PDF failed: ") + error);
+    pdfMs = timer.elapsed();
+    std::printf("%lld %lld %lld %d %lld %.1f %.1f\n", static_cast<long long>(written), static_cast<long long>(rtf),
+                static_cast<long long>(pdfMs), doc.pageCount(),
+                static_cast<long long>(QFileInfo(doc.exportFile).size()), bench::lifetimePeakMiB(), bench::highWaterMiB() - before);
+    std::fflush(stdout);
     return 0;
 }
 
 struct Runs {
-    int plots = 0, pages = 0;
+    int plots = 0;
+    Report report = Loading;
+    QString inventory;
+    int pages = 0;
     qint64 rtfBytes = 0;
-    std::vector<double> layout, rtf, pdf, layoutAndPdf, peak;
+    std::vector<double> written, rtf, pdf, whole, peak, rise;
 };
 
-void runInChild(Runs &runs, const QString &pdf, bool counted)
+QStringList runChild(const QStringList &arguments, int fields)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), QString::number(runs.plots), pdf});
-    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        std::fprintf(stderr, "a report of %d plots failed\n", runs.plots);
-        std::exit(1);
-    }
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(1800000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        bench::fail(QStringLiteral("%1 failed").arg(arguments.join(u' ')));
     const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
-    if (parts.size() != 6) {
-        std::fprintf(stderr, "a report of %d plots printed no figures\n", runs.plots);
-        std::exit(1);
-    }
+    if (fields > 0 && parts.size() != fields)
+        bench::fail(QStringLiteral("%1 printed no figures").arg(arguments.join(u' ')));
+    return parts;
+}
+
+void runReport(Runs &runs, const QString &programFolder, const QString &settingsFile, const QString &pdf, bool counted)
+{
+    const QStringList parts = runChild({QStringLiteral("--one-report"), programFolder, settingsFile, runs.inventory,
+                                        QString::number(int(runs.report)), pdf}, 7);
     if (!counted)
         return;
-    runs.layout.push_back(parts[0].toDouble());
+    runs.written.push_back(parts[0].toDouble());
     runs.rtf.push_back(parts[1].toDouble());
     runs.pdf.push_back(parts[2].toDouble());
-    runs.layoutAndPdf.push_back(parts[0].toDouble() + parts[2].toDouble());
+    runs.whole.push_back(parts[0].toDouble() + parts[1].toDouble() + parts[2].toDouble());
     runs.pages = parts[3].toInt();
     runs.rtfBytes = parts[4].toLongLong();
     runs.peak.push_back(parts[5].toDouble());
+    runs.rise.push_back(parts[6].toDouble());
 }
 
 }
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--one"))
-        return runOnce(args.value(1).toInt(), args.value(2));
+    if (args.value(0) == QLatin1String("--calculate"))
+        return calculateOnce(args.value(1), args.value(2), args.value(3));
+    if (args.value(0) == QLatin1String("--one-report"))
+        return reportOnce(args.value(1), args.value(2), args.value(3), Report(args.value(4).toInt()), args.value(5));
 
     QList<int> counts;
     QString keep;
     int runCount = 5;
+    QList<Report> reports = {Loading, InputData};
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("-o") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--report") && i + 1 < args.size())
+            reports = {args[++i] == QLatin1String("input") ? InputData : Loading};
+        else if (args[i] == QLatin1String("-o") && i + 1 < args.size())
             keep = QFileInfo(args[++i]).absoluteFilePath();
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runCount = std::max(5, args[++i].toInt());
+        else if (const int plots = args[i].toInt(); plots > 0)
+            counts << plots;
         else
-            counts << args[i].toInt();
+            bench::fail(QStringLiteral("Usage: bench_report_layout [--runs R] [--report loading|input] [-o FOLDER] [plots ...]"));
     }
     if (counts.isEmpty())
         counts = {1000, 10000};
 
+    QTemporaryDir dir;
+    const bench::BuiltProgram built = bench::copyBuiltProgram(dir);
+    const QString &example = built.example;
+    const QString &programFolder = built.folder;
+    const QString settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+
     std::vector<Runs> all;
     for (const int plots : counts) {
-        Runs runs;
-        runs.plots = plots;
-        all.push_back(runs);
+        const QString inventory = dir.filePath(QStringLiteral("report%1.ki3").arg(plots));
+        bench::buildCalcInventory(example, inventory, plots);
+        runChild({QStringLiteral("--calculate"), programFolder, settingsFile, inventory}, 0);
+        for (const Report report : reports) {
+            Runs runs;
+            runs.plots = plots;
+            runs.report = report;
+            runs.inventory = inventory;
+            all.push_back(runs);
+        }
     }
     for (Runs &runs : all)
-        runInChild(runs, {}, false);
+        runReport(runs, programFolder, settingsFile, {}, false);
     for (int r = 0; r < runCount; ++r)
         for (int k = 0; k < int(all.size()); ++k) {
-            // Every other round the other way round, so no size always follows another.
+            // Every other round the other way round, so no size or report always follows another.
             Runs &runs = all[r % 2 ? all.size() - 1 - k : k];
-            const bool last = r == runCount - 1 && &runs == &all.back();
-            runInChild(runs, last ? keep : QString(), true);
+            const QString pdf = !keep.isEmpty() && r == runCount - 1
+                                  ? QDir(keep).filePath(QStringLiteral("report%1-%2.pdf").arg(runs.plots).arg(int(runs.report)))
+                                  : QString();
+            runReport(runs, programFolder, settingsFile, pdf, true);
         }
 
-    std::printf("each report in a fresh process, %d runs of each size in turn after one untimed run each;\n"
-                "milliseconds as min/median/max\n", runCount);
+    std::printf("each report in a process of its own, %d runs of each in turn after one untimed run each;\n"
+                "milliseconds and MiB as min/median/max\n", runCount);
     for (const Runs &r : all)
-        std::printf("%6d plots, %4d pages: layout %s, RTF export %s (%lld KB), PDF %s, layout+PDF %s; "
-                    "peak memory %s MB\n",
-                    r.plots, r.pages, bench::text(r.layout, 0).c_str(), bench::text(r.rtf, 0).c_str(),
-                    static_cast<long long>(r.rtfBytes / 1024), bench::text(r.pdf, 0).c_str(),
-                    bench::text(r.layoutAndPdf, 0).c_str(), bench::text(r.peak, 0).c_str());
-    if (all.size() > 1) {
-        const Runs &a = all.front(), &b = all.back();
-        std::printf("%d plots against %d, run by run (goal for layout+PDF: at most 11x): layout+PDF %s x, RTF %s x\n",
-                    b.plots, a.plots, bench::text(bench::ratios(b.layoutAndPdf, a.layoutAndPdf), 1).c_str(),
-                    bench::text(bench::ratios(b.rtf, a.rtf), 1).c_str());
-    }
+        std::printf("%-24s %6d plots, %4d pages: written %s, RTF %s (%lld KB), PDF %s, whole %s;\n"
+                    "%38s peak %s MiB, rise during the report %s MiB\n",
+                    ReportNames[r.report], r.plots, r.pages, bench::text(r.written, 0).c_str(),
+                    bench::text(r.rtf, 0).c_str(), static_cast<long long>(r.rtfBytes / 1024),
+                    bench::text(r.pdf, 0).c_str(), bench::text(r.whole, 0).c_str(), "", bench::text(r.peak, 0).c_str(),
+                    bench::text(r.rise, 0).c_str());
+    if (counts.size() > 1)
+        for (const Report report : reports) {
+            const Runs *a = nullptr, *b = nullptr;
+            for (const Runs &r : all)
+                if (r.report == report) {
+                    if (!a)
+                        a = &r;
+                    b = &r;
+                }
+            std::printf("%s, %d plots against %d, run by run (goal for the whole: at most 11x): whole %s x, "
+                        "written %s x, RTF %s x, PDF %s x, peak %s x\n",
+                        ReportNames[report], b->plots, a->plots,
+                        bench::text(bench::ratios(b->whole, a->whole), 1).c_str(),
+                        bench::text(bench::ratios(b->written, a->written), 1).c_str(),
+                        bench::text(bench::ratios(b->rtf, a->rtf), 1).c_str(),
+                        bench::text(bench::ratios(b->pdf, a->pdf), 1).c_str(),
+                        bench::text(bench::ratios(b->peak, a->peak), 2).c_str());
+        }
     return 0;
 }

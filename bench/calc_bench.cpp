@@ -2,20 +2,26 @@
 //
 // Timed: WriteInventoryLoadings on an inventory whose area and plot recordsets are open
 // (as the program finds them), and apart from it the requery that shows the results.
-// Floor: the same input rows read and the same result rows written with prepared
-// statements in one transaction, nothing computed between them. Both sides work on their
-// own copy of the same file, on a connection opened as the program opens its working copy
-// (openWorkingCopy), each warmed by one untimed run of its own work; then the two run in
-// turn, and each figure is min/median/max of the runs (at least five), the ratio taken
-// run by run.
+// Floor: the same input rows read and result rows written with prepared statements in one
+// transaction, nothing computed between them. Both sides work on their own copy of the same
+// file (CalcInventory.h: the example's area, which passes validation, and four piece rows
+// a plot), on a connection opened as the program opens its working copy, each warmed by
+// one untimed run. Before every timed run both sides get the same change of every plot's
+// slope (untimed), so every run stores new results and writes its pages, as a user's first
+// calculation after an edit, an import or a new file does; the repeat beside it (the same
+// inputs calculated again, which stores the values already there and writes no page) is
+// timed right after. The sizes and the two sides run in turn, each first every other
+// round, so the time per plot compares runs that saw the same machine; every figure is
+// min/median/max of the runs (at least five), ratios taken run by run.
 //
 //   calc_bench [--plots N[,N...]] [--repeat R]
-//       builds planar-intercept inventories of N plots (default 1000, 10000 and 100000;
-//       4 piece rows of 20 diameters and lengths each) in a temporary folder from the built
-//       template and lookup database, and runs each side R times (at least 5).
+//       builds inventories of N plots (default 1000, 10000 and 100000) in a temporary
+//       folder from the built example and lookup database, and runs each side R times.
 //   calc_bench --file PATH --lookup PATH [--kind pi|ps] [--age-class N] [--mixed]
 //              [--log-lengths 0|1|2] [--transect TEXT]
 //       calculates the given inventory file and writes the results into it.
+#include "CalcInventory.h"
+#include "ProcessMemory.h"
 #include "Spread.h"
 #include "calc/CalcInventoryLoadings.h"
 #include "inventory/AppState.h"
@@ -34,179 +40,21 @@
 
 #include <cstdio>
 #include <algorithm>
-#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 using namespace brn;
+using bench::Db;
+using bench::fail;
+using bench::numbered;
+using bench::PieceRowsPerPlot;
+using bench::Stmt;
 
 namespace {
 
-constexpr int PieceRowsPerPlot = 4;
-constexpr int Slots = 20;
-
-[[noreturn]] void fail(const QString &message)
-{
-    std::fprintf(stderr, "calc_bench: %s\n", qPrintable(message));
-    std::exit(1);
-}
-
-double statusMiB(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::char_traits<char>::length(key))) / 1024.0;
-    return 0;
-}
-
-// Peak resident memory since the last reset, in MiB (Linux).
-double peakMemoryMiB() { return statusMiB("VmHWM:"); }
-double residentMemoryMiB() { return statusMiB("VmRSS:"); }
-
-void resetPeakMemory()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
-// A small RAII layer over the C API, for building inventories and for the floor.
-class Db {
-public:
-    explicit Db(const QString &path) : m_owned(true)
-    {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            fail(QStringLiteral("cannot open %1").arg(path));
-    }
-    // The SQLite handle of an open connection, which stays the connection's.
-    explicit Db(const Connection &connection)
-    {
-        const QVariant handle = connection.database().driver()->handle();
-        if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(m_db = *static_cast<sqlite3 *const *>(handle.constData())))
-            fail(QStringLiteral("the floor's connection has no SQLite handle"));
-    }
-    ~Db()
-    {
-        if (m_owned)
-            sqlite3_close_v2(m_db);
-    }
-    Db(const Db &) = delete;
-    Db &operator=(const Db &) = delete;
-
-    void exec(const char *sql)
-    {
-        char *error = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-            fail(QString::fromUtf8(error ? error : "sqlite error"));
-    }
-    sqlite3 *handle() const { return m_db; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_owned = false;
-};
-
-class Stmt {
-public:
-    Stmt(const Db &db, const QString &sql)
-    {
-        if (sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
-            fail(QString::fromUtf8(sqlite3_errmsg(db.handle())) + QStringLiteral(": ") + sql);
-    }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-    Stmt(const Stmt &) = delete;
-    Stmt &operator=(const Stmt &) = delete;
-
-    void bind(int i, double v) { sqlite3_bind_double(m_stmt, i, v); }
-    void bind(int i, sqlite3_int64 v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, const QByteArray &v) { sqlite3_bind_text(m_stmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT); }
-    bool step()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))));
-        return rc == SQLITE_ROW;
-    }
-    void run()
-    {
-        step();
-        sqlite3_reset(m_stmt);
-    }
-    void reset() { sqlite3_reset(m_stmt); }
-    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
-    sqlite3_int64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    QByteArray text(int column) const
-    {
-        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
-                          sqlite3_column_bytes(m_stmt, column));
-    }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-};
-
-QString numbered(const char *pattern, int first, int last, const char *separator = ",")
-{
-    QStringList names;
-    for (int i = first; i <= last; ++i)
-        names << QString::fromLatin1(pattern).arg(i);
-    return names.join(QLatin1String(separator));
-}
-
-QList<QByteArray> speciesTexts(const QString &lookupPath)
-{
-    Db lookup(lookupPath);
-    Stmt query(lookup, QStringLiteral("SELECT SpeciesText FROM Species ORDER BY rowid LIMIT 24"));
-    QList<QByteArray> texts;
-    while (query.step())
-        texts << query.text(0);
-    return texts;
-}
-
-void buildInventory(const QString &path, const QString &lookupPath, int plots)
-{
-    const QList<QByteArray> species = speciesTexts(lookupPath);
-    Db db(path);
-    db.exec("PRAGMA synchronous = OFF");
-    db.exec("BEGIN");
-    db.exec("UPDATE InventoryArea SET TrnsLen0_25 = 6, TrnsLen25_1 = 12, TrnsLen1_3 = 35, TrnsLen3 = 50, "
-            "Lrgebrk1 = 6, Lrgebrk2 = 9, Lrgebrk3 = 20, AgeClass = 2, Species1 = '202', SpeciesPercent1 = 60, "
-            "Species1DBH = 14, Species2 = '122', SpeciesPercent2 = 30, Species2DBH = 10, NeedlesRetainedPercent = 50, "
-            "Use3PlusLens = 1");
-    Stmt plot(db, QStringLiteral("INSERT INTO Plot (PlotNumber, TrnsSlope, FuelBedDepth1, FuelBedDepth2, FuelBedDepth3, "
-                                 "DuffDepth1, DuffDepth2, ParticleCount0_25, ParticleCount25_1, ParticleCount1_3, "
-                                 "HerbTonsPerAcre, woodyTonsPerAcre) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
-    Stmt piece(db, QStringLiteral("INSERT INTO Material3Plus (PlotID, species, %1, %2) VALUES (?,?,%3)")
-                       .arg(numbered("Dia%1", 1, Slots), numbered("Len%1", 1, Slots),
-                            QStringList(2 * Slots, QStringLiteral("?")).join(u',')));
-    std::mt19937 random(42);
-    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
-    auto tenths = [](double v) { return std::round(v * 10) / 10; };
-    for (int p = 1; p <= plots; ++p) {
-        plot.bind(1, sqlite3_int64(p));
-        plot.bind(2, std::round(uniform(0, 60)));
-        for (int i = 3; i <= 7; ++i)
-            plot.bind(i, tenths(uniform(0, 8)));
-        for (int i = 8; i <= 10; ++i)
-            plot.bind(i, std::round(uniform(0, 60)));
-        plot.bind(11, tenths(uniform(0, 1)));
-        plot.bind(12, tenths(uniform(0, 2)));
-        plot.run();
-        const sqlite3_int64 plotId = sqlite3_last_insert_rowid(db.handle());
-        for (int r = 0; r < PieceRowsPerPlot; ++r) {
-            piece.bind(1, plotId);
-            piece.bind(2, species[(p + r) % species.size()] + "  ");
-            for (int s = 1; s <= Slots; ++s) {
-                piece.bind(2 + s, tenths(uniform(4, 30)));
-                piece.bind(2 + Slots + s, tenths(uniform(1, 40)));
-            }
-            piece.run();
-        }
-    }
-    db.exec("COMMIT");
-}
+constexpr int Slots = bench::PieceSlots;
 
 // The floor: the calculation's reads and writes, with nothing computed between them.
 double runFloor(Db &db)
@@ -236,10 +84,12 @@ double runFloor(Db &db)
         while (plots.step()) {
             for (int c = 2; c <= 13; ++c)
                 sum += plots.real(c);
+            // Each piece's results follow its plot's slope, as the calculation's do.
+            const double slope = plots.real(2);
             pieces.bind(1, plots.integer(1));
             while (pieces.step()) {
                 const QByteArray species = pieces.text(1);
-                double rowSum = double(species.size());
+                double rowSum = double(species.size()) + slope;
                 for (int c = 2; c < 2 + 2 * Slots; ++c)
                     rowSum += pieces.real(c);
                 for (int i = 1; i <= 13; ++i)
@@ -347,91 +197,114 @@ QString builtFile(const QString &name)
     return path;
 }
 
-struct SizeFigures {
+// One inventory size: both sides' copies, open, warmed by one untimed run each.
+struct SizeBench {
     int plots = 0;
-    std::vector<double> floor, calculation, refresh;
+    AppState state;
+    CalcInputs inputs;
+    Connection floorConnection;
+    std::unique_ptr<Db> floorDb;
+    std::vector<double> floor, calculation, refresh, floorRepeat, calculationRepeat;
+    double floorPeak = 0, calcPeak = 0, resident = 0;
 };
 
-SizeFigures measure(int plots, int repeats)
+std::unique_ptr<SizeBench> prepare(const QString &folder, int plots)
 {
-    QTemporaryDir dir;
+    const QDir dir(folder);
     const QString lookup = dir.filePath(QStringLiteral("LU_BRN3.mdb"));
-    const QString engineFile = dir.filePath(QStringLiteral("engine.ki3"));
-    const QString floorFile = dir.filePath(QStringLiteral("floor.ki3"));
-    QFile::copy(builtFile(QStringLiteral("LU_BRN3.mdb")), lookup);
-    QFile::copy(builtFile(QStringLiteral("MasterInv3.Mdb")), engineFile);
-    for (const QString &f : {lookup, engineFile})
-        QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString engineFile = dir.filePath(QStringLiteral("engine%1.ki3").arg(plots));
+    const QString floorFile = dir.filePath(QStringLiteral("floor%1.ki3").arg(plots));
+    if (!QFileInfo::exists(lookup)) {
+        QFile::copy(builtFile(QStringLiteral("LU_BRN3.mdb")), lookup);
+        QFile(lookup).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
     QElapsedTimer timer;
     timer.start();
-    buildInventory(engineFile, lookup, plots);
+    bench::buildCalcInventory(builtFile(QStringLiteral("PIExample.ki3")), engineFile, plots);
     QFile::copy(engineFile, floorFile);
     std::printf("inventory of %d plots, %d piece rows built in %.2f s (%.0f MiB)\n", plots, plots * PieceRowsPerPlot,
                 timer.nsecsElapsed() / 1e9, QFileInfo(engineFile).size() / 1048576.0);
+    std::fflush(stdout);
 
-    AppState state;
-    state.gInventoryType = InventoryKind::PlanarIntercept;
-    CalcInputs inputs;
-    inputs.logLengthsCheckValue = 1;
-    inputs.threePlusTransectText = QStringLiteral("50");
-    Connection floorConnection;
+    auto b = std::make_unique<SizeBench>();
+    b->plots = plots;
+    b->state.gInventoryType = InventoryKind::PlanarIntercept;
+    // What the main window reads from the example's area.
+    b->inputs.logLengthsCheckValue = 1;
+    b->inputs.threePlusTransectText = QStringLiteral("50");
     try {
-        openWorkingCopy(state.gConnInventory, engineFile);
-        openRecordsets(state, lookup);
-        openWorkingCopy(floorConnection, floorFile);
+        openWorkingCopy(b->state.gConnInventory, engineFile);
+        openRecordsets(b->state, lookup);
+        openWorkingCopy(b->floorConnection, floorFile);
     } catch (const Error &e) {
         fail(e.errorLine());
     }
-    Db floorDb(floorConnection);
-    const double resident = residentMemoryMiB();
+    b->floorDb = std::make_unique<Db>(b->floorConnection);
+    b->resident = bench::residentMiB();
+    runFloor(*b->floorDb);
+    runEngine(b->state, b->inputs);
+    return b;
+}
 
-    // The same warm-up for both sides: one untimed run each.
-    runFloor(floorDb);
-    runEngine(state, inputs);
-
-    SizeFigures f{plots, {}, {}, {}};
-    double floorPeak = 0, calcPeak = 0;
-    auto timeFloor = [&] {
-        resetPeakMemory();
-        const double before = peakMemoryMiB();
-        f.floor.push_back(runFloor(floorDb));
-        floorPeak = std::max(floorPeak, peakMemoryMiB() - before);
-    };
-    auto timeEngine = [&] {
-        resetPeakMemory();
-        const double before = peakMemoryMiB();
-        const EngineRun run = runEngine(state, inputs);
-        calcPeak = std::max(calcPeak, peakMemoryMiB() - before);
-        f.calculation.push_back(run.calculation);
-        f.refresh.push_back(run.refresh);
-    };
-    // In turn, each side first every other time, so neither always follows the other.
-    for (int r = 0; r < repeats; ++r) {
-        if (r % 2 == 0) {
-            timeFloor();
-            timeEngine();
-        } else {
-            timeEngine();
-            timeFloor();
-        }
+// One round of a size: both sides after the same change of slopes, then both again on the
+// same inputs (the repeat); the side that goes first alternates.
+void runRound(SizeBench &b, int round)
+{
+    bench::changeSlopes(*b.floorDb, round);
+    try {
+        bench::changeSlopes(b.state.gConnInventory, round);
+    } catch (const Error &e) {
+        fail(e.errorLine());
     }
+    auto timeFloor = [&](std::vector<double> &into) {
+        bench::resetHighWater();
+        const double before = bench::highWaterMiB();
+        into.push_back(runFloor(*b.floorDb));
+        b.floorPeak = std::max(b.floorPeak, bench::highWaterMiB() - before);
+    };
+    auto timeEngine = [&](std::vector<double> &into, bool keepRefresh) {
+        bench::resetHighWater();
+        const double before = bench::highWaterMiB();
+        const EngineRun run = runEngine(b.state, b.inputs);
+        b.calcPeak = std::max(b.calcPeak, bench::highWaterMiB() - before);
+        into.push_back(run.calculation);
+        if (keepRefresh)
+            b.refresh.push_back(run.refresh);
+    };
+    if (round % 2) {
+        timeFloor(b.floor);
+        timeEngine(b.calculation, true);
+        timeFloor(b.floorRepeat);
+        timeEngine(b.calculationRepeat, false);
+    } else {
+        timeEngine(b.calculation, true);
+        timeFloor(b.floor);
+        timeEngine(b.calculationRepeat, false);
+        timeFloor(b.floorRepeat);
+    }
+}
+
+void printSize(const SizeBench &b, int repeats)
+{
     std::vector<double> both;
-    for (int r = 0; r < repeats; ++r)
-        both.push_back(f.calculation[r] + f.refresh[r]);
-    const double floorMedian = bench::spreadOf(f.floor).median;
-    std::printf("%d runs of each side in turn after one untimed run each; seconds as min/median/max\n", repeats);
-    std::printf("  floor (bare SQLite)    %-26s %9.0f plots/s  peak +%.1f MiB\n", bench::text(f.floor, 3).c_str(),
-                plots / floorMedian, floorPeak);
-    std::printf("  calculation            %-26s %9.0f plots/s  peak +%.1f MiB\n", bench::text(f.calculation, 3).c_str(),
-                plots / bench::spreadOf(f.calculation).median, calcPeak);
-    std::printf("  recordset refresh      %-26s\n", bench::text(f.refresh, 3).c_str());
+    for (size_t r = 0; r < b.calculation.size(); ++r)
+        both.push_back(b.calculation[r] + b.refresh[r]);
+    std::printf("\n%d plots: %d rounds after one untimed run of each side; seconds as min/median/max\n", b.plots,
+                repeats);
+    std::printf("                         inputs changed before each run           repeat (same inputs, no page written)\n");
+    std::printf("  floor (bare SQLite)    %-26s %7.0f plots/s   %-26s\n", bench::text(b.floor, 3).c_str(),
+                b.plots / bench::spreadOf(b.floor).median, bench::text(b.floorRepeat, 3).c_str());
+    std::printf("  calculation            %-26s %7.0f plots/s   %-26s\n", bench::text(b.calculation, 3).c_str(),
+                b.plots / bench::spreadOf(b.calculation).median, bench::text(b.calculationRepeat, 3).c_str());
+    std::printf("  recordset refresh      %-26s\n", bench::text(b.refresh, 3).c_str());
     std::printf("  calculation + refresh  %-26s\n", bench::text(both, 3).c_str());
-    std::printf("  calculation / floor, run by run:           %s x\n",
-                bench::text(bench::ratios(f.calculation, f.floor), 2).c_str());
-    std::printf("  calculation + refresh / floor, run by run: %s x\n", bench::text(bench::ratios(both, f.floor), 2).c_str());
-    std::printf("  resident before the runs, recordsets open: %.1f MiB\n", resident);
-    printArea(state);
-    return f;
+    std::printf("  calculation / floor, run by run:           %-18s x   %s x\n",
+                bench::text(bench::ratios(b.calculation, b.floor), 2).c_str(),
+                bench::text(bench::ratios(b.calculationRepeat, b.floorRepeat), 2).c_str());
+    std::printf("  calculation + refresh / floor, run by run: %-18s x\n", bench::text(bench::ratios(both, b.floor), 2).c_str());
+    std::printf("  peak above resident: floor +%.1f MiB, calculation +%.1f MiB; resident with recordsets open %.1f MiB\n",
+                b.floorPeak, b.calcPeak, b.resident);
+    printArea(b.state);
 }
 
 int benchmark(const QStringList &args)
@@ -448,20 +321,33 @@ int benchmark(const QStringList &args)
         plotCounts << plots;
     }
 
-    std::vector<SizeFigures> figures;
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<SizeBench>> sizesRun;
     for (const int plots : plotCounts)
-        figures.push_back(measure(plots, repeats));
+        sizesRun.push_back(prepare(dir.path(), plots));
+    for (int round = 1; round <= repeats; ++round)
+        for (size_t k = 0; k < sizesRun.size(); ++k)
+            runRound(*sizesRun[round % 2 ? k : sizesRun.size() - 1 - k], round);
+    for (const auto &b : sizesRun)
+        printSize(*b, repeats);
 
-    // Linear: the time per plot stays the same from the smallest inventory to the largest.
-    const SizeFigures &smallest = figures.front();
-    const double smallestPerPlot = bench::spreadOf(smallest.calculation).median / smallest.plots;
+    // Linear: the time per plot stays the same from the smallest inventory to the largest,
+    // round by round, as the sizes ran in turn.
+    const SizeBench &smallest = *sizesRun.front();
     std::printf("\ncalculation against its floor (goal: at most 1.5x) and its time per plot against the one at %d plots "
-                "(linear: about 1x)\n", smallest.plots);
-    std::printf("plots      calculation / floor, run by run (min/median/max)   time per plot (medians)\n");
-    for (const SizeFigures &f : figures)
-        std::printf("%-10d %-20s x                            %6.2f x\n", f.plots,
-                    bench::text(bench::ratios(f.calculation, f.floor), 2).c_str(),
-                    bench::spreadOf(f.calculation).median / f.plots / smallestPerPlot);
+                "(linear: about 1x), inputs changed before each run\n", smallest.plots);
+    std::printf("plots      calculation / floor, run by run   us per plot          per plot / at %d, run by run\n",
+                smallest.plots);
+    for (const auto &b : sizesRun) {
+        std::vector<double> perPlot, growth;
+        for (size_t r = 0; r < b->calculation.size(); ++r) {
+            perPlot.push_back(b->calculation[r] / b->plots * 1e6);
+            growth.push_back(perPlot.back() / (smallest.calculation[r] / smallest.plots * 1e6));
+        }
+        std::printf("%-10d %-20s x             %-20s %s x\n", b->plots,
+                    bench::text(bench::ratios(b->calculation, b->floor), 2).c_str(), bench::text(perPlot, 1).c_str(),
+                    bench::text(growth, 2).c_str());
+    }
     return 0;
 }
 

@@ -2,12 +2,15 @@
 // current structure: a version-3.3 file and a version-2 file (the version-2 repairs run
 // too). Each run converts a fresh copy of the same older file with a fresh program state,
 // as an Open does (the structure check, then the conversion, its repairs, the kept copy of
-// the file and the file replaced). Printed: min / median / max of the runs, and per plot.
-// The floor is the least any conversion does: the same rows moved by SQLite itself, one
-// INSERT ... SELECT a table, into a copy of the template, and the file kept and replaced
-// as the conversion does. Goal: linear growth, and 10,000 plots under 2 s.
+// the file and the file replaced). The floor is the least any conversion does: the same
+// rows moved by SQLite itself, one INSERT ... SELECT a table, into a copy of the template,
+// and the file kept and replaced as the conversion does. The conversion and its floor run
+// in turn, each first every other run; printed: min/median/max of the runs, the median per
+// plot, and the conversion / floor ratio run by run (every ratio and its min/median/max).
+// Goal: linear growth, and 10,000 plots under 2 s.
 // Usage: conversion_bench [program folder with MasterInv3.Mdb and LU_BRN3.mdb] [folder]
 // With a folder, each case's converted file is kept there, to compare two builds' results.
+#include "Spread.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/MainWindowServices.h"
@@ -132,18 +135,6 @@ CREATE TABLE DBinformation (TableStructureVersion REAL);
     t.commit();
 }
 
-struct Figures {
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Figures figuresOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
 void removeConversionLeftovers(const QString &folder)
 {
     QDir data(folder);
@@ -239,8 +230,10 @@ int main(int argc, char **argv)
     const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     constexpr int Runs = 5;
-    std::printf("conversion of an older inventory (two piece rows a plot); %d runs each, ms\n", Runs);
-    std::printf("%-12s %7s  %9s %9s %9s  %10s  %9s\n", "file", "plots", "min", "median", "max", "per plot", "floor");
+    std::printf("conversion of an older inventory (two piece rows a plot) and its floor in turn; %d runs each,\n"
+                "ms as min/median/max\n", Runs);
+    std::printf("%-12s %7s  %-22s %10s  %-22s  %s\n", "file", "plots", "conversion", "per plot", "floor",
+                "conversion / floor, run by run");
     for (const Older kind : {Older::Version33, Older::Version2}) {
         for (const int plots : {1000, 10000}) {
             const QString original = QDir(data).filePath(QStringLiteral("original.older"));
@@ -248,14 +241,23 @@ int main(int argc, char **argv)
             const QString file = QDir(data).filePath(QStringLiteral("converted.ki3"));
             std::vector<double> times, floors;
             for (int run = 0; run < Runs; ++run) {
-                floors.push_back(floorOnce(dir.path(), original, file));
-                times.push_back(convertOnce(dir.path(), original, file, plots));
+                if (run % 2) {
+                    times.push_back(convertOnce(dir.path(), original, file, plots));
+                    floors.push_back(floorOnce(dir.path(), original, file));
+                } else {
+                    floors.push_back(floorOnce(dir.path(), original, file));
+                    times.push_back(convertOnce(dir.path(), original, file, plots));
+                }
             }
             if (!keep.isEmpty())
                 replaceFileAtomically(file, QDir(keep).filePath(QStringLiteral("%1-%2.ki3").arg(int(kind)).arg(plots)));
-            const Figures f = figuresOf(times);
-            std::printf("%-12s %7d  %9.1f %9.1f %9.1f  %10.4f  %9.1f\n", OlderNames[int(kind)], plots, f.min, f.median,
-                        f.max, f.median / plots, figuresOf(floors).median);
+            const std::vector<double> ratios = bench::ratios(times, floors);
+            QStringList each;
+            for (const double r : ratios)
+                each << QString::number(r, 'f', 2);
+            std::printf("%-12s %7d  %-22s %10.4f  %-22s  %s (%s) x\n", OlderNames[int(kind)], plots,
+                        bench::text(times, 1).c_str(), bench::spreadOf(times).median / plots,
+                        bench::text(floors, 1).c_str(), qPrintable(each.join(u' ')), bench::text(ratios, 2).c_str());
             std::fflush(stdout);
         }
     }

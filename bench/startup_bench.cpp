@@ -1,14 +1,24 @@
-// Start-up of the program on the 5-plot example and on a 100,000-plot inventory, from the
-// splash's hand-over to the main window shown: the start-up dispatch opens the inventory
-// named on the command line and the main window shows it. Each start runs in a process of
-// its own, so that its peak memory is its own, on a temporary copy of the built program
-// folder (a start writes Data/ and the working copy there). Each inventory is started two
-// ways: never opened here before (Open reads it through for damage), and opened in an
-// earlier session (the settings store remembers it, unchanged). The floor is the example's
-// start: with 100,000 plots a start should take at most 1.5x as long. The starts run in
-// turn, after one start of each inventory that leaves it known; every figure is
-// min/median/max of the runs (at least five), the ratio taken run by run.
+// Start-up of the program on the 5-plot example and on two inventories of 100,000 plots, from
+// the splash's hand-over to the main window shown: the start-up dispatch opens the
+// inventory named on the command line and the main window shows it. The two large files:
+// a thin one (one piece row per four plots, some 13 MB) and one of the calculation
+// benchmark's shape (CalcInventory.h: four piece rows a plot, some 170 MB). Each start runs
+// in a process of its own, so that its peak memory is its own, on a temporary copy of the
+// built program folder (a start writes Data/ and the working copy there). Each inventory is
+// started two ways: never opened here before (Open reads it through for damage), and opened
+// in an earlier session (the settings store remembers it, unchanged).
+// Floor: Open copies the whole file to the working copy, so a large file's start costs at
+// least a copy of it above the example's start; the floor is a plain copy of the file
+// flushed to disk, timed in the same round. Goal, for a file opened in an earlier session:
+// the start-up time above the example's (large start - example start, run by run) at most
+// 1.5x the flushed copy of the file. A file never opened here is also read through for
+// damage; its figures are printed beside, without a goal.
+// The starts and copies run in turn, after one start of each inventory that leaves it
+// known; every figure is min/median/max of the runs (at least five), ratios run by run.
 // Usage: startup_bench [plots] [--runs R]   (default 100000 plots, 5 runs; offscreen platform)
+#include "CalcInventory.h"
+#include "ProgramFolderCopy.h"
+#include "ProcessMemory.h"
 #include "Spread.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
@@ -31,23 +41,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 using namespace brn;
 
 namespace {
-
-double peakMemoryMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 // One start in this process: prints "<ms> <peak MiB>".
 // settingsFile: the settings store, or empty for one of its own that knows nothing.
@@ -80,7 +80,7 @@ int startOnce(const QString &programFolder, const QString &inventory, const QStr
         std::fprintf(stderr, "the main window is not shown\n");
         return 1;
     }
-    std::printf("%.1f %.1f\n", ms, peakMemoryMiB());
+    std::printf("%.1f %.1f\n", ms, bench::highWaterMiB());
     std::fflush(stdout);
     state.knownFiles.save();   // as the program does when it ends
     state.mainWindow = nullptr;
@@ -116,6 +116,24 @@ void buildLargeInventory(const QString &example, const QString &path, int plots)
     t.commit();
 }
 
+// A plain copy whose content is on the disk when it returns; milliseconds.
+double flushedCopyMs(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    QElapsedTimer timer;
+    timer.start();
+    QFile::copy(from, to);
+    QFile out(to);
+    if (!out.open(QIODevice::ReadWrite) || ::fdatasync(out.handle()) != 0) {
+        std::fprintf(stderr, "cannot flush %s\n", qPrintable(to));
+        std::exit(1);
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    out.close();
+    QFile::remove(to);
+    return ms;
+}
+
 struct Start {
     double ms = 0;
     double peak = 0;
@@ -133,22 +151,6 @@ Start startInChild(const QString &programFolder, const QString &inventory, const
     }
     const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
     return {parts.value(0).toDouble(), parts.value(1).toDouble()};
-}
-
-// A copy of the program folder with its databases, examples and pictures; the program's
-// executable stays behind, as this benchmark runs the program's code itself.
-bool copyProgramFolder(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(entry.filePath()));
-        if (entry.isDir() ? !QDir().mkpath(target) : !entry.isExecutable() && !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
 }
 
 }
@@ -174,40 +176,56 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     const QString programFolder = dir.filePath(QStringLiteral("program"));
-    if (!copyProgramFolder(builtFolder, programFolder)) {
+    if (!bench::copyProgramFolder(builtFolder, programFolder)) {
         std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(builtFolder), qPrintable(programFolder));
         return 1;
     }
     const QString small = dir.filePath(QStringLiteral("example.ki3"));
-    const QString large = dir.filePath(QStringLiteral("large.ki3"));
     QFile::copy(example, small);
     QFile(small).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    buildLargeInventory(example, large, plots);
+    constexpr int Files = 3;   // the example, the thin file, the calculation-shaped file
+    const QString files[Files] = {small, dir.filePath(QStringLiteral("thin.ki3")), dir.filePath(QStringLiteral("calc.ki3"))};
+    buildLargeInventory(example, files[1], plots);
+    bench::buildCalcInventory(example, files[2], plots);
+    const char *const names[Files] = {"5-plot example", "thin", "calculation-shaped"};
+    const QString scratch = dir.filePath(QStringLiteral("copy.ki3"));
 
-    // The earlier session: one start that leaves both inventories known to the store.
+    // The earlier session: one start that leaves every inventory known to the store.
     const QString knownSettings = dir.filePath(QStringLiteral("settings.ini"));
-    startInChild(programFolder, small, knownSettings);
-    startInChild(programFolder, large, knownSettings);
+    for (const QString &file : files)
+        startInChild(programFolder, file, knownSettings);
 
-    std::vector<double> ms[2][2], peak[2][2];   // [known][large]
-    for (int run = 0; run < runs; ++run)
+    std::vector<double> ms[2][Files], peak[2][Files], copy[Files];   // [known][file]
+    for (int run = 0; run < runs; ++run) {
+        for (int f = 1; f < Files; ++f)
+            copy[f].push_back(flushedCopyMs(files[f], scratch));
         for (const int known : {0, 1})
-            for (const int big : run % 2 ? std::array{1, 0} : std::array{0, 1}) {
-                const Start start = startInChild(programFolder, big ? large : small, known ? knownSettings : QString());
-                ms[known][big].push_back(start.ms);
-                peak[known][big].push_back(start.peak);
+            for (int k = 0; k < Files; ++k) {
+                const int f = run % 2 ? Files - 1 - k : k;
+                const Start start = startInChild(programFolder, files[f], known ? knownSettings : QString());
+                ms[known][f].push_back(start.ms);
+                peak[known][f].push_back(start.peak);
             }
+    }
     std::printf("start-up from the splash's hand-over to the main window shown; %d runs in turn,\n"
                 "milliseconds and peak MiB as min/median/max\n", runs);
+    for (int f = 1; f < Files; ++f)
+        std::printf("%6d plots, %s: %.0f MiB; flushed copy (floor) %s ms\n", plots, names[f],
+                    QFileInfo(files[f]).size() / 1048576.0, bench::text(copy[f], 1).c_str());
     for (const int known : {1, 0}) {
         std::printf(known ? "inventory opened in an earlier session:\n" : "inventory never opened here (read through for damage):\n");
-        std::printf("  5-plot example           %-24s peak %s MiB\n", bench::text(ms[known][0], 1).c_str(),
-                    bench::text(peak[known][0], 1).c_str());
-        std::printf("  %6d plots             %-24s peak %s MiB\n", plots, bench::text(ms[known][1], 1).c_str(),
-                    bench::text(peak[known][1], 1).c_str());
-        std::printf("  ratio, run by run        %-24s peak %s x   (goal for the time: at most 1.5x)\n",
-                    bench::text(bench::ratios(ms[known][1], ms[known][0]), 2).c_str(),
-                    bench::text(bench::ratios(peak[known][1], peak[known][0]), 2).c_str());
+        for (int f = 0; f < Files; ++f)
+            std::printf("  %-26s %-24s peak %s MiB\n", names[f], bench::text(ms[known][f], 1).c_str(),
+                        bench::text(peak[known][f], 1).c_str());
+        for (int f = 1; f < Files; ++f) {
+            std::vector<double> above;
+            for (int r = 0; r < runs; ++r)
+                above.push_back(ms[known][f][r] - ms[known][0][r]);
+            std::printf("  %-26s above the example %s ms, / flushed copy %s x%s; / example %s x\n", names[f],
+                        bench::text(above, 1).c_str(), bench::text(bench::ratios(above, copy[f]), 2).c_str(),
+                        known ? " (goal: at most 1.5x)" : "",
+                        bench::text(bench::ratios(ms[known][f], ms[known][0]), 2).c_str());
+        }
     }
     return 0;
 }

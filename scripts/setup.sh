@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6svg6
-          libsqlite3-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core poppler-utils libreoffice-writer-nogui
-          clang libclang-rt-14-dev)   # clang and its libFuzzer: scripts/fuzz.sh
+          libsqlite3-dev libgl-dev xvfb xauth xdotool xclip x11-utils openbox fonts-dejavu-core poppler-utils libreoffice-writer-nogui
+          clang libclang-rt-14-dev    # clang and its libFuzzer: scripts/fuzz.sh
+          libcups2-dev                # the program reads the print system's answer to a job
+          cups cups-client ghostscript)   # tests: a private print system and what its queues printed
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -146,7 +146,9 @@ void ChartContentTest::classTexts()
     QFETCH(QStringList, tonsTexts);
     QFETCH(QStringList, pieceTexts);
 
-    ChartFixture f;
+    // The breaks as a photo series stores them: a planar intercept's results have the
+    // breaks of its calculation (test_chart_class_captions).
+    ChartFixture f(InventoryKind::PhotoSeries);
     f.setArea({{"Lrgebrk1", breaks[0]}, {"Lrgebrk2", breaks[1]}, {"Lrgebrk3", breaks[2]},
                {"TPABrk4", 1}, {"TPABrk5", 2}, {"TPABrk6", 3}, {"TPABrk7", 4},
                {"pcBrk4", 10}, {"pcBrk5", 20}, {"pcBrk6", 30}, {"pcBrk7", 40}});
@@ -567,8 +569,9 @@ void ChartContentTest::missingAreaFieldThrows()
     f.state.gRsInventoryArea.open(f.state.gConnInventory, QStringLiteral("select ID from InventoryArea;"));
     QVERIFY_THROWS_EXCEPTION(Error, f.draw(ChartsTotals));
     QVERIFY_THROWS_EXCEPTION(Error, f.draw(ChartsStatistics));
-    // The bar legends know no break: one open class.
-    QCOMPARE(seriesLabels(*f.draw(ChartsLarge).chtLarge), QStringList({"3.1\"+", "", "", ""}));
+    // The bar legends know no break: the calculation's breaks for a first break of 0.
+    QCOMPARE(seriesLabels(*f.draw(ChartsLarge).chtLarge),
+             QStringList({"3.1\" - 6\"", "6.1\" - 9\"", "9.1\" - 20\"", "20.1\"+"}));
 }
 
 void ChartContentTest::otherSetsDrawNothing()

@@ -2,6 +2,7 @@
 #include "inventory/Recordset.h"
 #include "inventory/RecordsetModel.h"
 #include "inventory/RowWindow.h"
+#include "inventory/SqlStatement.h"
 #include "support/Error.h"
 
 #include <QTemporaryDir>
@@ -595,45 +596,6 @@ private slots:
         QCOMPARE(rs.recordCount(), 2);   // plot 2 and the new row
     }
 
-    // Sorting puts Nulls first (last descending), numbers by value with a number held as
-    // text among them as the number it reads as, then other text.
-    void sortOrdersNullsAndNumbersHeldAsText_data()
-    {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<bool>("ascending");
-        QTest::addColumn<QVariantList>("values");
-        QTest::addColumn<QStringList>("sorted");
-        const QVariantList slopes{3, QVariant(), 1, QVariant(), 2, 0.5};
-        QTest::newRow("numbers and Nulls") << QStringLiteral("Slope") << true << slopes
-                                           << QStringList{"Null", "Null", "0.5", "1", "2", "3"};
-        QTest::newRow("numbers and Nulls, descending") << QStringLiteral("Slope") << false << slopes
-                                                       << QStringList{"3", "2", "1", "0.5", "Null", "Null"};
-        QTest::newRow("numbers, text and Nulls in a column of no type")
-            << QStringLiteral("Remark") << true
-            << QVariantList{3, QStringLiteral("2"), QVariant(), QStringLiteral("x"), 10.5, QStringLiteral("10")}
-            << QStringList{"Null", "2", "3", "10", "10.5", "x"};
-    }
-    void sortOrdersNullsAndNumbersHeldAsText()
-    {
-        QFETCH(QString, field);
-        QFETCH(bool, ascending);
-        QFETCH(QVariantList, values);
-        QFETCH(QStringList, sorted);
-        m_db.exec(QStringLiteral("ALTER TABLE Plot ADD COLUMN Remark"));
-        m_db.exec(QStringLiteral("DELETE FROM Plot"));
-        for (int i = 0; i < values.size(); ++i)
-            m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, %1) VALUES (?, ?)").arg(field), {i + 1, values[i]});
-        Recordset rs;
-        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
-        rs.sortBy(field, ascending);
-        QStringList seen;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const QVariant v = rs.value(field);
-            seen << (v.isValid() ? v.toString() : QStringLiteral("Null"));
-        }
-        QCOMPARE(seen, sorted);
-    }
-
     // A number written as text into a number column is held as the number the file stores,
     // and sorts as one.
     void numberWrittenAsTextIsHeldAsTheFileStoresIt()
@@ -768,6 +730,384 @@ private slots:
         QCOMPARE(seen, expected);
         QVERIFY(nulls <= (gone > 0 ? 1 : 0));
         QVERIFY(addedSeen <= 1);
+    }
+
+    // Plots 1 to count, keyed and labelled by their number, in place of the three of init().
+    void fillPlots(int count)
+    {
+        m_db.exec(QStringLiteral("DELETE FROM Plot"));
+        Transaction fill(m_db);
+        SqlStatement insert(m_db, QStringLiteral("INSERT INTO Plot (ID, PlotNumber, Label) VALUES (?, ?, ?)"));
+        for (int n = 1; n <= count; ++n) {
+            insert.bind(0, qint64(n));
+            insert.bind(1, double(n));
+            insert.bind(2, QVariant(QStringLiteral("p%1").arg(n)));
+            insert.run();
+        }
+        fill.commit();
+    }
+
+    int count(const QString &where, const QVariantList &binds = {})
+    {
+        return m_db.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE ") + where, binds).toInt();
+    }
+
+    // A copy placed on a row past the keys read at open stays on that row, whatever another
+    // connection does to other rows before the copy's edit or delete.
+    void aCopyOnAFarRowStaysThereWhenOtherRowsChangeElsewhere_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<bool>("deleting");
+        const QString farDeleted = QStringLiteral("DELETE FROM Plot WHERE PlotNumber = 2000");
+        const QString addedFirst = QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (0.5, 'first')");
+        for (const bool deleting : {false, true}) {
+            const char *step = deleting ? "delete" : "edit";
+            QTest::addRow("1025 plots, a plot added first, %s", step) << 1025 << 1024 << addedFirst << 1 << deleting;
+            QTest::addRow("10000 plots, a far plot deleted, %s", step) << 10000 << 5000 << farDeleted << -1 << deleting;
+            QTest::addRow("10000 plots, a plot added first, %s", step) << 10000 << 5000 << addedFirst << 1 << deleting;
+        }
+    }
+    void aCopyOnAFarRowStaysThereWhenOtherRowsChangeElsewhere()
+    {
+        QFETCH(int, plots);
+        QFETCH(int, position);
+        QFETCH(QString, change);
+        QFETCH(int, added);
+        QFETCH(bool, deleting);
+        fillPlots(plots);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        rs.setPosition(position);
+        Connection elsewhere;
+        elsewhere.open(m_path);
+        elsewhere.exec(change);
+        const int plot = position + 1;
+        if (deleting) {
+            rs.deleteCurrent();
+            QCOMPARE(count(QStringLiteral("PlotNumber = ?"), {plot}), 0);
+            QCOMPARE(count(QStringLiteral("1")), plots + added - 1);
+        } else {
+            rs.setValue(QStringLiteral("Label"), QStringLiteral("edited"));
+            rs.update();
+            QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), plot);
+            QCOMPARE(m_db.scalar(QStringLiteral("SELECT group_concat(PlotNumber) FROM Plot WHERE Label = 'edited'")).toString(),
+                     QStringLiteral("%1.0").arg(plot));
+        }
+    }
+
+    // Rows counted at open whose keys went before they were read stand as rows of Nulls with
+    // no key, never as a real row, not even the row whose key is -1.
+    void rowsGoneBeforeTheirKeysWereReadHaveNoKey()
+    {
+        fillPlots(2000);
+        m_db.exec(QStringLiteral("INSERT INTO Plot (ID, PlotNumber, Label) VALUES (-1, 0, 'minus one')"));
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Connection elsewhere;
+        elsewhere.open(m_path);
+        elsewhere.exec(QStringLiteral("DELETE FROM Plot WHERE PlotNumber = 1500"));
+        QCOMPARE(rs.recordCount(), 2001);
+        QSet<qint64> keys;
+        int minusOne = 0;
+        int nulls = 0;
+        for (int p = 0; p < rs.recordCount(); ++p) {
+            const QVariant label = rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label")));
+            minusOne += label.toString() == QLatin1String("minus one");
+            if (const std::optional<qint64> key = rs.rowIdAt(p)) {
+                QVERIFY2(!keys.contains(*key), qPrintable(QStringLiteral("key %1 twice").arg(*key)));
+                keys.insert(*key);
+                QVERIFY(label.isValid());
+            } else {
+                ++nulls;
+                QVERIFY(!label.isValid());
+            }
+        }
+        QCOMPARE(minusOne, 1);
+        QCOMPARE(nulls, 1);
+        rs.moveLast();   // the row of Nulls: no row to write to or to take a key from
+        QVERIFY_THROWS_EXCEPTION(Error, rs.currentRowId());
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("nowhere"));
+        QVERIFY_THROWS_EXCEPTION(Error, rs.update());
+        QCOMPARE(count(QStringLiteral("Label = 'nowhere'")), 0);
+    }
+
+    // The set never holds a row that a rollback took from the file, nor shows an edit it
+    // undid: the next new row may take the same key, and no two rows share one.
+    void aRollbackLeavesNoRowTheFileLost_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::newRow("1025 plots") << 1025;
+        QTest::newRow("10000 plots") << 10000;
+    }
+    void aRollbackLeavesNoRowTheFileLost()
+    {
+        QFETCH(int, plots);
+        fillPlots(plots);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset other = rs.clone();
+        other.setPosition(1);   // plot 2
+        {
+            Transaction undone(m_db);
+            rs.addNew();
+            rs.setValue(QStringLiteral("PlotNumber"), plots + 10);
+            rs.update();
+            rs.moveFirst();
+            QCOMPARE(rs.value(QStringLiteral("Label")).toString(), QStringLiteral("p1"));   // held, as a grid holds it
+            rs.setValue(QStringLiteral("Label"), QStringLiteral("undone"));
+            rs.update();
+            other.deleteCurrent();
+        }
+        QCOMPARE(rs.value(QStringLiteral("Label")).toString(), QStringLiteral("p1"));
+        rs.addNew();
+        rs.setValue(QStringLiteral("PlotNumber"), plots + 11);
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("kept"));
+        rs.update();
+        QCOMPARE(rs.recordCount(), plots + 1);
+        QSet<qint64> keys;
+        QStringList labels;
+        for (int p = 0; p < rs.recordCount(); ++p) {
+            const std::optional<qint64> key = rs.rowIdAt(p);
+            QVERIFY(key.has_value());
+            QVERIFY2(!keys.contains(*key), qPrintable(QStringLiteral("key %1 twice").arg(*key)));
+            keys.insert(*key);
+            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
+        }
+        QCOMPARE(labels.mid(0, 3), (QStringList{"p1", "p2", "p3"}));
+        QCOMPARE(labels.last(), QStringLiteral("kept"));
+        rs.moveLast();
+        rs.deleteCurrent();
+        QCOMPARE(count(QStringLiteral("1")), plots);
+        QCOMPARE(count(QStringLiteral("Label = 'kept'")), 0);
+        QCOMPARE(count(QStringLiteral("Label = 'p2'")), 1);
+    }
+
+    // Another copy's requery leaves a copy on its row, by key, wherever the row lies: past
+    // the keys read at open, or with a negative key.
+    void aCopyKeepsItsRowAcrossAnotherCopysRequery_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("plotNumber");
+        QTest::newRow("1025 plots, the last") << 1025 << 1024 << 1025.0;
+        QTest::newRow("10000 plots, a far one") << 10000 << 5000 << 5001.0;
+        QTest::newRow("10000 plots, a negative key") << 10000 << 0 << 0.5;
+    }
+    void aCopyKeepsItsRowAcrossAnotherCopysRequery()
+    {
+        QFETCH(int, plots);
+        QFETCH(int, position);
+        QFETCH(double, plotNumber);
+        fillPlots(plots);
+        m_db.exec(QStringLiteral("INSERT INTO Plot (ID, PlotNumber) VALUES (-7, 0.5)"));
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset other = rs.clone();
+        other.setPosition(position + (plotNumber > 1 ? 1 : 0));
+        other.setValue(QStringLiteral("Label"), QStringLiteral("edited"));
+        m_db.exec(QStringLiteral("DELETE FROM Plot WHERE PlotNumber = 3"));
+        rs.requery();
+        QCOMPARE(other.value(QStringLiteral("PlotNumber")).toDouble(), plotNumber);
+        other.moveNext();
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT group_concat(PlotNumber) FROM Plot WHERE Label = 'edited'")).toDouble(),
+                 plotNumber);
+    }
+
+    // An Update that stores nothing fails: the row went by other means after it was read.
+    void anEditOfARowDeletedElsewhereFails_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::addColumn<int>("position");
+        QTest::newRow("1025 plots, a near one") << 1025 << 1000;
+        QTest::newRow("10000 plots, a far one") << 10000 << 5000;
+    }
+    void anEditOfARowDeletedElsewhereFails()
+    {
+        QFETCH(int, plots);
+        QFETCH(int, position);
+        fillPlots(plots);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        rs.setPosition(position);
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), position + 1);
+        Connection elsewhere;
+        elsewhere.open(m_path);
+        elsewhere.exec(QStringLiteral("DELETE FROM Plot WHERE PlotNumber = ?"), {position + 1});
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("lost"));
+        try {
+            rs.update();
+            QFAIL("an Update that stored nothing succeeded");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), ErrorNumber::NoCurrentRecord);
+        }
+        QVERIFY_THROWS_EXCEPTION(Error, rs.value(QStringLiteral("Label")));
+        rs.moveNext();   // the edit goes nowhere
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), position + 2);
+        QCOMPARE(count(QStringLiteral("Label = 'lost'")), 0);
+        QCOMPARE(count(QStringLiteral("1")), plots - 1);
+    }
+
+    // An edit of the key column moves the row to its new key: later edits of the row reach it.
+    void editingTheKeyColumnFollowsTheNewKey_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::addColumn<int>("position");
+        QTest::newRow("1025 plots, the last") << 1025 << 1024;
+        QTest::newRow("10000 plots, a far one") << 10000 << 5000;
+    }
+    void editingTheKeyColumnFollowsTheNewKey()
+    {
+        QFETCH(int, plots);
+        QFETCH(int, position);
+        fillPlots(plots);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset other = rs.clone();
+        rs.setPosition(position);
+        other.setPosition(position);
+        rs.setValue(QStringLiteral("ID"), -50);
+        rs.update();
+        QCOMPARE(rs.currentRowId(), qint64(-50));
+        QCOMPARE(rs.value(QStringLiteral("ID")).toInt(), -50);
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("after"));
+        rs.update();
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Label FROM Plot WHERE ID = -50")).toString(), QStringLiteral("after"));
+        rs.requery();
+        other.setValue(QStringLiteral("Slope"), 3);
+        other.update();
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Slope FROM Plot WHERE ID = -50")).toDouble(), 3.0);
+        QCOMPARE(count(QStringLiteral("Slope = 3")), 1);
+    }
+
+    // A requery that fails leaves every copy as it was and says why; a grid bound to the set
+    // shows empty cells where it cannot read, and no error escapes the grid's model.
+    void aFailedRequeryLeavesTheSetAsItWas_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::newRow("1025 plots") << 1025;
+        QTest::newRow("10000 plots") << 10000;
+    }
+    void aFailedRequeryLeavesTheSetAsItWas()
+    {
+        QFETCH(int, plots);
+        fillPlots(plots);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 1);
+        Recordset other = rs.clone();
+        other.setPosition(plots - 1);
+        QCOMPARE(other.value(QStringLiteral("PlotNumber")).toInt(), plots);
+        RecordsetModel model;
+        model.bind(&rs, {QStringLiteral("PlotNumber"), QStringLiteral("Label")});
+        Connection elsewhere;
+        elsewhere.open(m_path);
+        elsewhere.exec(QStringLiteral("ALTER TABLE Plot RENAME TO Moved"));
+        QVERIFY_THROWS_EXCEPTION(Error, rs.requery());
+        for (Recordset *copy : {&rs, &other}) {
+            QCOMPARE(copy->recordCount(), plots);
+            QCOMPARE(copy->fieldCount(), 4);
+            QCOMPARE(copy->rowAt(0).at(1).toInt(), 1);
+        }
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), 1);
+        QCOMPARE(other.value(QStringLiteral("PlotNumber")).toInt(), plots);
+        QCOMPARE(model.rowCount(), plots);
+        QCOMPARE(model.data(model.index(0, 0)).toInt(), 1);
+        QVERIFY(!model.data(model.index(plots / 2, 1)).isValid());   // not held, and the table went
+        elsewhere.exec(QStringLiteral("ALTER TABLE Moved RENAME TO Plot"));
+        rs.requery();
+        QCOMPARE(model.data(model.index(plots / 2, 1)).toString(), QStringLiteral("p%1").arg(plots / 2 + 1));
+    }
+
+    // Whatever the rows of a grid throw, the grid's model gives empty cells and no rows.
+    void noErrorEscapesTheGridsModel()
+    {
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        bool failing = false;
+        rs.setFilter([&failing](const Recordset::Row &, const Recordset &) {
+            if (failing)
+                throw std::runtime_error("filter failed");
+            return true;
+        });
+        RecordsetModel model;
+        model.bind(&rs);
+        QCOMPARE(model.rowCount(), 3);
+        failing = true;
+        Recordset adding = rs.clone();
+        adding.addNew();
+        try {
+            adding.update();   // the bound grid is told of the new row
+        } catch (const std::exception &) {
+        }
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.data(model.index(0, 1)).isValid());
+        QVERIFY(!model.setData(model.index(0, 2), QStringLiteral("x")));
+    }
+
+    // The set sorts a column as the database orders it: Nulls first, numbers by value, then
+    // text without case (only A to Z fold, as in SQLite's NOCASE); a text column holds a
+    // number written into it as text.
+    void sortOrdersAsTheDatabaseDoes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("photo labels in a text column")
+            << QStringLiteral("Label")
+            << QVariantList{"10", "2", "1", "1A", "b3", QVariant(), "C2", "02", "1e1"}
+            << QStringList{"Null", "02", "1", "10", "1A", "1e1", "2", "b3", "C2"};
+        QTest::newRow("numbers written into a text column")
+            << QStringLiteral("Label") << QVariantList{10, 9.5, "x", 2}
+            << QStringList{"10", "2", "9.5", "x"};
+        QTest::newRow("text past A to Z, and signs between the cases")
+            << QStringLiteral("Label") << QVariantList{"\u00e9", "\u00c9", "Z", "_", "a", "e"}
+            << QStringList{"_", "a", "e", "Z", "\u00c9", "\u00e9"};
+        QTest::newRow("numbers and Nulls in a number column")
+            << QStringLiteral("Slope") << QVariantList{3, QVariant(), 1, "2", QVariant(), 0.5}
+            << QStringList{"Null", "Null", "0.5", "1", "2", "3"};
+        QTest::newRow("numbers, text and Nulls in a column of no type")
+            << QStringLiteral("Remark") << QVariantList{3, "2", QVariant(), "x", 10.5, "10", "X"}
+            << QStringList{"Null", "3", "10.5", "10", "2", "x", "X"};
+        QTest::newRow("whole numbers past a double's precision")
+            << QStringLiteral("Remark") << QVariantList{qint64(9007199254740993), 9007199254740992.0, qint64(9007199254740992)}
+            << QStringList{"9007199254740992", "9007199254740992", "9007199254740993"};
+    }
+    void sortOrdersAsTheDatabaseDoes()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, sorted);
+        m_db.exec(QStringLiteral("ALTER TABLE Plot ADD COLUMN Remark"));
+        m_db.exec(QStringLiteral("DELETE FROM Plot"));
+        for (int i = 0; i < values.size(); ++i)
+            m_db.exec(QStringLiteral("INSERT INTO Plot (ID, PlotNumber, %1) VALUES (?, ?, ?)").arg(field), {i + 1, i + 1, values[i]});
+        const auto shown = [](const QVariant &v) {
+            if (!v.isValid())
+                return QStringLiteral("Null");
+            return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString();
+        };
+        for (const bool ascending : {true, false}) {
+            Recordset rs;
+            rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+            rs.sortBy(field, ascending);
+            QList<qint64> keys;
+            QStringList seen;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                keys << rs.currentRowId();
+                seen << shown(rs.value(field));
+            }
+            QList<qint64> database;
+            QSqlQuery ordered = m_db.exec(QStringLiteral("SELECT ID FROM Plot ORDER BY %1 COLLATE NOCASE %2, ID")
+                                              .arg(field, ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+            while (ordered.next())
+                database << ordered.value(0).toLongLong();
+            QCOMPARE(keys, database);
+            if (ascending)
+                QCOMPARE(seen, sorted);
+        }
     }
 
     void transactionRollsBackAndSurvivesAClosedConnection()

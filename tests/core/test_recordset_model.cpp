@@ -2,8 +2,11 @@
 // deletes, clones and requeries) through several copies of one record set, on tables whose
 // sizes straddle the blocks of rows held and the keys read at open. After every step each
 // copy is compared with a plain model of the rows; at the end the table is compared with
-// what SQLite holds. The seed is printed: BRN_RECORDSET_SEED runs the same sequences again,
-// BRN_RECORDSET_STEPS sets the number of steps per table.
+// what SQLite holds. On two of the tables another connection also adds and deletes rows
+// between steps, copies are placed on far rows whose keys were not read yet, and a step is
+// only sometimes followed by the reading of every copy, which would read those keys. The
+// seed is printed: BRN_RECORDSET_SEED runs the same sequences again, BRN_RECORDSET_STEPS
+// sets the number of steps per table.
 #include "inventory/Connection.h"
 #include "inventory/Recordset.h"
 #include "inventory/SqlStatement.h"
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <optional>
 #include <vector>
 
@@ -104,12 +108,13 @@ QString shownRow(const Row &row)
     return u'(' + parts.join(QStringLiteral(", ")) + u')';
 }
 
-// Sort order: Nulls, then numbers by value (a number held as text among them), then text.
+// Sort order, as SQLite orders the stored values: Nulls, then numbers by value, then text
+// as by NOCASE (the values here are ASCII).
 int sortRank(const QVariant &v)
 {
     if (isNullValue(v))
         return 0;
-    if (isNumber(v) || numberInText(v))
+    if (isNumber(v))
         return 1;
     return v.typeId() == QMetaType::QString ? 2 : 3;
 }
@@ -120,12 +125,12 @@ int compareForSort(const QVariant &a, const QVariant &b)
     if (ra != rb)
         return ra < rb ? -1 : 1;
     if (ra == 1) {
-        const double x = isNumber(a) ? a.toDouble() : *numberInText(a);
-        const double y = isNumber(b) ? b.toDouble() : *numberInText(b);
+        const double x = a.toDouble();
+        const double y = b.toDouble();
         return x < y ? -1 : x > y ? 1 : 0;
     }
     if (ra == 2) {
-        const int c = a.toString().compare(b.toString());
+        const int c = a.toString().toLower().toUtf8().compare(b.toString().toLower().toUtf8());
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     return 0;
@@ -176,48 +181,118 @@ struct ModelCopy {
     bool onRow() const { return position >= 0 && position < size(); }
 };
 
+// Keys a set over a whole table reads at open; the others are read together when a row past
+// them is first placed on, read or changed.
+constexpr int OpeningKeys = 1024;
+
 // The rows as a plain list: the file's rows by key, and the data rows the record set read
 // (in the query's order, new rows after them, deleted ones marked).
 struct Model {
     std::map<qint64, Row> table;
     std::vector<qint64> keys;
+    std::vector<bool> keyless;   // counted at open, gone by other means before its key was read
     std::vector<bool> deleted;
+    bool complete = true;
+    int counted = 0;             // rows while not every key is read
+    // Rows another connection deleted after their keys were read: a set shows them as they
+    // were until it reads them again, then as Nulls.
+    std::map<qint64, Row> goneElsewhere;
     quint64 generation = 0;
     qint64 lastKey = 0;
     std::vector<ModelCopy> copies;
 
+    int rowCount() const { return complete ? int(keys.size()) : counted; }
+    bool hasKey(int dataRow) const { return dataRow >= 0 && dataRow < int(keys.size()) && !keyless[std::size_t(dataRow)]; }
+    std::optional<qint64> key(int dataRow) const
+    {
+        return hasKey(dataRow) ? std::optional<qint64>(keys[std::size_t(dataRow)]) : std::nullopt;
+    }
+
     const Row &row(int dataRow) const
     {
         static const Row none(FieldCount);
+        if (!hasKey(dataRow))
+            return none;
         const auto it = table.find(keys[std::size_t(dataRow)]);
         return it == table.end() ? none : it->second;
     }
 
-    void load()
+    // The file's keys in the query's order: PlotNumber (Nulls first), then ID.
+    std::vector<qint64> ordered() const
     {
-        keys.clear();
+        std::vector<qint64> all;
         for (const auto &[key, row] : table)
-            keys.push_back(key);
-        std::stable_sort(keys.begin(), keys.end(), [&](qint64 a, qint64 b) {
+            all.push_back(key);
+        std::stable_sort(all.begin(), all.end(), [&](qint64 a, qint64 b) {
             const QVariant &x = table.at(a)[PlotNumber], &y = table.at(b)[PlotNumber];
             if (isNullValue(x) || isNullValue(y))
                 return isNullValue(x) && !isNullValue(y);
             return x.toDouble() < y.toDouble();
         });
-        deleted.assign(keys.size(), false);
+        return all;
+    }
+
+    void load()
+    {
+        const std::vector<qint64> all = ordered();
+        complete = all.size() <= std::size_t(OpeningKeys);
+        counted = int(all.size());
+        keys.assign(all.begin(), all.begin() + std::ptrdiff_t(std::min<std::size_t>(all.size(), OpeningKeys)));
+        keyless.assign(keys.size(), false);
+        deleted.assign(std::size_t(rowCount()), false);
         ++generation;
     }
 
-    void sync(ModelCopy &c) const
+    // The keys past the first, as the file holds them now; rows counted at open whose keys
+    // went stand as rows without a key.
+    void completeKeys()
+    {
+        if (complete)
+            return;
+        const std::set<qint64> held(keys.begin(), keys.end());
+        for (const qint64 key : ordered())
+            if (!held.count(key)) {
+                keys.push_back(key);
+                keyless.push_back(false);
+            }
+        while (int(keys.size()) < counted) {
+            keys.push_back(0);
+            keyless.push_back(true);
+        }
+        complete = true;
+        if (keys.size() != deleted.size()) {
+            deleted.resize(keys.size(), false);
+            ++generation;
+        }
+    }
+
+    // A data row read or placed on: its key is taken.
+    void touch(int dataRow)
+    {
+        if (!complete && dataRow >= int(keys.size()))
+            completeKeys();
+    }
+
+    int find(qint64 key) const
+    {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key && !keyless[i])
+                return int(i);
+        return -1;
+    }
+
+    void sync(ModelCopy &c)
     {
         if (c.viewGeneration == generation)
             return;
         const bool fresh = c.viewGeneration == NoView;
         const int keep = c.current;
         const bool atEnd = !fresh && keep < 0 && !c.lost && c.position >= c.size();
+        if (c.filter != 0 || c.sortField >= 0)
+            completeKeys();
         c.view.clear();
-        std::vector<const Row *> rows(keys.size());
-        for (int i = 0; i < int(keys.size()); ++i) {
+        std::vector<const Row *> rows(static_cast<std::size_t>(rowCount()));
+        for (int i = 0; i < rowCount(); ++i) {
             rows[std::size_t(i)] = &row(i);
             if (!deleted[std::size_t(i)] && (i == keep || passes(c.filter, *rows[std::size_t(i)])))
                 c.view.push_back(i);
@@ -240,7 +315,7 @@ struct Model {
         c.current = c.onRow() ? c.view[std::size_t(c.position)] : -1;
     }
 
-    void showFromFirst(ModelCopy &c) const
+    void showFromFirst(ModelCopy &c)
     {
         c.viewGeneration = NoView;
         c.current = -1;
@@ -249,10 +324,15 @@ struct Model {
         sync(c);
     }
 
-    void moveTo(ModelCopy &c, int position) const
+    void moveTo(ModelCopy &c, int position)
     {
         sync(c);
         c.position = std::clamp(position, -1, c.size());
+        if (c.onRow() && !complete && c.view[std::size_t(c.position)] >= int(keys.size())) {
+            completeKeys();
+            sync(c);
+            c.position = std::clamp(position, -1, c.size());
+        }
         c.current = c.onRow() ? c.view[std::size_t(c.position)] : -1;
         c.lost = false;
     }
@@ -263,10 +343,17 @@ struct Model {
         c.pending.clear();
     }
 
-    bool hasCurrent(ModelCopy &c) const
+    bool hasCurrent(ModelCopy &c)
     {
         sync(c);
         return c.adding || (!c.lost && c.onRow());
+    }
+
+    // A row no longer in the file: gone from the set, as if deleted through it.
+    void markGone(int dataRow)
+    {
+        deleted[std::size_t(dataRow)] = true;
+        ++generation;
     }
 
     // False where the record set refuses with its own error.
@@ -274,6 +361,7 @@ struct Model {
     {
         if (!c.adding && c.pending.empty())
             return true;
+        completeKeys();
         if (c.adding) {
             Row added(FieldCount);
             added[Id] = ++lastKey;
@@ -282,6 +370,7 @@ struct Model {
                 added[field] = stored(field, value);
             table[lastKey] = added;
             keys.push_back(lastKey);
+            keyless.push_back(false);
             deleted.push_back(false);
             ++generation;
             cancel(c);
@@ -292,22 +381,29 @@ struct Model {
         }
         if (!hasCurrent(c))
             return false;
-        Row &target = table.at(keys[std::size_t(c.current)]);
+        const auto target = hasKey(c.current) ? table.find(keys[std::size_t(c.current)]) : table.end();
+        if (target == table.end()) {
+            markGone(c.current);
+            sync(c);
+            return false;
+        }
         for (const auto &[field, value] : c.pending)
-            target[field] = stored(field, value);
+            target->second[field] = stored(field, value);
         c.pending.clear();
         return true;
     }
 
-    void commit(ModelCopy &c)
+    // False where the edit's row went by other means: the move that commits it fails.
+    bool commit(ModelCopy &c)
     {
         sync(c);
         if (c.adding)
-            update(c);
-        else if (c.lost)
+            return update(c);
+        if (c.lost) {
             cancel(c);
-        else if (!c.pending.empty())
-            update(c);
+            return true;
+        }
+        return c.pending.empty() || update(c);
     }
 
     bool deleteCurrent(ModelCopy &c)
@@ -319,8 +415,11 @@ struct Model {
         if (!hasCurrent(c))
             return false;
         c.pending.clear();
+        completeKeys();
+        sync(c);
         deleted[std::size_t(c.current)] = true;
-        table.erase(keys[std::size_t(c.current)]);
+        if (hasKey(c.current))
+            table.erase(keys[std::size_t(c.current)]);
         ++generation;
         sync(c);
         return true;
@@ -329,27 +428,30 @@ struct Model {
     void requery(std::size_t index)
     {
         ModelCopy &c = copies[index];
-        cancel(c);
-        const std::vector<qint64> before = keys;
+        std::vector<std::optional<qint64>> followed(copies.size());
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            if (i != index && copies[i].current >= 0)
+                followed[i] = key(copies[i].current);
         load();
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            if (followed[i] && find(*followed[i]) < 0)
+                completeKeys();   // a copy stands past the keys read: all are read
         for (std::size_t i = 0; i < copies.size(); ++i) {
             ModelCopy &other = copies[i];
             if (i == index || other.current < 0)
                 continue;
-            const auto it = std::find(keys.begin(), keys.end(), before[std::size_t(other.current)]);
-            if (it != keys.end()) {
-                other.current = int(it - keys.begin());
-            } else {
-                other.current = -1;
-                other.lost = true;
-            }
+            other.current = followed[i] ? find(*followed[i]) : -1;
+            other.lost = other.current < 0;
         }
+        cancel(c);
         showFromFirst(c);
     }
 
     bool find(ModelCopy &c, int field, const QVariant &value)
     {
         commit(c);
+        sync(c);
+        completeKeys();   // the rows it passes are read (only far ones take the keys; no other means here)
         sync(c);
         for (int p = c.lost ? c.position : std::max(c.position, 0); p < c.size(); ++p)
             if (findEqual(row(c.view[std::size_t(p)])[field], value)) {
@@ -360,7 +462,7 @@ struct Model {
         return false;
     }
 
-    std::optional<QVariant> value(ModelCopy &c, int field) const
+    std::optional<QVariant> value(ModelCopy &c, int field)
     {
         sync(c);
         if (!c.adding && (c.lost || !c.onRow()))
@@ -370,6 +472,16 @@ struct Model {
         if (c.adding)
             return QVariant();
         return row(c.current)[field];
+    }
+
+    // The value the set may show at a data row: the model's, or for a row deleted elsewhere
+    // after it was read, the value it had.
+    bool mayShow(int dataRow, int field, const QVariant &actual) const
+    {
+        if (sameValue(actual, row(dataRow)[field]))
+            return true;
+        const auto gone = hasKey(dataRow) ? goneElsewhere.find(keys[std::size_t(dataRow)]) : goneElsewhere.end();
+        return gone != goneElsewhere.end() && (isNullValue(actual) || sameValue(actual, gone->second[field]));
     }
 };
 
@@ -437,14 +549,24 @@ class TestRecordsetModel : public QObject {
         for (int f = 0; f < FieldCount; ++f) {
             const auto expected = model.value(c, f);
             const auto actual = layerValue(rs, f);
+            const bool stored = !c.adding && !c.pending.count(f);
             if (expected.has_value() != actual.has_value()
-                || (expected && !sameValue(*expected, *actual)))
+                || (expected && !sameValue(*expected, *actual) && !(stored && model.mayShow(c.current, f, *actual))))
                 return who + QStringLiteral("value of %1 is %2, expected %3")
                                  .arg(fieldName(f), actual ? shown(*actual) : QStringLiteral("an error"),
                                       expected ? shown(*expected) : QStringLiteral("an error"));
         }
-        if (!c.adding && !c.lost && c.onRow() && rs.currentRowId() != model.keys[std::size_t(c.current)])
-            return who + QStringLiteral("current key %1, expected %2").arg(rs.currentRowId()).arg(model.keys[std::size_t(c.current)]);
+        if (!c.adding && !c.lost && c.onRow()) {
+            std::optional<qint64> key;
+            try {
+                key = rs.currentRowId();
+            } catch (const Error &) {
+            }
+            if (key != model.key(c.current))
+                return who + QStringLiteral("current key %1, expected %2")
+                                 .arg(key ? QString::number(*key) : QStringLiteral("none"),
+                                      model.hasKey(c.current) ? QString::number(*model.key(c.current)) : QStringLiteral("none"));
+        }
         for (const int p : {0, c.position - 1, c.position, c.position + 1})
             if (const QString m = rowMismatch(model, c, rs, p); !m.isEmpty())
                 return who + m;
@@ -457,12 +579,32 @@ class TestRecordsetModel : public QObject {
             return {};
         const int dataRow = c.view[std::size_t(p)];
         const Row expected = model.row(dataRow);
-        const Recordset::Row &actual = rs.rowAt(p);
-        bool same = actual.size() == FieldCount && rs.rowIdAt(p) == model.keys[std::size_t(dataRow)];
+        const Recordset::Row actual = rs.rowAt(p);
+        bool same = actual.size() == FieldCount && rs.rowIdAt(p) == model.key(dataRow);
         for (int f = 0; same && f < FieldCount; ++f)
-            same = sameValue(actual[f], expected[f]);
+            same = model.mayShow(dataRow, f, actual[f]);
         return same ? QString()
                     : QStringLiteral("row at %1 is %2, expected %3").arg(p).arg(shownRow(actual), shownRow(expected));
+    }
+
+    // The rows a check reads: each copy's current row and its neighbours. When one lies past
+    // the keys read, the check takes every key, in the set as in the model.
+    static void takeKeysTheCheckReads(Model &model, std::vector<Recordset> &copies)
+    {
+        for (std::size_t i = 0; i < copies.size() && !model.complete; ++i) {
+            ModelCopy &c = model.copies[i];
+            model.sync(c);
+            for (const int p : {0, c.position - 1, c.position, c.position + 1})
+                if (p >= 0 && p < c.size() && c.view[std::size_t(p)] >= int(model.keys.size())) {
+                    model.completeKeys();
+                    try {
+                        copies[i].rowIdAt(p);
+                    } catch (const std::exception &) {
+                        // the check that follows says where the set and the model part
+                    }
+                    break;
+                }
+        }
     }
 
     static QString tableMismatch(const Model &model, const Connection &db)
@@ -502,18 +644,23 @@ private slots:
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("elsewhere");
         for (const int size : {0, 1, 127, 128, 129, 1023, 1024, 1025})
-            QTest::addRow("%d rows", size) << size << m_steps;
+            QTest::addRow("%d rows", size) << size << m_steps << false;
         // A large table: fewer steps, each may read it whole.
-        QTest::addRow("%d rows", 6000) << 6000 << std::max(1, m_steps / 5);
+        QTest::addRow("%d rows", 6000) << 6000 << std::max(1, m_steps / 5) << false;
+        // Another connection adds and deletes rows; copies are placed on far rows.
+        QTest::addRow("%d rows, changed elsewhere", 1025) << 1025 << m_steps << true;
+        QTest::addRow("%d rows, changed elsewhere", 10000) << 10000 << std::max(1, m_steps / 5) << true;
     }
 
     void randomSequencesAgreeWithAPlainModel()
     {
         QFETCH(int, size);
         QFETCH(int, steps);
-        QRandomGenerator random(m_seed ^ quint32(size * 2654435761u));
-        const QString path = m_dir.filePath(QStringLiteral("model-%1.db").arg(size));
+        QFETCH(bool, elsewhere);
+        QRandomGenerator random(m_seed ^ quint32(size * 2654435761u) ^ (elsewhere ? 0x9e3779b9u : 0u));
+        const QString path = m_dir.filePath(QStringLiteral("model-%1%2.db").arg(size).arg(elsewhere ? "-elsewhere" : ""));
         QFile::remove(path);
         QFile(path).open(QIODevice::WriteOnly);
         Connection db;
@@ -547,6 +694,12 @@ private slots:
         model.lastKey = size;
         model.load();
 
+        // The other means: a second connection to the file.
+        Connection other;
+        if (elsewhere)
+            other.open(path);
+        qint64 negativeKey = 0;
+
         std::vector<Recordset> copies;
         copies.emplace_back();
         copies[0].open(db, Query);
@@ -564,36 +717,53 @@ private slots:
             QString op;
             const int roll = random.bounded(100);
             bool agreed = true;   // the layer refused where the model refuses, and only there
+            const auto threw = [](auto &&layerOp) {
+                try {
+                    layerOp();
+                } catch (const Error &) {
+                    return true;
+                }
+                return false;
+            };
+            // A move first stores the copy's edit, which fails where its row went by other
+            // means: the move then does not happen.
+            const auto committing = [&](auto &&modelMove, auto &&layerMove) {
+                const bool committed = model.commit(c);
+                if (committed)
+                    modelMove();
+                agreed = threw(layerMove) != committed;
+            };
             if (roll < 8) {
                 op = QStringLiteral("moveNext");
-                model.commit(c);
-                model.sync(c);
-                model.moveTo(c, c.lost ? c.position : c.position + 1);
-                rs.moveNext();
+                committing([&] { model.sync(c); model.moveTo(c, c.lost ? c.position : c.position + 1); },
+                           [&] { rs.moveNext(); });
             } else if (roll < 13) {
                 op = QStringLiteral("movePrevious");
-                model.commit(c);
-                model.sync(c);
-                model.moveTo(c, c.position - 1);
-                rs.movePrevious();
+                committing([&] { model.sync(c); model.moveTo(c, c.position - 1); }, [&] { rs.movePrevious(); });
             } else if (roll < 17) {
                 op = QStringLiteral("moveFirst");
-                model.commit(c);
-                model.moveTo(c, 0);
-                rs.moveFirst();
+                committing([&] { model.moveTo(c, 0); }, [&] { rs.moveFirst(); });
             } else if (roll < 21) {
                 op = QStringLiteral("moveLast");
-                model.commit(c);
-                model.sync(c);
-                model.moveTo(c, std::max(c.size() - 1, 0));
-                rs.moveLast();
+                committing([&] { model.sync(c); model.moveTo(c, std::max(c.size() - 1, 0)); }, [&] { rs.moveLast(); });
             } else if (roll < 29) {
-                model.commit(c);
+                const bool committed = model.commit(c);
                 model.sync(c);
                 const int to = int(random.bounded(c.size() + 4)) - 2;
                 op = QStringLiteral("setPosition %1").arg(to);
-                model.moveTo(c, to);
-                rs.setPosition(to);
+                if (committed)
+                    model.moveTo(c, to);
+                agreed = threw([&] { rs.setPosition(to); }) != committed;
+            } else if (elsewhere && roll < 42) {
+                // Onto a row past the keys read at open, when there is one.
+                const bool committed = model.commit(c);
+                model.sync(c);
+                const int first = std::min(OpeningKeys, c.size());
+                const int to = first + int(random.bounded(quint32(std::max(1, c.size() - first))));
+                op = QStringLiteral("setPosition %1, far").arg(to);
+                if (committed)
+                    model.moveTo(c, to);
+                agreed = threw([&] { rs.setPosition(to); }) != committed;
             } else if (roll < 34) {
                 const int field = 1 + int(random.bounded(FieldCount - 1));
                 QVariant value = randomValue(random, field, size);
@@ -605,31 +775,38 @@ private slots:
                         value = value.toString().toUpper();
                 }
                 op = QStringLiteral("find %1 = %2").arg(fieldName(field), shown(value));
-                const bool expected = model.find(c, field, value);
-                if (rs.find(fieldName(field), value) != expected)
+                if (!model.commit(c)) {
+                    agreed = threw([&] { rs.find(fieldName(field), value); });
+                } else if (const bool expected = model.find(c, field, value); rs.find(fieldName(field), value) != expected)
                     QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, step %3, copy %4: %5 answered %6\n%7")
                                          .arg(m_seed).arg(size).arg(step).arg(ci).arg(op).arg(!expected)
                                          .arg(trace.join(u'\n'))));
             } else if (roll < 38) {
                 const int filter = int(random.bounded(4));
                 op = QStringLiteral("filter %1").arg(filter);
-                model.commit(c);
-                c.filter = filter;
-                model.showFromFirst(c);
-                if (filter == 0)
-                    rs.clearFilter();
-                else
-                    rs.setFilter([filter](const Recordset::Row &row, const Recordset &) { return passes(filter, row); });
+                committing(
+                    [&] {
+                        c.filter = filter;
+                        model.showFromFirst(c);
+                    },
+                    [&] {
+                        if (filter == 0)
+                            rs.clearFilter();
+                        else
+                            rs.setFilter([filter](const Recordset::Row &row, const Recordset &) { return passes(filter, row); });
+                    });
             } else if (roll < 42) {
                 const int field = int(random.bounded(FieldCount + 1)) - 1;
                 const bool ascending = random.bounded(2) == 0;
                 op = QStringLiteral("sort %1 %2").arg(field < 0 ? QStringLiteral("none") : fieldName(field),
                                                       ascending ? QStringLiteral("asc") : QStringLiteral("desc"));
-                model.commit(c);
-                c.sortField = field;
-                c.ascending = ascending;
-                model.showFromFirst(c);
-                rs.sortBy(field < 0 ? QString() : fieldName(field), ascending);
+                committing(
+                    [&] {
+                        c.sortField = field;
+                        c.ascending = ascending;
+                        model.showFromFirst(c);
+                    },
+                    [&] { rs.sortBy(field < 0 ? QString() : fieldName(field), ascending); });
             } else if (roll < 58) {
                 const int field = 1 + int(random.bounded(FieldCount - 1));
                 const QVariant value = randomValue(random, field, size);
@@ -656,10 +833,12 @@ private slots:
                 rs.cancelUpdate();
             } else if (roll < 75) {
                 op = QStringLiteral("addNew");
-                model.commit(c);
-                c.adding = true;
-                c.pending.clear();
-                rs.addNew();
+                committing(
+                    [&] {
+                        c.adding = true;
+                        c.pending.clear();
+                    },
+                    [&] { rs.addNew(); });
             } else if (roll < 82) {
                 op = QStringLiteral("delete");
                 agreed = model.deleteCurrent(c);
@@ -681,12 +860,39 @@ private slots:
                     model.copies.emplace_back();
                     model.showFromFirst(model.copies.back());
                 }
-            } else if (roll < 90) {
+            } else if (roll < 90 || (elsewhere && roll >= 95 && roll < 97)) {
                 op = QStringLiteral("requery");
                 model.requery(ci);
                 rs.requery();
+            } else if (elsewhere && roll < 95) {
+                if (!model.table.empty() && random.bounded(2) == 0) {
+                    auto gone = model.table.begin();
+                    std::advance(gone, random.bounded(int(model.table.size())));
+                    op = QStringLiteral("elsewhere: delete %1").arg(gone->first);
+                    other.exec(QStringLiteral("DELETE FROM Plot WHERE ID = ?"), {gone->first});
+                    if (model.find(gone->first) >= 0)
+                        model.goneElsewhere[gone->first] = gone->second;
+                    model.table.erase(gone);
+                } else {
+                    // Keys of either sign; a new row may sort anywhere.
+                    Row added(FieldCount);
+                    added[Id] = random.bounded(3) == 0 ? --negativeKey : ++model.lastKey;
+                    SqlStatement insert(other, QStringLiteral("INSERT INTO Plot (ID, PlotNumber, Label, Slope, Remark) VALUES (?, ?, ?, ?, ?)"));
+                    insert.bind(0, added[Id]);
+                    for (int f = PlotNumber; f < FieldCount; ++f) {
+                        const QVariant v = randomValue(random, f, size);
+                        insert.bind(f, v);
+                        added[f] = stored(f, v);
+                    }
+                    insert.run();
+                    op = QStringLiteral("elsewhere: add %1").arg(shownRow(added));
+                    model.table[added[Id].toLongLong()] = added;
+                }
             } else {
                 op = QStringLiteral("read");
+                model.sync(c);
+                if (!c.adding && !c.lost && c.onRow())
+                    model.touch(c.current);
                 for (int f = 0; f < FieldCount; ++f)
                     layerValue(rs, f);
             }
@@ -694,14 +900,19 @@ private slots:
             if (trace.size() > 40)
                 trace.removeFirst();
             QString m = agreed ? QString() : QStringLiteral("the layer refused where the model did not, or the other way round");
-            for (std::size_t i = 0; m.isEmpty() && i < copies.size(); ++i)
-                m = mismatch(model, i, copies[i]);
+            // With changes by other means, far rows must sometimes stay unread between steps.
+            if (!elsewhere || random.bounded(2) == 0) {
+                takeKeysTheCheckReads(model, copies);
+                for (std::size_t i = 0; m.isEmpty() && i < copies.size(); ++i)
+                    m = mismatch(model, i, copies[i]);
+            }
             if (!m.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, after step %3: %4\n%5")
                                      .arg(m_seed).arg(size).arg(step).arg(m, trace.join(u'\n'))));
         }
 
         // Every copy's rows in full, then the file.
+        model.completeKeys();
         for (std::size_t i = 0; i < copies.size(); ++i) {
             ModelCopy &c = model.copies[i];
             model.sync(c);

@@ -97,19 +97,32 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<double>("number");
-        QTest::addColumn<int>("check");
-        QTest::newRow("null") << QVariant() << 0.0 << 0;
-        QTest::newRow("yes as -1") << QVariant(-1) << -1.0 << 1;
-        QTest::newRow("text number") << QVariant(QStringLiteral("12.5")) << 12.5 << 12;
-        QTest::newRow("blank text") << QVariant(QStringLiteral(" ")) << 0.0 << 0;
+        QTest::newRow("null") << QVariant() << 0.0;
+        QTest::newRow("yes as -1") << QVariant(-1) << -1.0;
+        QTest::newRow("text number") << QVariant(QStringLiteral("12.5")) << 12.5;
+        QTest::newRow("blank text") << QVariant(QStringLiteral(" ")) << 0.0;
     }
     void storedValuesRead()
     {
         QFETCH(QVariant, stored);
         QFETCH(double, number);
-        QFETCH(int, check);
         QCOMPARE(vb::toDouble(stored), number);
-        QCOMPARE(vb::toCheckValue(stored), check);
+    }
+
+    // Stored species and organization texts are compared without their blanks, tabs kept.
+    void blanksTrimmed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("blanks around") << "  White fir  " << "White fir";
+        QTest::newRow("tabs stay") << "\tWhite fir \t" << "\tWhite fir \t";
+        QTest::newRow("blanks only") << "   " << "";
+    }
+    void blanksTrimmed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(vb::trimBlanks(text), trimmed);
     }
 
     void pathParts_data()

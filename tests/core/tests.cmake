@@ -5,3 +5,4 @@ brn_add_test(test_databases SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_databases.cpp
 brn_add_test(test_workingcopy SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_workingcopy.cpp)
 brn_add_test(test_programfolder SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_programfolder.cpp)
 brn_add_test(test_file_ops SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_file_ops.cpp)
+brn_add_test(test_connection SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_connection.cpp)

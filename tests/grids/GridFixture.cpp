@@ -57,3 +57,10 @@ int GridFixture::plotCount() const
 {
     return state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Plot")).toInt();
 }
+
+CellKind GridFixture::cellKind(const GridColumns &columns, const QString &table, const QString &field) const
+{
+    const GridColumn &column = columns.at(ColumnOfField(columns, field));
+    const KeyRule rule = KeyRulesOfTable(state.gConnInventory, table).value(field.toLower(), KeyRule::AnyKey);
+    return {rule, column.editMask, column.dataWidth};
+}

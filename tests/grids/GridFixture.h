@@ -1,6 +1,9 @@
 #pragma once
 #include "support/TestProgramFolder.h"
 
+#include "mainwin/GridCellRules.h"
+#include "mainwin/GridColumns.h"
+
 #include <QVariant>
 
 // A fresh inventory of one kind in a private program folder, with helpers that write plots
@@ -20,4 +23,7 @@ public:
     QVariant plotField(qint64 plotId, const QString &field) const;
     QVariant pieceField(qint64 pieceId, const QString &field) const;
     int plotCount() const;
+    // What a cell of this grid column takes in this inventory: its field's stored type in
+    // table, the column's mask and width.
+    brn::CellKind cellKind(const brn::GridColumns &columns, const QString &table, const QString &field) const;
 };

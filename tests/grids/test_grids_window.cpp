@@ -68,6 +68,12 @@ QVariant plotValue(AppState &state, int plotNumber, const char *field)
 class TestGridsWindow : public QObject {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        // An item view told to store or close an editor that it has already let go of.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    }
+
     void photoButtonActsOnItsOwnRow()
     {
         MainWindowFixture f;

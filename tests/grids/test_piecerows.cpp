@@ -11,46 +11,57 @@ using namespace brn;
 class TestPieceRows : public QObject {
     Q_OBJECT
 private slots:
-    void diameterRule_data()
+    // A committed text, typed or pasted, by the rules of its cell: what keys could not type
+    // there is refused as the key would be; a diameter below 4 has its own refusal.
+    void pieceCell_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("logLengths");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QVariant>("stored");
-        QTest::newRow("3.9 refused") << "Dia1" << "3.9" << false << false << QVariant();
-        QTest::newRow("0 marks an empty slot") << "Dia2" << "0" << false << true << QVariant(0.0);
-        QTest::newRow("4 accepted") << "Dia4" << "4" << false << true << QVariant(4.0);
-        QTest::newRow("emptied diameter is 0") << "Dia20" << "" << false << true << QVariant(0);
-        QTest::newRow("emptied length with log lengths is 0") << "Len3" << "" << true << true << QVariant(0);
-        QTest::newRow("emptied length without them stays empty") << "Len3" << "" << false << true << QVariant();
-        QTest::newRow("length below 4 is fine") << "Len1" << "2" << true << true << QVariant(2.0);
-        QTest::newRow("not a number refused, never 0") << "Dia1" << "4.5.1" << false << false << QVariant();
-        QTest::newRow("too large to hold refused") << "Len2" << "9e999" << true << false << QVariant();
-        QTest::newRow("largest diameter the cell takes") << "Dia7" << "99" << false << true << QVariant(99.0);
-        QTest::newRow("pasted diameter beyond the cell") << "Dia7" << "100" << false << false << QVariant();
-        QTest::newRow("pasted length beyond the cell") << "Len2" << "1e4" << true << false << QVariant();
+        QTest::addColumn<QVariant>("stored");   // invalid: Null, or nothing when refused
+        QTest::addColumn<QString>("refusal");   // empty: accepted
+        const QVariant none;
+        const QString kept;
+        const QString belowFour = QStringLiteral("You have entered a diameter less than 4 inches");
+        QTest::newRow("0 marks an empty slot") << "Dia2" << "0" << false << QVariant(0.0) << kept;
+        QTest::newRow("4 accepted") << "Dia4" << "4" << false << QVariant(4.0) << kept;
+        QTest::newRow("4. in a first diameter") << "Dia1" << "4." << false << QVariant(4.0) << kept;
+        QTest::newRow("emptied diameter is 0") << "Dia20" << "" << false << QVariant(0) << kept;
+        QTest::newRow("emptied length with log lengths is 0") << "Len3" << "" << true << QVariant(0) << kept;
+        QTest::newRow("emptied length without them stays empty") << "Len3" << "" << false << none << kept;
+        QTest::newRow("length below 4 is fine") << "Len1" << "2" << true << QVariant(2.0) << kept;
+        QTest::newRow("largest diameter the cell takes") << "Dia7" << "99" << false << QVariant(99.0) << kept;
+
+        QTest::newRow("3 refused") << "Dia1" << "3" << false << none << belowFour;
+        QTest::newRow("not a number, never 0") << "Dia1" << ".." << false << none << "Not a valid number: ..";
+        QTest::newRow("12.5 in a two-character diameter") << "Dia2" << "12.5" << false << none
+                                                          << "At most 2 characters here: \"12.5\" was not entered";
+        QTest::newRow("fraction of a masked diameter") << "Dia4" << "4.5" << false << none
+                                                       << "Whole numbers only: \"4.5\" was not entered";
+        QTest::newRow("diameter beyond the cell") << "Dia7" << "100" << false << none
+                                                  << "At most 99 here: \"100\" was not entered";
+        QTest::newRow("negative length") << "Len2" << "-3" << true << none
+                                         << "Whole numbers only: \"-3\" was not entered";
+        QTest::newRow("length 1e4") << "Len2" << "1e4" << true << none
+                                    << "Whole numbers only: \"1e4\" was not entered";
+        QTest::newRow("signed first diameter") << "Dia3" << "-5" << false << none
+                                               << "Digits and the decimal point only: \"-5\" was not entered";
     }
-    void diameterRule()
+    void pieceCell()
     {
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(bool, logLengths);
-        QFETCH(bool, accepted);
         QFETCH(QVariant, stored);
-        const CellVerdict v = CheckPieceCell(field, true, text, logLengths);
-        QCOMPARE(v.accepted, accepted);
-        if (!accepted)
-            return;
+        QFETCH(QString, refusal);
+        GridFixture f;
+        const CellKind cell = f.cellKind(PieceGridColumns(), QStringLiteral("Material3Plus"), field);
+        const CellVerdict v = CheckPieceCell(field, cell, text, logLengths);
+        QCOMPARE(v.message, refusal);
+        QCOMPARE(v.accepted, refusal.isEmpty());
         QCOMPARE(v.value.isValid(), stored.isValid());
         if (stored.isValid())
             QCOMPARE(v.value.toDouble(), stored.toDouble());
-    }
-
-    void diameterBelowFourHasItsMessage()
-    {
-        QCOMPARE(CheckPieceCell(QStringLiteral("Dia1"), true, QStringLiteral("3.9"), false).message,
-                 QStringLiteral("You have entered a diameter less than 4 inches"));
     }
 
     void reloadShowsOnlyTheCurrentPlotsPieces()

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 #include "inventory/AppState.h"
 #include "mainwin/GridCellRules.h"
+#include "mainwin/GridColumns.h"
 #include "mainwin/PlotRows.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
@@ -194,45 +195,73 @@ private slots:
         QCOMPARE(f.state.gRsPlot.recordCount(), 1);
     }
 
+    // A committed text, typed or pasted, by the rules of the cell it goes into: what keys
+    // could not type there (a sign, a fraction in a whole-number cell, more characters than
+    // the cell holds) is refused as the key would be, and nothing is stored.
     void plotCell_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("stored");   // invalid: Null, or nothing when refused
+        QTest::addColumn<QString>("refusal");   // empty: accepted
         const int pi = int(InventoryKind::PlanarIntercept);
         const int ps = int(InventoryKind::PhotoSeries);
-        QTest::newRow("decimal") << pi << "DuffDepth1" << "12.5" << true << QVariant(12.5);
-        QTest::newRow("emptied slope is 0") << pi << "TrnsSlope" << "" << true << QVariant(0);
-        QTest::newRow("emptied plot number is 0") << pi << "PlotNumber" << " " << true << QVariant(0);
-        QTest::newRow("photo series keeps it empty") << ps << "TPABrk3" << "" << true << QVariant();
-        QTest::newRow("two points refused") << pi << "DuffDepth1" << "1.2.3" << false << QVariant();
-        QTest::newRow("letters refused, never 0") << ps << "TPABrk1" << "abc" << false << QVariant();
-        QTest::newRow("largest plot number") << pi << "PlotNumber" << "32767" << true << QVariant(32767.0);
-        QTest::newRow("plot number beyond 16 bits") << pi << "plotnumber" << "32768" << false << QVariant();
-        QTest::newRow("too large to hold refused") << pi << "DuffDepth1" << "1e999" << false << QVariant();
-        QTest::newRow("largest slope the cell takes") << pi << "TrnsSlope" << "999" << true << QVariant(999.0);
-        QTest::newRow("pasted slope beyond the cell") << pi << "TrnsSlope" << "1e20" << false << QVariant();
-        QTest::newRow("pasted count beyond the cell") << pi << "ParticleCount1_3" << "1000" << false << QVariant();
-        QTest::newRow("photo loading within the cell") << ps << "TPABrk4" << "9999999" << true << QVariant(9999999.0);
+        const QVariant none;
+        const QString kept;
+        QTest::newRow("decimal depth") << pi << "DuffDepth1" << "12.5" << QVariant(12.5) << kept;
+        QTest::newRow("decimal slope") << pi << "TrnsSlope" << "4.5" << QVariant(4.5) << kept;
+        QTest::newRow("emptied slope is 0") << pi << "TrnsSlope" << "" << QVariant(0) << kept;
+        QTest::newRow("emptied plot number is 0") << pi << "PlotNumber" << " " << QVariant(0) << kept;
+        QTest::newRow("photo series keeps it empty") << ps << "TPABrk3" << "" << none << kept;
+        QTest::newRow("largest plot number") << pi << "PlotNumber" << "32767" << QVariant(32767.0) << kept;
+        QTest::newRow("largest slope the cell takes") << pi << "TrnsSlope" << "999" << QVariant(999.0) << kept;
+        QTest::newRow("photo loading within the cell") << ps << "TPABrk4" << "9999999" << QVariant(9999999.0) << kept;
+        QTest::newRow("decimal herb loading") << ps << "HerbTonsPerAcre" << "12.25" << QVariant(12.25) << kept;
+
+        QTest::newRow("two points") << pi << "DuffDepth1" << "1..2" << none << "Not a valid number: 1..2";
+        QTest::newRow("plot number beyond 16 bits") << pi << "plotnumber" << "32768" << none
+                                                    << "A plot number cannot be larger than 32767";
+        QTest::newRow("count 12.5") << pi << "ParticleCount0_25" << "12.5" << none
+                                    << "Whole numbers only: \"12.5\" was not entered";
+        QTest::newRow("count -3") << pi << "ParticleCount25_1" << "-3" << none
+                                  << "Whole numbers only: \"-3\" was not entered";
+        QTest::newRow("count beyond the cell") << pi << "ParticleCount1_3" << "1000" << none
+                                               << "At most 999 here: \"1000\" was not entered";
+        QTest::newRow("plot number 3.5") << pi << "PlotNumber" << "3.5" << none
+                                         << "Whole numbers only: \"3.5\" was not entered";
+        QTest::newRow("slope -2") << pi << "TrnsSlope" << "-2" << none
+                                  << "Digits and the decimal point only: \"-2\" was not entered";
+        QTest::newRow("slope with a blank") << pi << "TrnsSlope" << " 12" << none
+                                            << "Digits and the decimal point only: \" 12\" was not entered";
+        QTest::newRow("slope 1e20") << pi << "TrnsSlope" << "1e20" << none
+                                    << "Digits and the decimal point only: \"1e20\" was not entered";
+        QTest::newRow("slope 42.5") << pi << "TrnsSlope" << "42.5" << none
+                                    << "At most 3 characters here: \"42.5\" was not entered";
+        QTest::newRow("depth 1e999") << pi << "DuffDepth1" << "1e999" << none
+                                     << "Digits and the decimal point only: \"1e999\" was not entered";
+        QTest::newRow("15-digit shrub") << pi << "WoodyTonsPerAcre" << "0.1234567890123" << none
+                                        << "At most 7 characters here: \"0.1234567890...\" was not entered";
+        QTest::newRow("signed herb") << ps << "HerbTonsPerAcre" << "+5" << none
+                                     << "Digits and the decimal point only: \"+5\" was not entered";
+        QTest::newRow("letters, never 0") << ps << "TPABrk1" << "abc" << none
+                                          << "Digits and the decimal point only: \"abc\" was not entered";
     }
     void plotCell()
     {
         QFETCH(int, kind);
         QFETCH(QString, field);
         QFETCH(QString, text);
-        QFETCH(bool, accepted);
         QFETCH(QVariant, stored);
-        const CellVerdict v = CheckPlotCell(InventoryKind(kind), field, true, text);
-        QCOMPARE(v.accepted, accepted);
-        if (accepted) {
-            QCOMPARE(v.value.isValid(), stored.isValid());
-            if (stored.isValid())
-                QCOMPARE(v.value.toDouble(), stored.toDouble());
-        } else {
-            QVERIFY(!v.message.isEmpty());
-        }
+        QFETCH(QString, refusal);
+        GridFixture f{InventoryKind(kind)};
+        const CellKind cell = f.cellKind(PlotGridColumns(), QStringLiteral("Plot"), field);
+        const CellVerdict v = CheckPlotCell(InventoryKind(kind), field, cell, text);
+        QCOMPARE(v.message, refusal);
+        QCOMPARE(v.accepted, refusal.isEmpty());
+        QCOMPARE(v.value.isValid(), stored.isValid());
+        if (stored.isValid())
+            QCOMPARE(v.value.toDouble(), stored.toDouble());
     }
 
     void handEditMarkIsAddedOnce()
@@ -353,7 +382,7 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(int, width);
         QFETCH(QString, message);
-        const CellKeyVerdict verdict = CheckTypedText(KeyRule(rule), current, replaced, typed, mask, width);
+        const CellKeyVerdict verdict = CheckTypedText({KeyRule(rule), mask, width}, current, replaced, typed);
         QCOMPARE(verdict.accepted(), message.isEmpty());
         QCOMPARE(KeyRefusalText(verdict.refusal, typed, verdict.limit), message);
     }

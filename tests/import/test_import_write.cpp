@@ -6,6 +6,7 @@
 #include "inventory/Recordset.h"
 #include "support/ScriptedDialogs.h"
 
+#include <cmath>
 #include <functional>
 
 #include <QSqlRecord>
@@ -59,6 +60,8 @@ private slots:
     void badValueKeepsNothing_data();
     void badValueKeepsNothing();
     void errorReportRunsOverPages();
+    void speciesPercentReadsItsLeadingNumber_data();
+    void speciesPercentReadsItsLeadingNumber();
 };
 
 void TestImportWrite::writesAreaPlotsAndPieces()
@@ -360,11 +363,14 @@ void TestImportWrite::badValueKeepsNothing_data()
     QTest::newRow("piece length below zero")
         << QStringList{header("1"), area(), plot("1"), withLengths("1", "PSME", {"8", "12", "9", "-10"})}
         << "Line 4, Plot 1, Species PSME: Record Type 3 - Length2 must not be negative";
-    for (const char *percent : {"nan", "inf", "1e", "0x10", "-inf"})
+    for (const char *percent : {"101", "-0.5", "1e999", "-1e999", "100.5%"})
         QTest::addRow("species percent %s", percent) << QStringList{header(), area({{14, percent}}), plot("1")}
             << "Line 2: Record Type 1 - Species 1 Percent must be from 0 to 100";
-    QTest::newRow("species percent nan, no species") << QStringList{header(), area({{19, ""}, {20, "nan"}}), plot("1")}
+    QTest::newRow("species percent beyond any number, no species")
+        << QStringList{header(), area({{19, ""}, {20, "-1e400"}}), plot("1")}
         << "Line 2: Record Type 1 - Species 3 Percent must be from 0 to 100";
+    QTest::newRow("species percent nearer 0 than any number") << QStringList{header(), area({{17, "1e-400"}}), plot("1")}
+        << "Line 2: Record Type 1 - Species 2 Percent" + tooNear0;
     QTest::newRow("slope nearer 0 than any number") << QStringList{header(), area(), plotWith(3, "1e-400")}
         << "Line 3, Plot 1: Record Type 2 - Slope" + tooNear0;
     QTest::newRow("transect nearer 0 than any number") << QStringList{header(), area({{10, "-1e-400"}}), plot("1")}
@@ -403,6 +409,45 @@ void TestImportWrite::errorReportRunsOverPages()
     QVERIFY(blocks.at(0).text.startsWith(QStringLiteral("Error Report for Import File: /data/in.txt, Date: ")));
     QCOMPARE(blocks.at(1).text, QString());
     QCOMPARE(blocks.at(2).text, QStringLiteral("Line 3: An invalid record type was detected, only rec types 1,2, or 3 allowed."));
+}
+
+// The three species percents are read by their leading number, as the other value fields
+// are: the text is imported with the value it begins with, and only a value outside 0 to
+// 100 is refused. No text reads as an infinity or "not a number".
+void TestImportWrite::speciesPercentReadsItsLeadingNumber_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored");
+    const struct { const char *text; double stored; } cases[] = {
+        {"60%", 60}, {"1e", 1}, {"1e1", 10}, {" 4 5", 45}, {"12.5 pct", 12.5}, {"100", 100}, {"0", 0},
+        {"", 0}, {"nan", 0}, {"inf", 0}, {"-inf", 0}, {"0x10", 0}, {"abc", 0}, {"+7", 7}, {".5e2", 50},
+    };
+    for (int slot = 1; slot <= 3; ++slot)
+        for (const auto &c : cases)
+            QTest::addRow("species %d, \"%s\"", slot, c.text) << slot << QString::fromLatin1(c.text) << c.stored;
+}
+
+void TestImportWrite::speciesPercentReadsItsLeadingNumber()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    // Slot 3 has no species: a percent above 0 there is the no-species message, so it
+    // gets the code of species 1.
+    QMap<int, QString> fields{{13 + 3 * (slot - 1) + 1, text}};
+    if (slot == 3)
+        fields.insert(19, QStringLiteral("ABCO"));
+    const QString path = f.writeFile({header(), area(fields), plot("1")});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QVERIFY(report.reports.isEmpty());
+    const QVariant value = f.state.gRsInventoryArea.value(QStringLiteral("SpeciesPercent%1").arg(slot));
+    QVERIFY(std::isfinite(value.toDouble()));
+    QCOMPARE(value.toDouble(), stored);
 }
 
 QTEST_GUILESS_MAIN(TestImportWrite)

@@ -76,6 +76,20 @@ bool openAsNextSession(TestProgramFolder &f, const QString &file)
     return OpenInventory(f.state);
 }
 
+// What the symbolic link at path holds.
+QString linkText(const QString &path)
+{
+    QByteArray text(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text.data(), size_t(text.size()));
+    return n < 0 ? QString() : QFile::decodeName(text.left(n));
+}
+
+QString changedQuestion(const QString &file)
+{
+    return QStringLiteral("%1 has been changed by another program since it was opened. Replace it with this inventory?")
+        .arg(file);
+}
+
 QString integrity(const QString &path)
 {
     Connection db;
@@ -156,32 +170,60 @@ private slots:
 
     // A writer killed in the middle of a change leaves a hot journal beside its file. A save
     // over that file takes the journal away with the old content, or the next open plays
-    // it back over the saved work.
+    // it back over the saved work. Through symbolic links, the journal, the lock and the
+    // replacement are those of the file the links end in, and the links stay links.
     void staleJournalBesideTheTargetNeverReachesTheSavedWork_data()
     {
         QTest::addColumn<bool>("saveAs");
-        QTest::newRow("save as over the file") << true;
-        QTest::newRow("save of the open file") << false;
+        QTest::addColumn<bool>("throughLinks");
+        QTest::newRow("save as over the file") << true << false;
+        QTest::newRow("save of the open file") << false << false;
+        QTest::newRow("save as onto a chain of links to the file") << true << true;
+        QTest::newRow("save of the file opened through a chain of links") << false << true;
     }
     void staleJournalBesideTheTargetNeverReachesTheSavedWork()
     {
         QFETCH(bool, saveAs);
+        QFETCH(bool, throughLinks);
         TestProgramFolder f;
         const QString target = dataFile(f, QStringLiteral("T.ki3"));
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, target));
         addPlots(f.state, 400);
         QVERIFY(SaveInventory(f.state));
-        if (saveAs)
+        // L.ki3 -> links/M.ki3 -> ../T.ki3, each relative to its own folder.
+        const QString name = throughLinks ? dataFile(f, QStringLiteral("L.ki3")) : target;
+        const QString middle = dataFile(f, QStringLiteral("links/M.ki3"));
+        if (throughLinks) {
+            QVERIFY(QDir(f.state.folder.dataFolder()).mkdir(QStringLiteral("links")));
+            QCOMPARE(::symlink("../T.ki3", QFile::encodeName(middle).constData()), 0);
+            QCOMPARE(::symlink("links/M.ki3", QFile::encodeName(name).constData()), 0);
+        }
+        if (saveAs) {
             QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, dataFile(f, QStringLiteral("other.ki3"))));
+        } else if (throughLinks) {
+            f.state.gInventoryFile = name;
+            QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        }
         const QStringList left = killWriterMidTransaction(target);
         QVERIFY2(left.contains(QStringLiteral("T.ki3-journal")), qPrintable(left.join(u' ')));
 
         addPlots(f.state, 2, 777);
-        QVERIFY(saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state));
-        QVERIFY2(f.dialogs.messages().isEmpty(), qPrintable(f.dialogs.lastMessage()));
+        // The killed writer changed the file the inventory came from: Save asks first.
+        if (!saveAs)
+            f.dialogs.queueAnswer(MsgAnswer::Yes);
+        QVERIFY(saveAs ? SaveInventoryAs(f.state, name) : SaveInventory(f.state));
+        const QStringList asked = saveAs ? QStringList() : QStringList{changedQuestion(name)};
+        QCOMPARE(f.dialogs.messages(), asked);
         QCOMPARE(sideFilesLeft(target), QStringList());
+        if (throughLinks) {
+            QCOMPARE(linkText(name), QStringLiteral("links/M.ki3"));
+            QCOMPARE(linkText(middle), QStringLiteral("../T.ki3"));
+            QCOMPARE(QFileInfo(dataFile(f, QStringLiteral("links"))).isDir(), true);
+            QCOMPARE(QDir(dataFile(f, QStringLiteral("links"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                     QStringList{QStringLiteral("M.ki3")});
+        }
 
-        QVERIFY2(openAsNextSession(f, target), qPrintable(f.dialogs.lastMessage()));
+        QVERIFY2(openAsNextSession(f, name), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE PlotNumber IN (777, 778)")).toInt(), 2);
         QCOMPARE(integrity(target), QStringLiteral("ok"));
     }
@@ -233,7 +275,12 @@ private slots:
         QVERIFY(f.state.gConnInventory.isOpen());
         QVERIFY(!f.state.gSuppressChange);
 
+        // The change that program spilled into the file the inventory came from is asked about.
+        if (!saveAs)
+            f.dialogs.queueAnswer(MsgAnswer::Yes);
         QVERIFY(saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state));
+        if (!saveAs)
+            QCOMPARE(f.dialogs.lastMessage(), changedQuestion(target));
         QCOMPARE(sideFilesLeft(target), QStringList());
         QVERIFY2(openAsNextSession(f, target), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(f.state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE PlotNumber IN (777, 778)")).toInt(), 2);

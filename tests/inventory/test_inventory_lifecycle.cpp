@@ -334,6 +334,55 @@ private slots:
         QCOMPARE(storedPlotCount(file), 2001);
     }
 
+    // Names up to the longest a folder takes (255 bytes) save and save as: the temporary
+    // file beside them keeps within that limit too. A longer name fails with its cause.
+    void longNamesSaveWithinTheNameLimit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fits");
+        const auto ofBytes = [](int bytes) { return QString(bytes - 4, u'n') + QStringLiteral(".ki3"); };
+        for (const int bytes : {200, 248, 249, 250, 252, 255})
+            QTest::addRow("%d bytes", bytes) << ofBytes(bytes) << true;
+        QTest::newRow("254 bytes of two-byte letters") << QString(125, QChar(0xE9)) + QStringLiteral(".ki3") << true;
+        QTest::newRow("253 bytes of three-byte signs") << QString(83, QChar(0x20AC)) + QStringLiteral(".ki3") << true;
+        QString fourByte;
+        for (int i = 0; i < 62; ++i)
+            fourByte += QString::fromUcs4(U"\U0001D509");
+        QTest::newRow("252 bytes of four-byte letters") << fourByte + QStringLiteral(".ki3") << true;
+        QTest::newRow("256 bytes") << ofBytes(256) << false;
+    }
+    void longNamesSaveWithinTheNameLimit()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fits);
+        TestProgramFolder f;
+        const QString path = dataFile(f, name);
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = path;
+        QVERIFY(CreateNewInventory(f.state));
+        addPlots(f.state, 3);
+        const bool saved = SaveInventory(f.state);
+        if (!fits) {
+            QVERIFY(!saved);
+            QCOMPARE(f.dialogs.lastMessage(),
+                     QStringLiteral("Error while saving file: \rError: 75 Cannot write %1: File name too long").arg(path));
+            QCOMPARE(otherFiles(f.state.folder.dataFolder(), {}), QStringList());
+            return;
+        }
+        QVERIFY2(saved, qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(storedPlotCount(path), 3);
+
+        const QString other = dataFile(f, QStringLiteral("other.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, other));
+        addPlots(f.state, 5);
+        QVERIFY2(SaveInventoryAs(f.state, path), qPrintable(f.dialogs.lastMessage()));
+        addPlots(f.state, 1, 900);
+        QVERIFY2(SaveInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QVERIFY2(f.dialogs.messages().isEmpty(), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(storedPlotCount(path), 6);
+        QCOMPARE(otherFiles(f.state.folder.dataFolder(), {name, QStringLiteral("other.ki3")}), QStringList());
+    }
+
     void saveAsWritesANewFileAndMakesItCurrent()
     {
         TestProgramFolder f;

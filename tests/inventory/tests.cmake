@@ -12,3 +12,4 @@ brn_add_test(test_save_crash SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_save_crash.c
 target_compile_definitions(test_save_crash PRIVATE BRN_SAVE_CRASH_CHILD="$<TARGET_FILE:save_crash_child>")
 add_dependencies(test_save_crash save_crash_child)
 brn_add_test(test_damaged_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_damaged_inventory.cpp ${BRN_INVENTORY_FIXTURES})
+brn_add_test(test_shared_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_shared_inventory.cpp ${BRN_INVENTORY_FIXTURES})

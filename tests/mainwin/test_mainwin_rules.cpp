@@ -112,25 +112,54 @@ private slots:
         QCOMPARE(PercentOverAllocated(text), over);
     }
 
+    // Texts read under a desktop locale: the fixed forms under every locale, the desktop's
+    // own short form with a two- or four-digit year, and two-digit years always 1930-2029.
     void dates_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("shown form") << "03/05/2004" << QDate(2004, 3, 5);
-        QTest::newRow("one-digit month and day") << "3/5/2004" << QDate(2004, 3, 5);
-        QTest::newRow("stored form") << "2004-03-05" << QDate(2004, 3, 5);
-        QTest::newRow("blanks around") << " 3/5/2004 " << QDate(2004, 3, 5);
-        QTest::newRow("empty") << "" << QDate();
-        QTest::newRow("letters") << "abc" << QDate();
-        QTest::newRow("no such day") << "02/30/2004" << QDate();
-        QTest::newRow("month out of range") << "13/01/2004" << QDate();
+        QTest::newRow("shown form") << "C" << "03/05/2004" << QDate(2004, 3, 5);
+        QTest::newRow("one-digit month and day") << "C" << "3/5/2004" << QDate(2004, 3, 5);
+        QTest::newRow("stored form") << "C" << "2004-03-05" << QDate(2004, 3, 5);
+        QTest::newRow("blanks around") << "C" << " 3/5/2004 " << QDate(2004, 3, 5);
+        QTest::newRow("empty") << "C" << "" << QDate();
+        QTest::newRow("letters") << "C" << "abc" << QDate();
+        QTest::newRow("no such day") << "C" << "02/30/2004" << QDate();
+        QTest::newRow("month out of range") << "C" << "13/01/2004" << QDate();
+        QTest::newRow("C: two-digit year of the fixed form") << "C" << "6/22/23" << QDate(2023, 6, 22);
+        QTest::newRow("C: 29 February 00 is in 2000") << "C" << "2/29/00" << QDate(2000, 2, 29);
+        QTest::newRow("C: no 29 February in 2001") << "C" << "2/29/01" << QDate();
+        QTest::newRow("C: a German date is none") << "C" << "22.06.23" << QDate();
+        QTest::newRow("C: short form, four digits") << "C" << "22 Jun 2023" << QDate(2023, 6, 22);
+        QTest::newRow("C: short form, two digits") << "C" << "22 Jun 23" << QDate(2023, 6, 22);
+        QTest::newRow("en_US: short form") << "en_US" << "6/22/23" << QDate(2023, 6, 22);
+        QTest::newRow("en_US: 30 is 1930") << "en_US" << "1/1/30" << QDate(1930, 1, 1);
+        QTest::newRow("en_US: 29 is 2029") << "en_US" << "12/31/29" << QDate(2029, 12, 31);
+        QTest::newRow("en_US: a German date is none") << "en_US" << "22.06.2023" << QDate();
+        QTest::newRow("de_DE: short form") << "de_DE" << "22.06.23" << QDate(2023, 6, 22);
+        QTest::newRow("de_DE: four-digit year") << "de_DE" << "22.06.2023" << QDate(2023, 6, 22);
+        QTest::newRow("de_DE: 29 is 2029") << "de_DE" << "31.12.29" << QDate(2029, 12, 31);
+        QTest::newRow("de_DE: 30 is 1930") << "de_DE" << "01.01.30" << QDate(1930, 1, 1);
+        QTest::newRow("de_DE: 99 is 1999") << "de_DE" << "01.01.99" << QDate(1999, 1, 1);
+        QTest::newRow("de_DE: 00 is 2000") << "de_DE" << "29.02.00" << QDate(2000, 2, 29);
+        QTest::newRow("de_DE: the shown form still") << "de_DE" << "06/22/2023" << QDate(2023, 6, 22);
+        QTest::newRow("de_DE: no such day") << "de_DE" << "30.02.23" << QDate();
+        QTest::newRow("de_DE: three-digit year") << "de_DE" << "22.06.223" << QDate();
+        QTest::newRow("de_DE: letters") << "de_DE" << "22.Juni" << QDate();
+        QTest::newRow("fr_FR: short form") << "fr_FR" << "22/06/2023" << QDate(2023, 6, 22);
+        QTest::newRow("fr_FR: two-digit year") << "fr_FR" << "22/06/23" << QDate(2023, 6, 22);
+        QTest::newRow("fr_FR: 45 is 1945") << "fr_FR" << "08/05/45" << QDate(1945, 8, 5);
+        QTest::newRow("fr_FR: month first when both read") << "fr_FR" << "05/06/2023" << QDate(2023, 5, 6);
+        QTest::newRow("fr_FR: a German date is none") << "fr_FR" << "22.06.23" << QDate();
     }
 
     void dates()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QDate, date);
-        const std::optional<QDate> parsed = ParseDateText(text);
+        const std::optional<QDate> parsed = ParseDateText(text, QLocale(locale));
         QCOMPARE(parsed.has_value(), date.isValid());
         if (date.isValid()) {
             QCOMPARE(*parsed, date);
@@ -138,8 +167,30 @@ private slots:
                                                  .arg(date.month(), 2, 10, QLatin1Char('0'))
                                                  .arg(date.day(), 2, 10, QLatin1Char('0'))
                                                  .arg(date.year()));
-            QCOMPARE(ParseDateText(StoredDateText(*parsed)), parsed);
+            QCOMPARE(ParseDateText(StoredDateText(*parsed), QLocale(locale)), parsed);
         }
+    }
+
+    // What the date box reads, under the locale the process was started with (LC_ALL), as
+    // the main window calls it. Run under LC_ALL=de_DE.UTF-8 by its own test entry.
+    void datesOfTheDesktop_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("two-digit year") << "22.06.23" << QDate(2023, 6, 22);
+        QTest::newRow("four-digit year") << "22.06.2023" << QDate(2023, 6, 22);
+        QTest::newRow("30 is 1930") << "01.01.30" << QDate(1930, 1, 1);
+        QTest::newRow("no such day") << "30.02.23" << QDate();
+    }
+
+    void datesOfTheDesktop()
+    {
+        if (QLocale::system().name() != QLatin1String("de_DE"))
+            QSKIP("runs under LC_ALL=de_DE.UTF-8 (test_mainwin_rules_de_DE)");
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const std::optional<QDate> parsed = ParseDateText(text);
+        QCOMPARE(parsed.value_or(QDate()), date);
     }
 
     void speciesChoice_data()

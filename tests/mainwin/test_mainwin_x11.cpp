@@ -14,11 +14,13 @@
 #include "validate/ValidationRules.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QFile>
@@ -66,6 +68,47 @@ void clickCell(QTableView *grid, int row, int column)
     QTest::qWait(50);
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
     QTest::qWait(150);
+}
+
+// Puts text on the X clipboard (mode Clipboard) or the primary selection (Selection), as
+// another program would: with xclip when it is installed, else through this program's own.
+void setXSelection(const QString &text, QClipboard::Mode mode)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
+        QGuiApplication::clipboard()->setText(text, mode);
+        return;
+    }
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"),
+                                          mode == QClipboard::Selection ? QStringLiteral("primary")
+                                                                        : QStringLiteral("clipboard")});
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    QVERIFY(xclip.waitForFinished(5000));   // its child stays, serving the selection
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(mode), text);
+}
+
+// Pastes into the focused cell editor the way a user does: "ctrl+v", "shift+Insert", or
+// "middle" (the middle button over the editor pastes the primary selection).
+void pasteBy(const QString &way, QWidget *editor)
+{
+    if (way != QLatin1String("middle")) {
+        typeKeys({way});
+        return;
+    }
+    const QPoint at = editor->mapToGlobal(editor->rect().center());
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(50);
+    xdotool({QStringLiteral("click"), QStringLiteral("2")});
+    QTest::qWait(150);
+}
+
+// Adds a plot by its button and gives its four piece rows a species, so their cells open.
+void addPlotWithSpecies(MainWindowFixture &f)
+{
+    clickAt(f.window().cmdAddPlot);
+    f.state().gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET Species = 'White fir  ', SpeciesCode = 15"));
+    f.window().syncGrids();
 }
 
 QVariant storedValue(AppState &state, const QString &sql)
@@ -169,6 +212,12 @@ private slots:
             QSKIP("needs a real X display (run under xvfb-run with -platform xcb)");
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
+    }
+
+    void init()
+    {
+        // An item view told to store or close an editor that it has already let go of.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
     }
 
     // Closing the error window gives the change handlers back even when the main window
@@ -330,9 +379,7 @@ private slots:
         MainWindow &w = f.window();
         f.openNewInventory(InventoryKind::PlanarIntercept);
         QVERIFY(f.showAndActivate());
-        clickAt(w.cmdAddPlot);
-        f.state().gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET Species = 'White fir  ', SpeciesCode = 15"));
-        w.syncGrids();
+        addPlotWithSpecies(f);
         const int dia1 = w.pieceGrid()->columnOfField(QStringLiteral("Dia1"));
         const QString firstDiameter = QStringLiteral("SELECT Dia1 FROM Material3Plus ORDER BY ID LIMIT 1");
         const QString refused = QStringLiteral("You have entered a diameter less than 4 inches");
@@ -403,6 +450,98 @@ private slots:
         typeKeys({QStringLiteral("ctrl+Tab")});
         QCOMPARE(QApplication::focusWidget(), w.cmdAddPlot);
         QCOMPARE(w.tabMain->currentIndex(), 0);
+    }
+
+    // A paste into an open cell meets the rules its typed keys meet, by every way of pasting:
+    // a refused paste is said in red on the status line and the cell keeps its value.
+    void pastesMeetTheCellsRules_data()
+    {
+        QTest::addColumn<bool>("pieceGrid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("keysBefore");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("status");
+        const QStringList edit{"F2"};
+        QTest::newRow("count 12.5, Ctrl+V") << false << "ParticleCount0_25" << edit << "12.5" << "ctrl+v" << 0.0
+                                            << "Whole numbers only: \"12.5\" was not entered";
+        QTest::newRow("count -3, Shift+Insert") << false << "ParticleCount25_1" << edit << "-3" << "shift+Insert"
+                                                << 0.0 << "Whole numbers only: \"-3\" was not entered";
+        QTest::newRow("slope -2, middle button") << false << "TrnsSlope" << edit << "-2" << "middle" << 0.0
+                                                 << "Digits and the decimal point only: \"-2\" was not entered";
+        QTest::newRow("plot number 3.5, Ctrl+V") << false << "PlotNumber" << edit << "3.5" << "ctrl+v" << 1.0
+                                                 << "Whole numbers only: \"3.5\" was not entered";
+        QTest::newRow("diameter 12.5, Shift+Insert") << true << "Dia1" << edit << "12.5" << "shift+Insert" << 0.0
+                                                     << "At most 2 characters here: \"12.5\" was not entered";
+        QTest::newRow("diameter 4.5, middle button") << true << "Dia5" << edit << "4.5" << "middle" << 0.0
+                                                     << "Whole numbers only: \"4.5\" was not entered";
+        QTest::newRow("depth 2.5, Ctrl+V") << false << "DuffDepth1" << edit << "2.5" << "ctrl+v" << 2.5 << "";
+        QTest::newRow("count 12, middle button") << false << "ParticleCount1_3" << QStringList{"F2", "BackSpace"}
+                                                 << "12" << "middle" << 12.0 << "";
+        QTest::newRow("diameter 45, Shift+Insert") << true << "Dia4" << edit << "45" << "shift+Insert" << 45.0 << "";
+    }
+    void pastesMeetTheCellsRules()
+    {
+        QFETCH(bool, pieceGrid);
+        QFETCH(QString, field);
+        QFETCH(QStringList, keysBefore);
+        QFETCH(QString, pasted);
+        QFETCH(QString, way);
+        QFETCH(double, stored);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        addPlotWithSpecies(f);
+        QTableView *grid = pieceGrid ? w.grdMaterial : w.grdPlot;
+        const int column = pieceGrid ? w.pieceGrid()->columnOfField(field) : w.plotGrid()->columnOfField(field);
+        const QString table = pieceGrid ? QStringLiteral("Material3Plus") : QStringLiteral("Plot");
+
+        clickCell(grid, 0, column);
+        typeKeys(keysBefore);
+        QLineEdit *editor = OpenEditor(grid);
+        QVERIFY(editor);
+        const QString before = editor->text();
+        setXSelection(pasted, way == QLatin1String("middle") ? QClipboard::Selection : QClipboard::Clipboard);
+        pasteBy(way, editor);
+        QCOMPARE(OpenEditor(grid), editor);
+        QCOMPARE(w.lblStatus->text(), status);
+        if (!status.isEmpty()) {
+            QVERIFY(statusIsRed(w));
+            QCOMPARE(editor->text(), before);
+        }
+        typeKeys({QStringLiteral("Return")});
+        QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT %1 FROM %2 ORDER BY ID LIMIT 1").arg(field, table))
+                     .toDouble(),
+                 stored);
+    }
+
+    // Enter stores the cell and moves on to the next one, open for typing, and touches no
+    // editor the grid has closed (init fails the test on Qt's warning about one).
+    void enterMovesOnOnce()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        addPlotWithSpecies(f);
+        PlotGridController *plots = w.plotGrid();
+        clickCell(w.grdPlot, 0, plots->columnOfField(QStringLiteral("TrnsSlope")));
+        typeKeys({QStringLiteral("5"), QStringLiteral("Return"), QStringLiteral("7"), QStringLiteral("Return")});
+        QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT TrnsSlope FROM Plot")).toDouble(), 5.0);
+        QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT FuelBedDepth1 FROM Plot")).toDouble(), 7.0);
+        QCOMPARE(w.grdPlot->currentIndex().column(), plots->columnOfField(QStringLiteral("FuelBedDepth2")));
+        QVERIFY(OpenEditor(w.grdPlot));
+
+        PieceGridController *pieces = w.pieceGrid();
+        clickCell(w.grdMaterial, 0, pieces->columnOfField(QStringLiteral("Dia1")));
+        typeKeys({QStringLiteral("9"), QStringLiteral("Return"), QStringLiteral("8"), QStringLiteral("KP_Enter")});
+        const QString first = QStringLiteral("SELECT %1 FROM Material3Plus ORDER BY ID LIMIT 1");
+        QCOMPARE(storedValue(f.state(), first.arg(QStringLiteral("Dia1"))).toDouble(), 9.0);
+        QCOMPARE(storedValue(f.state(), first.arg(QStringLiteral("Dia2"))).toDouble(), 8.0);
+        QCOMPARE(w.grdMaterial->currentIndex().column(), pieces->columnOfField(QStringLiteral("Dia3")));
     }
 
     // Plot numbers of five digits show whole in their column.

@@ -1,4 +1,7 @@
 brn_add_test(test_mainwin_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_rules.cpp)
+# The date box's reading under a German desktop: Qt takes the locale from LC_ALL itself.
+add_test(NAME test_mainwin_rules_de_DE COMMAND test_mainwin_rules datesOfTheDesktop)
+set_tests_properties(test_mainwin_rules_de_DE PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8" TIMEOUT 300)
 brn_add_test(test_mainwin_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_layout.cpp)
 brn_add_test(test_mainwindow UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp)
@@ -23,3 +26,8 @@ set_tests_properties(test_mainwin_help_display PROPERTIES SKIP_RETURN_CODE 77 TI
 
 # The progress and preview windows of the reports the main window runs.
 brn_add_test(test_report_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_windows.cpp)
+
+# Every window of the built program, frame included, within a laptop's screen and a 2x one,
+# with openbox and without a window manager.
+add_test(NAME test_windows_on_screen COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_on_screen.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_windows_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1500)

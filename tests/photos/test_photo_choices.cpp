@@ -632,6 +632,39 @@ private slots:
         QCOMPARE(listed(browser.rsPhotoTmp), (QStringList{"B/3", "B/2", "B/1"}));
     }
 
+    // A click on the header of the column the list is ordered by keeps the list's order:
+    // the list and the click order labels alike, as text without case.
+    void headerClickOnTheListsOwnOrderKeepsIt_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("column");
+        QTest::newRow("one book, photo labels") << QStringLiteral("SB") << 2;
+        QTest::newRow("several books, book labels") << QStringLiteral("MB") << 0;
+    }
+    void headerClickOnTheListsOwnOrderKeepsIt()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, column);
+        PhotoFixture f;
+        f.setArea({{"InventoryType", mode}, {"BookLabel", "B"}});
+        const QStringList labels{"10", "2", "1", "1A", "b3", "C2", "02", "1e1"};
+        for (const QString &label : labels) {
+            f.addBook(label);
+            f.addPhoto(mode == QLatin1String("SB") ? QStringLiteral("B") : label, label);
+        }
+        f.addBook(QStringLiteral("B"));
+        f.addPlot();
+        PhotoBrowser browser(f.state);
+        QVERIFY(browser.SetForm());
+        QStringList ordered;
+        for (const QString &label : {"02", "1", "10", "1A", "1e1", "2", "b3", "C2"})
+            ordered << (mode == QLatin1String("SB") ? QStringLiteral("B/") : label + u'/') + label;
+        QCOMPARE(listed(browser.rsPhotoTmp), ordered);
+        browser.sortByColumn(column);
+        QCOMPARE(browser.sortDirection(), QStringLiteral("ASC"));
+        QCOMPARE(listed(browser.rsPhotoTmp), ordered);
+    }
+
     void showPhotoLooksTheSourceUp()
     {
         PhotoFixture f;

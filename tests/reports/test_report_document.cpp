@@ -1,4 +1,5 @@
 #include "reports/ReportDocument.h"
+#include "reports/ReportTextLayout.h"
 #include "reports/RtfWriter.h"
 #include "RtfText.h"
 
@@ -260,6 +261,51 @@ private slots:
     }
 
     // Rows tied by a row span stay on one page.
+    // A word too wide for its text cell breaks inside the cell and the table keeps its
+    // size; numbers are never broken, and a table of numbers too wide still shrinks.
+    void tooWideWordsBreakNumbersShrink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("shrinks");
+        const QString link = QStringLiteral("https://example.org/") + QString(380, u'x');
+        QTest::newRow("link in a text cell") << QStringLiteral("See ") + link + QStringLiteral(" today") << 1 << false;
+        QTest::newRow("link among numbers") << link << 3 << false;
+        QTest::newRow("numbers too wide") << QString(120, u'9') << 3 << true;
+    }
+    void tooWideWordsBreakNumbersShrink()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QFETCH(bool, shrinks);
+        ReportDocument doc;
+        doc.startDocument();
+        doc.startTable();
+        doc.setColCount(columns);
+        doc.setRowCount(1);
+        doc.setCellFontSize(CellRange::whole(), 8);
+        for (int c = 1; c <= columns; ++c) {
+            doc.setColWidth(c, 2000);
+            doc.setCellText(1, c, c == 1 ? text : QString(60, u'1').left(c * 3));
+        }
+        doc.endTable();
+        const ReportTable &table = *doc.blocks().last().table;
+        QCOMPARE(table.fontScale < 1, shrinks);
+        if (shrinks)
+            return;
+        QCOMPARE(table.laidWidths.value(0), 2000.0);
+        // Drawn over several lines, each inside the cell, with every character kept.
+        QStringList lines;
+        for (const PagePiece &piece : doc.pages().last().pieces)
+            if (piece.kind == PagePiece::Box && piece.rect.left() == doc.pageLeftX())
+                lines = piece.lines;
+        QVERIFY(lines.size() > 3);
+        QCOMPARE(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
+        ReportMeasures measures(doc.fontName);
+        for (const QString &line : lines)
+            QVERIFY(measures.of(8, false).width(line) <= 2000 - 2 * CellPadX);
+    }
+
     void rowSpanKeepsRowsTogether()
     {
         ReportDocument doc;

@@ -333,24 +333,31 @@ private slots:
         QTest::addColumn<QVariant>("b1");
         QTest::addColumn<QVariant>("b2");
         QTest::addColumn<QVariant>("b3");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("expected");   // Head1, Tail1 .. Head4, Tail4
-        QTest::newRow("6 9 20") << QVariant(6) << QVariant(9) << QVariant(20)
-                                << QStringList{"3.1\"-", "6\"", "6.1\"-", "9\"", "9.1\"-", "20\"", " ", "20.1\"+"};
-        QTest::newRow("null break") << QVariant() << QVariant(9) << QVariant(20)
-                                    << QStringList{"3.1\"-", "\"", "\"-", "9\"", "9.1\"-", "20\"", " ", "20.1\"+"};
+        const QStringList computed{"3.1\"-", "6\"", "6.1\"-", "9\"", "9.1\"-", "20\"", " ", "20.1\"+"};
+        const int planar = int(InventoryKind::PlanarIntercept);
+        // A planar intercept's captions name the classes its calculation uses.
+        QTest::newRow("PI 6 9 20") << QVariant(6) << QVariant(9) << QVariant(20) << planar << computed;
+        QTest::newRow("PI 0 0 0") << QVariant(0) << QVariant(0) << QVariant(0) << planar << computed;
+        QTest::newRow("PI 0 9 20") << QVariant(0) << QVariant(9) << QVariant(20) << planar << computed;
+        QTest::newRow("PI null first break") << QVariant() << QVariant(9) << QVariant(20) << planar << computed;
+        QTest::newRow("PS null break") << QVariant() << QVariant(9) << QVariant(20) << int(InventoryKind::PhotoSeries)
+                                       << QStringList{"3.1\"-", "\"", "\"-", "9\"", "9.1\"-", "20\"", " ", "20.1\"+"};
     }
     void classCaptions()
     {
         QFETCH(QVariant, b1);
         QFETCH(QVariant, b2);
         QFETCH(QVariant, b3);
+        QFETCH(int, kind);
         QFETCH(QStringList, expected);
         Fixture f;
         f.openArea(b1, b2, b3);
         for (int n = 1; n <= 4; ++n)
             f.frame.gLargeClassHead[n] = f.frame.gLargeClassTail[n] = QStringLiteral("old");
         f.folder.state.gRsInventoryArea.moveNext();
-        f.frame.BuildClassCaptions();
+        f.frame.BuildClassCaptions(InventoryKind(kind));
         QVERIFY(f.folder.state.gRsInventoryArea.eof());   // the shared position is left alone
         QStringList got;
         for (int n = 1; n <= 4; ++n)
@@ -358,8 +365,9 @@ private slots:
         QCOMPARE(got, expected);
     }
 
-    // One rule names the 3.1"+ classes wherever they are captioned: a class ends at each
-    // break up to the last that is not 0, the class above it is open, later ones unnamed.
+    // One rule names the 3.1"+ classes of given breaks wherever they are captioned: a class
+    // ends at each break up to the last that is not 0, the class above it is open, later
+    // ones unnamed. (A planar intercept's results are given the breaks of its calculation.)
     void classTextsFollowOneRule_data()
     {
         QTest::addColumn<QVariantList>("breaks");
@@ -380,14 +388,14 @@ private slots:
         // The loading reports' column captions (head over tail).
         Fixture f;
         f.openArea(breaks[0], breaks[1], breaks[2]);
-        f.frame.BuildClassCaptions();
+        f.frame.BuildClassCaptions(InventoryKind::PhotoSeries);
         QStringList captions;
         for (int n = 1; n <= 4; ++n)
             captions << shown(f.frame.gLargeClassHead[n] + f.frame.gLargeClassTail[n]);
         QCOMPARE(captions, classes);
 
         // The parameter blocks (the photo-series one has no row for a fourth class).
-        for (const auto variant : {ParametersVariant::PILoading, ParametersVariant::PSLoading}) {
+        for (const auto variant : {ParametersVariant::PIInput, ParametersVariant::PSLoading}) {
             for (int n = 1; n <= 3; ++n)
                 f.setBox(n == 1 ? AreaControl::LrgeWdyBp1 : n == 2 ? AreaControl::LrgeWdyBp2 : AreaControl::LrgeWdyBp3,
                          breaks[n - 1].toString());
@@ -429,6 +437,12 @@ private slots:
                                    << QStringList{"3.1\"|-|6\"", "6.1\"|-|9\"", "9.1\"|-|20\"", "20.1\"+||"};
         QTest::newRow("PI 6 9 0") << int(ParametersVariant::PILoading) << QStringList{"6", "9", "0"}
                                   << QStringList{"3.1\"|-|6\"", "6.1\"|-|9\"", "9.1\"+||", "||"};
+        // The loading report names the classes calculated: 6, 9 and 20 for a first break of 0.
+        for (const QStringList &entered : {QStringList{"0", "0", "0"}, QStringList{"0", "9", "20"}})
+            QTest::addRow("PI loading %s", qPrintable(entered.join(u' '))) << int(ParametersVariant::PILoading) << entered
+                << QStringList{"3.1\"|-|6\"", "6.1\"|-|9\"", "9.1\"|-|20\"", "20.1\"+||"};
+        QTest::newRow("PI input 0 9 20") << int(ParametersVariant::PIInput) << QStringList{"0", "9", "20"}
+                                         << QStringList{"3.1\"|-|0\"", "0.1\"|-|9\"", "9.1\"|-|20\"", "20.1\"+||"};
         QTest::newRow("PI 06 and empty") << int(ParametersVariant::PIInput) << QStringList{"06", "", "20"}
                                          << QStringList{"3.1\"|-|06\"", "6.1\"|-|\"", "0.1\"|-|20\"", "20.1\"+||"};
         QTest::newRow("PS 9 20 0") << int(ParametersVariant::PSLoading) << QStringList{"9", "20", "0"}

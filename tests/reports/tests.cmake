@@ -6,3 +6,7 @@ brn_add_test(test_report_preview SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_p
 # Graph sheets reach a PDF file from the real window when no printer is installed.
 add_test(NAME test_print_without_printer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_without_printer.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_print_without_printer PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Graph sheets through a private print system (cupsd) that the test starts and stops.
+brn_add_test(test_cups_printing UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/printing/test_cups_printing.cpp
+             ${CMAKE_CURRENT_LIST_DIR}/printing/PrivateCups.h ${CMAKE_CURRENT_LIST_DIR}/printing/PrivateCups.cpp)

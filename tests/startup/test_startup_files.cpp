@@ -1,5 +1,6 @@
 #include "inventory/Connection.h"
 #include "startup/ExampleInventory.h"
+#include "startup/SaveLeftovers.h"
 #include "startup/SingleInstance.h"
 #include "startup/StartupFolders.h"
 #include "support/Error.h"
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,12 @@ static QByteArray contents(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+static ino_t inodeOf(const QString &path)
+{
+    struct stat info;
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 static void writeFile(const QString &path, const QByteArray &data)
@@ -87,10 +95,59 @@ private slots:
         QCOMPARE(next.tryAcquire(), SingleInstanceGuard::Result::Acquired);
     }
 
-    void lockThatCannotBeMadeLetsTheProgramStart()
+    // A run that cannot hold the lock cannot tell whether another run holds the folder:
+    // it is refused with the cause, and what is at the lock path stays.
+    void lockThatCannotBeHeldRefusesTheRun_data()
     {
-        SingleInstanceGuard guard(QStringLiteral("/proc/no-such-folder/instance.lock"));
-        QCOMPARE(guard.tryAcquire(), SingleInstanceGuard::Result::Unguarded);
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no folder for it") << "no folder" << "cannot be made (No such file or directory)";
+        QTest::newRow("a folder another user left in a shared sticky folder")
+            << "foreign folder" << "is not a file and cannot be cleared away (Operation not permitted)";
+        QTest::newRow("a file system that keeps no locks") << "no locks" << "cannot be locked (No locks available)";
+    }
+    void lockThatCannotBeHeldRefusesTheRun()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, cause);
+        if (obstacle == QLatin1String("foreign folder") && geteuid() != 0)
+            QSKIP("only the superuser can leave a folder another user cannot remove");
+        QTemporaryDir dir;
+        QString folder = dir.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(folder));
+        QStringList arguments{QStringLiteral("--try-lock-in")};
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (obstacle == QLatin1String("no folder")) {
+            folder = QStringLiteral("/proc/no-such-folder");
+        } else if (obstacle == QLatin1String("foreign folder")) {
+            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 01777), 0);
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/instance.lock/left")));
+        } else {
+            writeFile(folder + QStringLiteral("/instance.lock"), "4242\n");   // an earlier run's
+            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BRN_FAIL_FLOCK));
+            // Under the address sanitizer its runtime must otherwise be the first library.
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        }
+        arguments << folder;
+        if (obstacle == QLatin1String("foreign folder"))
+            arguments << QStringLiteral("--as-nobody");
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.start(QCoreApplication::applicationFilePath(), arguments);
+        QVERIFY(run.waitForFinished(20000));
+        if (run.exitCode() == CannotSwitchUser)
+            QSKIP("this system lets no process become another user");
+        QCOMPARE(run.exitCode(), int(SingleInstanceGuard::Result::Undecided));
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed(), cause);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        if (obstacle == QLatin1String("foreign folder"))
+            QVERIFY(QFileInfo::exists(folder + QStringLiteral("/instance.lock/left")));
+        if (obstacle == QLatin1String("no locks"))
+            QCOMPARE(contents(folder + QStringLiteral("/instance.lock")), QByteArray("4242\n"));
     }
 
     // Whatever a crash, a full disk or a stray program left at the lock path, no running
@@ -156,35 +213,53 @@ private slots:
     }
 
     // The lock guards the working copy in the program folder: a second run there is
-    // refused whatever its runtime folder, home or user.
+    // refused whatever its runtime folder, home or user. A lock another user made private
+    // may be held: a run that cannot open it is refused and leaves it in place.
     void secondRunOnTheSameProgramFolderIsRefusedWhoeverStartsIt_data()
     {
         QTest::addColumn<QString>("other");
-        QTest::newRow("another runtime folder") << "runtime";
-        QTest::newRow("another home, no runtime folder") << "home";
-        QTest::newRow("another user") << "user";
+        QTest::addColumn<bool>("privateLock");
+        QTest::addColumn<int>("refusal");
+        const int running = int(SingleInstanceGuard::Result::Running);
+        const int undecided = int(SingleInstanceGuard::Result::Undecided);
+        QTest::newRow("another runtime folder") << "runtime" << false << running;
+        QTest::newRow("another home, no runtime folder") << "home" << false << running;
+        QTest::newRow("another user") << "user" << false << running;
+        QTest::newRow("another user, a third user's private lock") << "user" << true << undecided;
     }
     void secondRunOnTheSameProgramFolderIsRefusedWhoeverStartsIt()
     {
         QFETCH(QString, other);
+        QFETCH(bool, privateLock);
+        QFETCH(int, refusal);
         if (other == QLatin1String("user") && geteuid() != 0)
             QSKIP("only the superuser can start a process as another user");
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("program"));
         QVERIFY(QDir().mkpath(folder));
-        // Reachable to the other user, as a shared program folder is.
+        // Reachable to the other user, as a shared program folder is; writable to all
+        // where a third user has been there.
         QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(privateLock ? 0x7777 : 0x7755)));
+        const QString lock = SingleInstanceGuard::lockPathIn(folder);
+        if (privateLock) {
+            writeFile(lock, "4242\n");
+            QCOMPARE(chown(QFile::encodeName(lock).constData(), 4242, 4242), 0);
+            QVERIFY(QFile::setPermissions(lock, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        const QString workingCopy = folder + QStringLiteral("/W_O_R_K.MDB");
+        writeFile(workingCopy, "the first run's working copy");
         EnvironmentKeeper keep({"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"});
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("runtime-first"))));
         QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("runtime-first"))));
 
         // A private umask does not keep the other user from the lock.
         const mode_t umaskBefore = umask(077);
-        SingleInstanceGuard first(SingleInstanceGuard::lockPathIn(folder));
+        SingleInstanceGuard first(lock);
         const SingleInstanceGuard::Result firstResult = first.tryAcquire();
         umask(umaskBefore);
         QCOMPARE(firstResult, SingleInstanceGuard::Result::Acquired);
+        const ino_t heldLock = inodeOf(lock);
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("XDG_CACHE_HOME"));
@@ -205,7 +280,56 @@ private slots:
         QVERIFY(second.waitForFinished(20000));
         if (second.exitCode() == CannotSwitchUser)
             QSKIP("this system lets no process become another user");
-        QCOMPARE(second.exitCode(), int(SingleInstanceGuard::Result::Running));
+        QCOMPARE(second.exitCode(), refusal);
+        if (privateLock)
+            QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()).trimmed(),
+                     QStringLiteral("cannot be opened (Permission denied)"));
+
+        // The first run's lock is still the one at the path and still holds the folder.
+        QCOMPARE(contents(workingCopy), QByteArray("the first run's working copy"));
+        QCOMPARE(inodeOf(lock), heldLock);
+        QProcess third;
+        third.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--try-lock-in"), folder});
+        QVERIFY(third.waitForFinished(20000));
+        QCOMPARE(third.exitCode(), int(SingleInstanceGuard::Result::Running));
+    }
+
+    // Runs killed during a save leave their temporary files; the next run that holds the
+    // folder removes those, and only those.
+    void onlyTheProgramsOwnSaveLeftoversAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+        writeFile(elsewhere, "not a leftover");
+        const QStringList leftovers{QStringLiteral("W_O_R_K.MDB.new.AbC123"), QStringLiteral("W_O_R_K.MDB.new.zzzzzz"),
+                                    QStringLiteral("BRNFileList3.txt.Q1w2E3")};
+        const QStringList kept{
+            QStringLiteral("BRNFileList3.txt"), QStringLiteral("BRNFileList3.txt.bak"),
+            QStringLiteral("BRNFileList3.txt.Q1w2E3x"), QStringLiteral("brnfilelist3.txt.Q1w2E3"),
+            QStringLiteral("W_O_R_K.MDB"), QStringLiteral("W_O_R_K.MDB.AbC123"), QStringLiteral("W_O_R_K.MDB.new.AbC12"),
+            QStringLiteral("W_O_R_K.MDB.new.AbC12-"), QStringLiteral("W_O_R_K.MDB.new.AbC1234"),
+            QStringLiteral("W_O_R_K.MDB.new.AbC123.txt"), QStringLiteral("X_W_O_R_K.MDB.new.AbC123"),
+            QStringLiteral("elsewhere.txt"), QStringLiteral("instance.lock"), QStringLiteral("PIExample.ki3")};
+        for (const QString &name : leftovers + kept)
+            if (name != QLatin1String("elsewhere.txt"))
+                writeFile(dir.filePath(name), "x");
+        // Not plain files of the program's own: a link and a folder of the same names stay.
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("W_O_R_K.MDB.new.LnK123"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("BRNFileList3.txt.Folder/W_O_R_K.MDB.new.AbC123"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Data"))));
+        writeFile(dir.filePath(QStringLiteral("Data/BRNFileList3.txt.Q1w2E3")), "in a subfolder");
+
+        QCOMPARE(RemoveSaveLeftovers(dir.path()), QStringList());
+        QStringList expected = kept;
+        expected << QStringLiteral("W_O_R_K.MDB.new.LnK123") << QStringLiteral("BRNFileList3.txt.Folder")
+                 << QStringLiteral("Data");
+        expected.sort();
+        QStringList remaining = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        remaining.sort();
+        QCOMPARE(remaining, expected);
+        QCOMPARE(contents(elsewhere), QByteArray("not a leftover"));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("BRNFileList3.txt.Folder/W_O_R_K.MDB.new.AbC123"))));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Data/BRNFileList3.txt.Q1w2E3"))));
     }
 
     void firstStartPreparesFoldersAndExamples()
@@ -330,7 +454,9 @@ int main(int argc, char **argv)
         if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             return CannotSwitchUser;
         SingleInstanceGuard guard(SingleInstanceGuard::lockPathIn(QString::fromLocal8Bit(argv[2])));
-        return int(guard.tryAcquire());
+        const SingleInstanceGuard::Result result = guard.tryAcquire();
+        std::printf("%s\n", qPrintable(guard.failure()));
+        return int(result);
     }
     if (argc == 3 && qstrcmp(argv[1], "--take-lock-and-die") == 0) {
         QCoreApplication app(argc, argv);

@@ -17,6 +17,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brn;
 
@@ -32,6 +35,24 @@ protected:
         ++closeRequests;
         if (keepOpen)
             event->ignore();
+    }
+};
+
+static void writeFile(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("left");
+}
+
+// This process acts as the user nobody on the file system while it lives (the
+// superuser's saved identity brings it back).
+struct ActingAsNobody {
+    bool switched = setegid(65534) == 0 && seteuid(65534) == 0;
+    ~ActingAsNobody()
+    {
+        if (seteuid(0) != 0 || setegid(0) != 0)
+            qFatal("could not become the superuser again");
     }
 };
 
@@ -78,21 +99,64 @@ private slots:
         QVERIFY(run.f.dialogs.messages().isEmpty());
     }
 
+    // Whether another run holds the folder or this run cannot tell, the run ends before it
+    // touches any file, even what killed runs left there.
+    void secondInstanceIsRefusedBeforeAnyFileIsTouched_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("another run holds the lock") << "run";
+        QTest::newRow("a folder at the lock path this user cannot clear") << "foreign folder";
+    }
     void secondInstanceIsRefusedBeforeAnyFileIsTouched()
     {
+        QFETCH(QString, holder);
         StartupRun run;
         QDir(run.f.path()).rmdir(QStringLiteral("Data"));
+        writeFile(run.f.file(QStringLiteral("W_O_R_K.MDB.new.AbC123")));
         SingleInstanceGuard running(run.lockPath);
-        QCOMPARE(running.tryAcquire(), SingleInstanceGuard::Result::Acquired);
+        std::optional<ActingAsNobody> nobody;
+        QString expected;
+        if (holder == QLatin1String("run")) {
+            QCOMPARE(running.tryAcquire(), SingleInstanceGuard::Result::Acquired);
+            expected = QStringLiteral("Error: you already have KavelryPC Running\r(lock file: %1)").arg(run.lockPath);
+        } else {
+            if (geteuid() != 0)
+                QSKIP("only the superuser can leave a folder another user cannot remove");
+            // A shared folder (sticky, writable to all) where root left a folder at the lock path.
+            QCOMPARE(chmod(QFile::encodeName(run.f.path()).constData(), 01777), 0);
+            QVERIFY(QDir().mkdir(run.lockPath));
+            nobody.emplace();
+            if (!nobody->switched)
+                QSKIP("this system lets no process act as another user");
+            expected = QStringLiteral("Error: cannot tell whether KavelryPC is already running: the lock file %1 "
+                                      "is not a file and cannot be cleared away (Operation not permitted).")
+                           .arg(run.lockPath);
+        }
 
         StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader());
-        QCOMPARE(startup.start(), 1);
-        QCOMPARE(run.f.dialogs.messages(),
-                 QStringList{QStringLiteral("Error: you already have KavelryPC Running\r(lock file: %1)").arg(run.lockPath)});
+        const int status = startup.start();
+        nobody.reset();
+        QCOMPARE(status, 1);
+        QCOMPARE(run.f.dialogs.messages(), QStringList{expected});
         QCOMPARE(run.loads, 0);
         QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("Data"))));
         QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("PhotoImages"))));
+        QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("W_O_R_K.MDB.new.AbC123"))));
         QCOMPARE(QDir::currentPath(), run.saved);
+    }
+
+    // The run that holds the folder clears the temporary files of runs killed during a
+    // save, and nothing else.
+    void startRemovesTheLeftoversOfKilledSaves()
+    {
+        StartupRun run;
+        for (const char *name : {"W_O_R_K.MDB.new.AbC123", "BRNFileList3.txt.Q1w2E3", "BRNFileList3.txt.bak"})
+            writeFile(run.f.file(QString::fromLatin1(name)));
+        StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader());
+        QCOMPARE(startup.start(), -1);
+        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("W_O_R_K.MDB.new.AbC123"))));
+        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.Q1w2E3"))));
+        QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.bak"))));
     }
 
     void mainWindowThatCannotLoadEndsTheStartWithItsCause()

@@ -27,5 +27,12 @@ set_tests_properties(test_startup_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIM
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
 
 # A second run on the same program folder is refused whoever starts it: the built program twice.
-add_test(NAME test_second_run COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/second_run.sh $<TARGET_FILE_DIR:brandolin3>)
+add_test(NAME test_second_run COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/second_run.sh $<TARGET_FILE_DIR:brandolin3>
+  $<TARGET_FILE:brn_fail_flock>)
 set_tests_properties(test_second_run PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
+
+# Preloaded to stand for a file system where flock fails (ENOLCK) on the lock file.
+add_library(brn_fail_flock MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_flock.cpp)
+target_link_libraries(brn_fail_flock PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(test_startup_files brn_fail_flock)
+target_compile_definitions(test_startup_files PRIVATE BRN_FAIL_FLOCK="$<TARGET_FILE:brn_fail_flock>")

@@ -43,7 +43,8 @@ in_display() {
     copy_program "$2"
     export BRN_IN_DISPLAY=1 BRN_WORK="$work"
     unset BRN_EXIT_AFTER_SHOWN
-    timeout "$3" xvfb-run -a -s "-screen 0 1280x1024x24" bash "$1" "$2"
+    # -noreset: a server resetting after its last client left can refuse the next program.
+    timeout "$3" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$1" "$2"
     exit $?
   fi
   work=$BRN_WORK

@@ -145,6 +145,25 @@ private slots:
         QCOMPARE(inv.f.state.gConnInventory.scalar("SELECT count(*) FROM Material3Plus WHERE Dia5 IS NULL").toInt(), 0);
     }
 
+    // Zeros that cannot be stored are said once; every row is still checked, Nulls read as 0.
+    void zerosThatCannotBeStoredAreListedAfterTheRows()
+    {
+        Inventory inv;
+        const qint64 plot = inv.addPlot(3);
+        inv.addPiece(plot, "DF", "Dia1 = 2");
+        inv.addPiece(plot, "WF", "Dia1 = '12 in'");
+        inv.f.state.gConnInventory.exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON Material3Plus BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+        bool errors = false;
+        const QStringList lines = inv.run(&errors);
+        QVERIFY(errors);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Plot: 3, 3.1\" + Material for Species: DF - Diameter less than 4 inches for Diameter 1"));
+        QVERIFY2(lines[1].startsWith("- 3.1\" + Material zeros could not be saved: ") && lines[1].contains("disk refused"),
+                 qPrintable(lines[1]));
+        QCOMPARE(inv.f.state.gConnInventory.scalar("SELECT count(*) FROM Material3Plus WHERE Len1 IS NULL").toInt(), 2);
+    }
+
     void pendingGridEditsAreCommittedFirst()
     {
         Inventory inv;

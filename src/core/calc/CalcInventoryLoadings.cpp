@@ -4,6 +4,7 @@
 #include "inventory/AppState.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace brn {
 
@@ -20,9 +21,9 @@ void requeryKeepingCurrentRow(Recordset &rs)
     if (!rs.isOpen())
         return;
     const int position = rs.position();
-    const qint64 rowId = (!rs.eof() && !rs.bof()) ? rs.currentRowId() : -1;
+    const std::optional<qint64> rowId = (!rs.eof() && !rs.bof()) ? rs.rowIdAt(position) : std::nullopt;
     rs.requery();
-    if (rowId >= 0) {
+    if (rowId) {
         for (int p = 0; p < rs.recordCount(); ++p) {
             if (rs.rowIdAt(p) == rowId) {
                 rs.setPosition(p);

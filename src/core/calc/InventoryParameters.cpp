@@ -3,6 +3,7 @@
 #include "calc/CalcInputs.h"
 #include "calc/CalcState.h"
 #include "calc/FieldReads.h"
+#include "calc/PlanarClassBreaks.h"
 
 #include <QString>
 #include <cstdint>
@@ -60,8 +61,10 @@ bool SetInventoryParameters(CalcState &s, const AreaRecord &area, const CalcInpu
     for (int i = 1; i <= 4; ++i)
         s.gTransectLength[i] = Int16OrZero(area.value(QLatin1String(transectFields[i - 1])));
 
+    const auto breaks = PlanarClassBreaks(area.value(QStringLiteral("Lrgebrk1")), area.value(QStringLiteral("Lrgebrk2")),
+                                          area.value(QStringLiteral("Lrgebrk3")));
     for (int i = 2; i <= 4; ++i)
-        s.gLargeBreaks[i] = Int16OrZero(area.value(QStringLiteral("Lrgebrk%1").arg(i - 1)));
+        s.gLargeBreaks[i] = breaks[i - 2];
     s.gLargeBreaks[1] = 4;
 
     for (int slot = 1; slot <= 3; ++slot) {
@@ -74,12 +77,6 @@ bool SetInventoryParameters(CalcState &s, const AreaRecord &area, const CalcInpu
 
     // Decided before age class 0 becomes 1, so age class 0 takes the NonSlash columns.
     s.gDiamSqColumnOffset = s.gAgeClass == 1 ? 0 : 3;
-
-    if (s.gLargeBreaks[2] == 0) {
-        s.gLargeBreaks[2] = 6;
-        s.gLargeBreaks[3] = 9;
-        s.gLargeBreaks[4] = 20;
-    }
 
     const int remainder = 100 - (s.gCompositionPercent[1] + s.gCompositionPercent[2] + s.gCompositionPercent[3]);
     s.gCompositionPercent[4] = remainder >= INT16_MIN && remainder <= INT16_MAX ? int16_t(remainder) : int16_t(0);

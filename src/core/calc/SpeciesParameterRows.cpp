@@ -38,17 +38,6 @@ int foliageColumnOfDbh(int dbh)
 
 }
 
-QString TrimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 void SpeciesParameterRows::clear()
 {
     *this = SpeciesParameterRows();
@@ -58,7 +47,7 @@ void SpeciesParameterRows::rebuildTextIndex()
 {
     m_firstRowOfText.clear();
     for (int row = 1; row <= SpeciesRowLimit; ++row) {
-        const QString text = TrimBlanks(gSpeciesTextOfRow[row]);
+        const QString text = vb::trimBlanks(gSpeciesTextOfRow[row]);
         if (!m_firstRowOfText.contains(text))
             m_firstRowOfText.insert(text, row);
     }

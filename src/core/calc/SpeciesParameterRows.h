@@ -48,7 +48,4 @@ void LoadFoliageRows(SpeciesParameterRows &rows, const Recordset &speciesInUse);
 // below 1; none when the code is in no row.
 std::optional<double> FoliageFactor(const SpeciesParameterRows &rows, int16_t speciesCode, int16_t dbh);
 
-// Leading and trailing blanks removed (blanks only, as species texts are compared).
-QString TrimBlanks(const QString &text);
-
 }

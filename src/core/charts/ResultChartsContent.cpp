@@ -20,8 +20,8 @@ Recordset areaRow(const AppState &state)
     return area;
 }
 
-// Breaks for the 3.1+ legends; a closed or empty area gives none.
-ClassBreaks legendBreaks(const AppState &state)
+// The breaks stored in the area; a closed or empty area gives none.
+ClassBreaks storedBreaks(const AppState &state)
 {
     if (!state.gRsInventoryArea.isOpen())
         return {};
@@ -34,6 +34,12 @@ ClassBreaks legendBreaks(const AppState &state)
         return area.hasField(field) ? area.value(field) : QVariant();
     };
     return {read("Lrgebrk1"), read("Lrgebrk2"), read("Lrgebrk3")};
+}
+
+// The breaks of the classes the results hold, which every 3.1+ caption names.
+ClassBreaks legendBreaks(const AppState &state)
+{
+    return ResultClassBreaks(state.gInventoryType, storedBreaks(state));
 }
 
 }
@@ -57,17 +63,18 @@ ResultChartsContent ResultChartSetContent(const AppState &state, const ChartSwit
     }
     case ChartsTotals: {
         const Recordset area = areaRow(state);
-        content.chtTotal = TonsPie(area, state.gLargeClassCount);
+        content.chtTotal = TonsPie(area, legendBreaks(state), state.gLargeClassCount);
         content.chtPCVisible = switches.logLengths;
         if (switches.logLengths)
-            content.chtPC = PiecePie(area, state.gLargeClassCount);
+            content.chtPC = PiecePie(area, legendBreaks(state), state.gLargeClassCount);
         break;
     }
     case ChartsStatistics: {
         const int plotCount = plots.isOpen() ? plots.recordCount() : 0;
         if (plotCount < 2)
             break;
-        const StatisticsChartSet charts = StatisticsCharts(areaRow(state), state.gLargeClassCount, switches.logLengths);
+        const StatisticsChartSet charts = StatisticsCharts(areaRow(state), legendBreaks(state), state.gLargeClassCount,
+                                                             switches.logLengths);
         content.chtStatA = charts[0];
         content.chtStatB = charts[1];
         content.chtStatC = charts[2];

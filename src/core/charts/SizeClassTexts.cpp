@@ -1,15 +1,17 @@
 #include "charts/SizeClassTexts.h"
+#include "calc/PlanarClassBreaks.h"
 #include "charts/ChartNumbers.h"
-#include "inventory/Recordset.h"
 
 #include <algorithm>
 
 namespace brn {
 
-ClassBreaks ReadClassBreaks(const Recordset &area)
+ClassBreaks ResultClassBreaks(InventoryKind kind, const ClassBreaks &stored)
 {
-    return {area.value(QStringLiteral("Lrgebrk1")), area.value(QStringLiteral("Lrgebrk2")),
-            area.value(QStringLiteral("Lrgebrk3"))};
+    if (kind != InventoryKind::PlanarIntercept)
+        return stored;
+    const auto used = calc::PlanarClassBreaks(stored.b1, stored.b2, stored.b3);
+    return {int(used[0]), int(used[1]), int(used[2])};
 }
 
 int LargeClassCount(double break1, double break2, double break3)
@@ -51,24 +53,31 @@ QString openEnded(const QString &from)
 
 }
 
+QList<LargeClassBounds> LargeClassesInUse(const ClassBreaks &breaks)
+{
+    const QVariant bounds[3] = {breaks.b1, breaks.b2, breaks.b3};
+    const int inUse = LargeClassCount(breaks);
+    QList<LargeClassBounds> classes;
+    for (int n = 1; n <= inUse; ++n) {
+        const QString from = n == 1 ? QStringLiteral("3.1") : NextBoundText(bounds[n - 2]);
+        if (n < inUse)
+            classes.append({from, BreakText(bounds[n - 1]), false});
+        else
+            classes.append({from, QString(), true});
+    }
+    return classes;
+}
+
 namespace {
 
-// The texts of the classes in use, by their count.
+// The texts of the first `inUse` classes in use, the last of them the open one.
 QStringList classesInUse(const ClassBreaks &breaks, int inUse)
 {
-    const QString first = QStringLiteral("3.1");
-    switch (inUse) {
-    case 4:
-        return {ranged(first, BreakText(breaks.b1)), ranged(NextBoundText(breaks.b1), BreakText(breaks.b2)),
-                ranged(NextBoundText(breaks.b2), BreakText(breaks.b3)), openEnded(NextBoundText(breaks.b3))};
-    case 3:
-        return {ranged(first, BreakText(breaks.b1)), ranged(NextBoundText(breaks.b1), BreakText(breaks.b2)),
-                openEnded(NextBoundText(breaks.b2))};
-    case 2:
-        return {ranged(first, BreakText(breaks.b1)), openEnded(NextBoundText(breaks.b1))};
-    default:
-        return {openEnded(first)};
-    }
+    const QList<LargeClassBounds> classes = LargeClassesInUse(breaks).mid(0, std::max(inUse, 1));
+    QStringList texts;
+    for (qsizetype i = 0; i < classes.size(); ++i)
+        texts << (i + 1 == classes.size() ? openEnded(classes[i].from) : ranged(classes[i].from, classes[i].to));
+    return texts;
 }
 
 // One text for each of `count` classes (at least one): those past the classes in use are empty.

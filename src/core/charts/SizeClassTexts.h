@@ -1,20 +1,26 @@
 #pragma once
+#include "inventory/InventoryKind.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace brn {
 
-class Recordset;
-
 // The inch mark of every size-class text.
 inline const QString InchMark = QStringLiteral("\"");
 
-// The class breaks Lrgebrk1..3 of the inventory area, as stored (any may be Null).
+// Class breaks B1..B3 in inches, as Lrgebrk1..3 of the inventory area hold them (any may be Null).
 struct ClassBreaks {
     QVariant b1, b2, b3;
 };
-ClassBreaks ReadClassBreaks(const Recordset &area);
+
+// The breaks of the classes an inventory's 3.1+ results are computed for: a planar
+// intercept's are those its calculation uses (6, 9 and 20 when the first stored break is
+// 0), a photo series's are stored with its book. Every caption over 3.1+ results is made
+// from these.
+ClassBreaks ResultClassBreaks(InventoryKind kind, const ClassBreaks &stored);
 
 // How many 3.1+ classes breaks B1..B3 (inches) give, 1 to 4: a class ends at each break
 // up to the last one that is not 0, and the class above that break is the open one
@@ -23,6 +29,16 @@ ClassBreaks ReadClassBreaks(const Recordset &area);
 // here, so none reads -0" or 0.1"+.
 int LargeClassCount(double break1, double break2, double break3);
 int LargeClassCount(const ClassBreaks &breaks);
+
+// The 3.1+ classes breaks B1..B3 put in use (as LargeClassCount counts them), each by its
+// lower bound ("3.1", "6.1") and its upper bound ("6"); the open class has no upper bound.
+// A Null break gives an empty bound.
+struct LargeClassBounds {
+    QString from;
+    QString to;
+    bool open = false;
+};
+QList<LargeClassBounds> LargeClassesInUse(const ClassBreaks &breaks);
 
 // Fine classes 1..3: 0" - .25", .26" - 1", 1.1" - 3".
 QString FineClassText(int sizeClass);

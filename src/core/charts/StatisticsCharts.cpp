@@ -87,9 +87,9 @@ BarChartContent statisticsChart(const Recordset &area, const ClassBreaks &breaks
 
 }
 
-StatisticsChartSet StatisticsCharts(const Recordset &area, int largeClassCount, bool logLengths)
+StatisticsChartSet StatisticsCharts(const Recordset &area, const ClassBreaks &breaks, int largeClassCount,
+                                    bool logLengths)
 {
-    const ClassBreaks breaks = ReadClassBreaks(area);
     return {statisticsChart(area, breaks, largeClassCount, logLengths, 0),
             statisticsChart(area, breaks, largeClassCount, logLengths, 1),
             statisticsChart(area, breaks, largeClassCount, logLengths, 2)};

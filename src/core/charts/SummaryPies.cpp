@@ -68,9 +68,8 @@ const char *const PieceFields[] = {"pcBrk4", "pcBrk5", "pcBrk6", "pcBrk7"};
 
 }
 
-PieChartContent TonsPie(const Recordset &area, int largeClassCount)
+PieChartContent TonsPie(const Recordset &area, const ClassBreaks &breaks, int largeClassCount)
 {
-    const ClassBreaks breaks = ReadClassBreaks(area);
     const QStringList classTexts = PieClassTexts(breaks, largeClassCount, SummaryPie::Tons);
     const int inUse = std::min(LargeClassCount(breaks), largeClassCount);   // the others have empty texts
     const Number needles = field(area, "tpaneedles");
@@ -113,9 +112,8 @@ PieChartContent TonsPie(const Recordset &area, int largeClassCount)
     return pie;
 }
 
-PieChartContent PiecePie(const Recordset &area, int largeClassCount)
+PieChartContent PiecePie(const Recordset &area, const ClassBreaks &breaks, int largeClassCount)
 {
-    const ClassBreaks breaks = ReadClassBreaks(area);
     const QStringList classTexts = PieClassTexts(breaks, largeClassCount, SummaryPie::Pieces);
     const int inUse = std::min(LargeClassCount(breaks), largeClassCount);   // the others have empty texts
     PieChartContent pie;

@@ -1,5 +1,6 @@
 #pragma once
 #include "charts/ChartContent.h"
+#include "charts/SizeClassTexts.h"
 
 #include <QColor>
 #include <QList>
@@ -16,11 +17,11 @@ inline const QList<QColor> SummarySliceColours = {
 
 // chtTotal: the area's mean tons per acre by size class (needles, fine classes, the 3.1+
 // classes in use) with the eleven-line loading summary as its footer. `area` stands on
-// the inventory-area row. A field missing from the row throws brn::Error; a field without
+// the inventory-area row; `breaks` are the classes' (ResultClassBreaks). A field missing from the row throws brn::Error; a field without
 // a number gives an empty slice and an empty value text.
-PieChartContent TonsPie(const Recordset &area, int largeClassCount);
+PieChartContent TonsPie(const Recordset &area, const ClassBreaks &breaks, int largeClassCount);
 
 // chtPC: the area's mean pieces per acre by 3.1+ class, with the average piece count.
-PieChartContent PiecePie(const Recordset &area, int largeClassCount);
+PieChartContent PiecePie(const Recordset &area, const ClassBreaks &breaks, int largeClassCount);
 
 }

@@ -189,11 +189,10 @@ void CheckPass::checkAreaSpecies(const QStringList &fields, int slot)
         if (dbh > 0)
             add(prefix + QStringLiteral("No Species specified ") + species + QStringLiteral(" DBH must 0"));
     }
-    // A percent not written as a number ("nan", "0x10") would be stored as what its first
-    // characters spell, 0 mostly.
+    // The percent is read by its leading number, as the other value fields are ("60%" is 60).
     if (ImportValueTooSmall(percentText))
         add(prefix + species + QStringLiteral(" Percent") + outOfRange(percentText, QString()));
-    else if (!numericOrEmpty(percentText) || percent < 0 || percent > 100)
+    else if (percent < 0 || percent > 100)
         add(prefix + species + QStringLiteral(" Percent must be from 0 to 100"));
     if (specified && !std::isfinite(dbh))
         add(prefix + species + QStringLiteral(" DBH") + outOfRange(dbhText, QString()));

@@ -1,6 +1,7 @@
 #pragma once
-#include "inventory/Connection.h"
+#include "inventory/ChangedInventoryFile.h"
 #include "inventory/CheckedFiles.h"
+#include "inventory/Connection.h"
 #include "inventory/InventoryKind.h"
 #include "inventory/Recordset.h"
 #include "inventory/StructureCompleteness.h"
@@ -44,6 +45,9 @@ struct AppState {
     // can put it back (set by the file routines).
     QString loadedInventoryFile;
     InventoryKind loadedInventoryType = InventoryKind::None;
+    // The file the working copy was loaded from or last saved to, as it was then; none for
+    // a new inventory not saved yet.
+    std::optional<InventoryFileSeen> inventoryFileSeen;
     // The template as last read by the structure check, read again when the file changes.
     std::optional<TemplateStructure> templateStructure;
     // The template the working copy's structure is complete against (the file it was made

@@ -48,9 +48,14 @@ void Connection::open(const QString &path, Access access)
             QSqlDatabase::removeDatabase(m_name);
             throwSqlError(error, path);
         }
+        m_db = db;
     }
     m_path = path;
     m_serial = quint64(s_connectionCounter.fetchAndAddOrdered(1)) + 1;
+    if (const QVariant handle = m_db.driver()->handle();
+        handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        sqlite3_rollback_hook(*static_cast<sqlite3 *const *>(handle.constData()),
+                              [](void *count) { ++*static_cast<quint64 *>(count); }, &m_rollbacks);
     try {
         // Forces a read of the header: a file that is not a database fails here.
         exec(QStringLiteral("PRAGMA schema_version"));
@@ -63,13 +68,11 @@ void Connection::open(const QString &path, Access access)
 
 void Connection::close()
 {
-    if (!QSqlDatabase::contains(m_name))
+    if (!m_db.isValid())
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isOpen())
-            db.close();
-    }
+    if (m_db.isOpen())
+        m_db.close();
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
     m_path.clear();
     m_serial = 0;
@@ -77,7 +80,7 @@ void Connection::close()
 
 bool Connection::isOpen() const
 {
-    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    return m_db.isOpen();
 }
 
 bool Connection::inTransaction() const
@@ -95,7 +98,7 @@ QSqlDatabase Connection::database() const
 {
     if (!isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    return QSqlDatabase::database(m_name, false);
+    return m_db;
 }
 
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds) const

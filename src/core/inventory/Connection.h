@@ -27,6 +27,10 @@ public:
     const QString &path() const { return m_path; }
     // Changes on every open, so a recordset can tell that its connection was reopened.
     quint64 serial() const { return m_serial; }
+    // Transactions rolled back (by a call or by SQLite itself on an error): a recordset tells
+    // by it that what it wrote in a transaction may be gone.
+    quint64 rollbacks() const { return m_rollbacks; }
+    // The open connection; throws brn::Error when closed.
     QSqlDatabase database() const;
 
     // Runs one statement with bound values; throws brn::Error on failure.
@@ -48,6 +52,11 @@ private:
     QString m_name;
     QString m_path;
     quint64 m_serial = 0;
+    // Held while open: a look-up by name in Qt's registry takes a lock and copies a handle,
+    // which per row of a large inventory cost a sixth of a calculation. Dropped before
+    // removeDatabase, which otherwise finds the connection still in use.
+    QSqlDatabase m_db;
+    quint64 m_rollbacks = 0;
 };
 
 // Commits on commit(), rolls back when it goes out of scope without one.

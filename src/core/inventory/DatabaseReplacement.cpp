@@ -91,14 +91,19 @@ private:
 
 }
 
-void ReplaceDatabaseFile(const QString &source, const QString &target)
+bool ReplaceDatabaseFile(const QString &source, const QString &target, const ReplacementConsent &consent)
 {
-    const WriterLock hold(target);
+    // SQLite keeps the lock and the side files of the file the links end in.
+    const QString file = finalLinkTarget(target);
+    const WriterLock hold(file);
+    if (consent && !consent(file))
+        return false;
     QString error;
-    if (!replaceFileAtomically(source, target, &error, FlushToDisk::Yes, [&] { RemoveDatabaseSideFiles(target); }))
-        throw Error(QFileInfo(QFileInfo(target).absolutePath()).isWritable() ? ErrorNumber::PathFileAccess
-                                                                             : ErrorNumber::PermissionDenied,
+    if (!replaceFileAtomically(source, file, &error, FlushToDisk::Yes, [&] { RemoveDatabaseSideFiles(file); }))
+        throw Error(QFileInfo(QFileInfo(file).absolutePath()).isWritable() ? ErrorNumber::PathFileAccess
+                                                                           : ErrorNumber::PermissionDenied,
                     error);
+    return true;
 }
 
 }

@@ -65,7 +65,7 @@ void processPendingEvents()
         QCoreApplication::processEvents();
 }
 
-InventoryRestorePoint::InventoryRestorePoint(AppState &state) : m_state(state)
+InventoryRestorePoint::InventoryRestorePoint(AppState &state) : m_state(state), m_fileSeen(state.inventoryFileSeen)
 {
     m_hadInventory = m_state.loadedInventoryType != InventoryKind::None && QFileInfo::exists(m_state.gWorkDbPath);
     closeInventoryQuietly(m_state);
@@ -101,6 +101,7 @@ void InventoryRestorePoint::restore()
     closeInventoryQuietly(m_state);
     // Which template the restored copy was checked against is no longer known here.
     m_state.workingCopyTemplate.reset();
+    m_state.inventoryFileSeen = m_fileSeen;
     // With nothing loaded before, the caller's file and type stay for its next step.
     if (!m_hadInventory)
         return;

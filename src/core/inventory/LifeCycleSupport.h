@@ -1,8 +1,10 @@
 #pragma once
+#include "inventory/ChangedInventoryFile.h"
 #include "support/Error.h"
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 namespace brn {
 
@@ -40,6 +42,7 @@ public:
 private:
     void restore();
     AppState &m_state;
+    std::optional<InventoryFileSeen> m_fileSeen;
     QString m_backupPath;
     bool m_hadInventory = false;
     bool m_fieldsTouched = false;

@@ -6,32 +6,86 @@
 #include "support/VbConversions.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 
 namespace brn {
+
+// The keys of an updatable recordset's rows, in the query's order. A row has no key when
+// it was counted at open but its key went before it was read (it reads as Nulls), or when
+// the file lost it in a rollback: every rowid is a real key, so no value can stand for none.
+struct RowKeys {
+    std::vector<qint64> ids;
+    std::vector<bool> none;    // empty while every row has its key
+    int counted = 0;           // rows while not every key is read
+    bool complete = true;
+    qint64 largest = std::numeric_limits<qint64>::min();
+
+    int size() const { return complete ? int(ids.size()) : counted; }
+    bool has(int row) const { return row >= 0 && std::size_t(row) < ids.size() && (none.empty() || !none[std::size_t(row)]); }
+    void push(qint64 id)
+    {
+        ids.push_back(id);
+        if (!none.empty())
+            none.push_back(false);
+        largest = std::max(largest, id);
+    }
+    void pushNone()
+    {
+        if (none.empty())
+            none.assign(ids.size(), false);
+        ids.push_back(0);
+        none.push_back(true);
+    }
+    void drop(int row)
+    {
+        if (none.empty())
+            none.assign(ids.size(), false);
+        none[std::size_t(row)] = true;
+    }
+    // The row holding id, or -1.
+    int find(qint64 id) const
+    {
+        if (id > largest)
+            return -1;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == id && (none.empty() || !none[i]))
+                return int(i);
+        return -1;
+    }
+};
+
+// What a query reads: built whole, then put in place, so a query that fails changes nothing.
+struct QueryState {
+    QString table;             // base table of an updatable recordset
+    QString keySql;            // every key, in the query's order
+    QStringList fields;
+    QHash<QString, int> byLowerName;
+    RowKeys keys;
+    std::vector<Recordset::Row> rows;
+};
 
 struct Recordset::Data {
     const Connection *connection = nullptr;
     quint64 connectionSerial = 0;
     QString sql;
     QVariantList binds;
-    QString table;             // base table of an updatable recordset
+    QString table;
     QStringList fields;
     QHash<QString, int> byLowerName;
     // An updatable recordset holds every key but only a window of rows, read by key; a
     // read-only one (a join, a view) has no key to read by and holds all its rows. Over a
     // whole table only the first keys are read at open, with the count of rows; the
-    // others follow when a row past them or a change is first asked for.
-    std::vector<qint64> rowIds;
-    QString keySql;            // every key, in the query's order
-    int rowCount = 0;          // rows while not every key is read
-    bool keysComplete = true;
+    // others follow when a row past them is first placed on, read or changed.
+    RowKeys keys;
+    QString keySql;
     std::vector<bool> deleted;
     int deletedCount = 0;
     RowWindow window;
@@ -40,15 +94,30 @@ struct Recordset::Data {
     RecordsetNotifier notifier;
     // The current rows of the copies, followed by key across a requery.
     std::vector<std::weak_ptr<Recordset::Current>> currents;
+    // Rows written inside a transaction, for a rollback to take back: the connection's count
+    // of rollbacks when the first was written.
+    struct Journal {
+        quint64 rollbacks = 0;
+        std::vector<int> added;
+        std::vector<int> edited;
+        std::vector<int> deleted;
+        std::vector<std::pair<int, qint64>> rekeyed;   // row, key before
+        bool empty() const { return added.empty() && edited.empty() && deleted.empty() && rekeyed.empty(); }
+    } journal;
 
     bool keyed() const { return !table.isEmpty(); }
-    int dataRowCount() const { return keysComplete ? int(rowIds.size()) : rowCount; }
+    int dataRowCount() const { return keyed() ? keys.size() : int(rows.size()); }
     const Recordset::Row &row(int dataRow);
-    qint64 key(int dataRow);
+    std::optional<qint64> key(int dataRow);
+    void takeKey(int dataRow);
     void completeKeys();
     void requireConnection() const;
+    void install(QueryState &&state);
     void follow(const std::shared_ptr<Recordset::Current> &current);
-    void followKeys(const std::vector<qint64> &keysBefore, const Recordset::Current *requerying);
+    void settle();
+    void journalWrite(std::vector<int> Journal::*list, int dataRow);
+    void markGone(int dataRow);
+    void holdKey(int dataRow, qint64 id);
 };
 
 void Recordset::Data::requireConnection() const
@@ -63,16 +132,23 @@ const Recordset::Row &Recordset::Data::row(int dataRow)
         return rows.at(dataRow);
     requireConnection();
     // The window reads a row with its whole block of keys.
-    if (!keysComplete && (dataRow / RowWindow::BlockRows + 1) * RowWindow::BlockRows > int(rowIds.size()))
+    if (!keys.complete && (dataRow / RowWindow::BlockRows + 1) * RowWindow::BlockRows > int(keys.ids.size()))
         completeKeys();
-    return window.row(*connection, rowIds, dataRow);
+    return window.row(*connection, keys.ids, keys.none, dataRow);
 }
 
-qint64 Recordset::Data::key(int dataRow)
+std::optional<qint64> Recordset::Data::key(int dataRow)
 {
-    if (!keysComplete && dataRow >= int(rowIds.size()))
+    takeKey(dataRow);
+    return keys.has(dataRow) ? std::optional<qint64>(keys.ids[std::size_t(dataRow)]) : std::nullopt;
+}
+
+// A row's key is fixed when first taken: a row placed on, read or changed is the row of
+// that key from then on, whatever happens to other rows by other means.
+void Recordset::Data::takeKey(int dataRow)
+{
+    if (!keys.complete && dataRow >= int(keys.ids.size()))
         completeKeys();
-    return rowIds.at(std::size_t(dataRow));
 }
 
 void Recordset::Data::follow(const std::shared_ptr<Recordset::Current> &current)
@@ -83,27 +159,54 @@ void Recordset::Data::follow(const std::shared_ptr<Recordset::Current> &current)
     currents.push_back(current);
 }
 
-// After a reread: each other copy's current row is the row of the same key, or none.
-void Recordset::Data::followKeys(const std::vector<qint64> &keysBefore, const Recordset::Current *requerying)
+void Recordset::Data::install(QueryState &&state)
 {
-    std::erase_if(currents, [](const std::weak_ptr<Recordset::Current> &c) { return c.expired(); });
-    for (const std::weak_ptr<Recordset::Current> &followed : currents) {
-        const std::shared_ptr<Recordset::Current> current = followed.lock();
-        if (!current || current.get() == requerying || current->dataRow < 0)
-            continue;
-        const qint64 key = current->dataRow < int(keysBefore.size()) ? keysBefore[std::size_t(current->dataRow)] : -1;
-        auto found = key < 0 ? rowIds.end() : std::find(rowIds.begin(), rowIds.end(), key);
-        if (key >= 0 && found == rowIds.end() && !keysComplete) {
-            completeKeys();
-            found = std::find(rowIds.begin(), rowIds.end(), key);
-        }
-        if (found != rowIds.end()) {
-            current->dataRow = int(found - rowIds.begin());
-        } else {
-            current->dataRow = -1;
-            current->lost = true;
-        }
+    table = std::move(state.table);
+    keySql = std::move(state.keySql);
+    fields = std::move(state.fields);
+    byLowerName = std::move(state.byLowerName);
+    keys = std::move(state.keys);
+    rows = std::move(state.rows);
+    deleted.assign(std::size_t(dataRowCount()), false);
+    deletedCount = 0;
+    window.reset(table, int(fields.size()));
+    journal = Journal();
+    ++generation;
+}
+
+// The row holds id from now on; a row that held it before lost its row in the file (by
+// other means, or by a rollback) and keeps none.
+void Recordset::Data::holdKey(int dataRow, qint64 id)
+{
+    if (const int other = keys.find(id); other >= 0 && other != dataRow) {
+        keys.drop(other);
+        window.forget(other);
     }
+    keys.ids[std::size_t(dataRow)] = id;
+    if (!keys.none.empty())
+        keys.none[std::size_t(dataRow)] = false;
+    keys.largest = std::max(keys.largest, id);
+}
+
+// A row found gone from the file: gone from the set, as if deleted through it.
+void Recordset::Data::markGone(int dataRow)
+{
+    if (deleted[std::size_t(dataRow)])
+        return;
+    deleted[std::size_t(dataRow)] = true;
+    ++deletedCount;
+    ++generation;
+}
+
+void Recordset::Data::journalWrite(std::vector<int> Journal::*list, int dataRow)
+{
+    if (!connection->inTransaction()) {
+        journal = Journal();   // what was written before is committed
+        return;
+    }
+    if (journal.empty())
+        journal.rollbacks = connection->rollbacks();
+    (journal.*list).push_back(dataRow);
 }
 
 static QString quoted(const QString &identifier)
@@ -116,13 +219,17 @@ static QVariant normalized(const QVariant &v)
     return v.isNull() ? QVariant() : v;
 }
 
-// The place of a value in a sort: Nulls first, then numbers by value (a number held as
-// text counts as the number it reads as), then text, then anything else. A strict weak
-// order whatever the types a column holds.
+// The place of a value in a sort, as SQLite orders a column: Nulls first, then numbers by
+// value (whole numbers and reals compared exactly), then text compared as by NOCASE (its
+// UTF-8 bytes with only A to Z folded to lower case), then anything else. The values held are
+// those the file stores, so a number written into a text column is text, and a text that
+// reads as a number in a number column is a number.
 struct SortKey {
     int rank = 0;
-    double number = 0;
-    QString text;
+    bool whole = false;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text;
 };
 
 static SortKey sortKeyOf(const QVariant &value)
@@ -130,33 +237,52 @@ static SortKey sortKeyOf(const QVariant &value)
     if (vb::isNull(value))
         return {};
     switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        bool ok = false;
-        const double number = text.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(number))
-            return {1, number, {}};
-        return {2, 0, text};
-    }
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return {1, true, value.toLongLong(), 0, {}};
     case QMetaType::ULongLong:
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::Bool:
-        return {1, value.toDouble(), {}};
-    default:
-        return {3, 0, value.toString()};
+        return {1, false, 0, value.toDouble(), {}};
+    case QMetaType::QString: {
+        QByteArray text = value.toString().toUtf8();
+        for (char &c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return {2, false, 0, 0, std::move(text)};
     }
+    default:
+        return {3, false, 0, 0, value.toString().toUtf8()};
+    }
+}
+
+// A whole number against a real, exactly (as SQLite compares them).
+static int compareWholeToReal(qint64 i, double r)
+{
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const qint64 y = qint64(r);
+    if (i != y)
+        return i < y ? -1 : 1;
+    const double s = double(i);
+    return s < r ? -1 : s > r ? 1 : 0;
 }
 
 static int compareSortKeys(const SortKey &a, const SortKey &b)
 {
     if (a.rank != b.rank)
         return a.rank < b.rank ? -1 : 1;
-    if (a.rank == 1)
-        return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
+    if (a.rank == 1) {
+        if (a.whole && b.whole)
+            return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
+        if (!a.whole && !b.whole)
+            return a.real < b.real ? -1 : a.real > b.real ? 1 : 0;
+        return a.whole ? compareWholeToReal(a.integer, b.real) : -compareWholeToReal(b.integer, a.real);
+    }
     const int c = a.text.compare(b.text);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
@@ -237,130 +363,202 @@ static bool takesWholeTable(const QString &tail)
     return ordered.match(tail).hasMatch() && !limit.match(tail).hasMatch();
 }
 
-// Appends the keys of the key query that are not held yet, in the query's order, up to
-// count of them (-1: all). The keys held are passed over by key, not by their number, so a
-// row deleted or added by other means since they were read takes no other row's place.
+// Appends to ids the keys of the key query that it does not hold yet, in the query's order,
+// up to count of them (-1: all). The keys held are passed over by key, not by their number,
+// so a row deleted or added by other means since they were read takes no other row's place.
 // expected: about how many keys there are in all (0: unknown, few).
-static void readKeys(Recordset::Data &d, int count, qint64 expected)
+static void readKeys(const Connection &connection, const QString &keySql, const QVariantList &binds,
+                     std::vector<qint64> &ids, int count, qint64 expected)
 {
-    SqlStatement query(*d.connection, d.keySql);
-    bindAll(query, d.binds);
+    SqlStatement query(connection, keySql);
+    bindAll(query, binds);
     query.query();
-    const std::size_t held = d.rowIds.size();
+    const std::size_t held = ids.size();
     // Room for every key at once, as growing the list step by step costs more than
     // reading the keys.
-    d.rowIds.reserve(std::size_t(std::clamp<qint64>(expected, 0, MaxReservedKeys)));
+    ids.reserve(std::size_t(std::clamp<qint64>(expected, 0, MaxReservedKeys)));
     std::optional<PassingScan> passing;
-    if (expected - qint64(held) > PassingScanKeys && !d.connection->inTransaction())
-        passing.emplace(*d.connection);
+    if (expected - qint64(held) > PassingScanKeys && !connection.inTransaction())
+        passing.emplace(connection);
     // The keys held come first, as read, unless the table changed since: then each key is
     // looked up among them.
     std::size_t matched = 0;
     std::vector<qint64> heldSorted;
-    while ((count < 0 || d.rowIds.size() < held + std::size_t(count)) && query.next()) {
+    while ((count < 0 || ids.size() < held + std::size_t(count)) && query.next()) {
         const qint64 key = query.integer(0);
         if (matched < held && heldSorted.empty()) {
-            if (key == d.rowIds[matched]) {
+            if (key == ids[matched]) {
                 ++matched;
                 continue;
             }
-            heldSorted.assign(d.rowIds.begin(), d.rowIds.begin() + std::ptrdiff_t(held));
+            heldSorted.assign(ids.begin(), ids.begin() + std::ptrdiff_t(held));
             std::sort(heldSorted.begin(), heldSorted.end());
         }
         if (!heldSorted.empty() && std::binary_search(heldSorted.begin(), heldSorted.end(), key))
             continue;
-        d.rowIds.push_back(key);
+        ids.push_back(key);
     }
+}
+
+static qint64 largestOf(const std::vector<qint64> &ids)
+{
+    return ids.empty() ? std::numeric_limits<qint64>::min() : *std::max_element(ids.begin(), ids.end());
+}
+
+// Every key: the first keys as held, then the others as the table holds them now. Built
+// aside, so a read that fails leaves the keys held as they were.
+static RowKeys completedKeys(const Connection &connection, const QString &keySql, const QVariantList &binds,
+                             const RowKeys &held)
+{
+    RowKeys all;
+    all.ids = held.ids;
+    all.none = held.none;
+    readKeys(connection, keySql, binds, all.ids, -1, held.counted);
+    all.largest = largestOf(all.ids);
+    // The rows counted at open stay: keys missing now read as rows of Nulls, with no key.
+    // Rows added by other means since follow them.
+    while (int(all.ids.size()) < held.counted)
+        all.pushNone();
+    return all;
 }
 
 void Recordset::Data::completeKeys()
 {
-    if (keysComplete)
+    if (keys.complete)
         return;
     requireConnection();
-    readKeys(*this, -1, rowCount);
-    // The rows counted at open stay: keys missing now read as rows of Nulls, like rows
-    // deleted by other means. Rows added by other means since follow them.
-    if (int(rowIds.size()) < rowCount)
-        rowIds.resize(std::size_t(rowCount), -1);
-    keysComplete = true;
-    if (rowIds.size() != deleted.size()) {
-        deleted.resize(rowIds.size(), false);
+    keys = completedKeys(*connection, keySql, binds, keys);
+    if (keys.ids.size() != deleted.size()) {
+        deleted.resize(keys.ids.size(), false);
         ++generation;
     }
 }
 
-static void loadRows(Recordset::Data &d)
+// Reads the query into a state of its own; nothing is changed when it fails.
+static QueryState load(const Connection &connection, const QString &sql, const QVariantList &binds)
 {
+    QueryState q;
     QString tail;
-    d.table = baseTable(*d.connection, d.sql, &tail);
-    d.rows.clear();
-    d.rowIds.clear();
-    d.deleted.clear();
-    d.keysComplete = true;
-    d.keySql = d.keyed() ? QStringLiteral("SELECT rowid FROM %1%2").arg(d.table, tail) : QString();
-    d.fields.clear();
-    d.byLowerName.clear();
+    q.table = baseTable(connection, sql, &tail);
+    const bool keyed = !q.table.isEmpty();
+    q.keySql = keyed ? QStringLiteral("SELECT rowid FROM %1%2").arg(q.table, tail) : QString();
     // Read on the connection's own handle: Qt's per-value path made opening a large
     // inventory several times slower than the reading itself.
     std::optional<SqlStatement> readOnly;
-    if (!d.keyed())
-        readOnly.emplace(*d.connection, d.sql);
+    if (!keyed)
+        readOnly.emplace(connection, sql);
     {
         // The query as written names the fields; only a read-only one is run as written.
         std::optional<SqlStatement> named;
-        if (d.keyed())
-            named.emplace(*d.connection, d.sql);
+        if (keyed)
+            named.emplace(connection, sql);
         const SqlStatement &naming = named ? *named : *readOnly;
         for (int i = 0; i < naming.columnCount(); ++i) {
             const QString name = naming.columnName(i);
-            d.fields << name;
+            q.fields << name;
             const QString lower = name.toLower();
-            if (!d.byLowerName.contains(lower))
-                d.byLowerName.insert(lower, i);
+            if (!q.byLowerName.contains(lower))
+                q.byLowerName.insert(lower, i);
         }
     }
-    const int n = d.fields.size();
-    if (d.keyed() && d.binds.isEmpty() && takesWholeTable(tail)) {
-        readKeys(d, OpeningKeys, OpeningKeys);
-        if (int(d.rowIds.size()) == OpeningKeys) {
+    const int n = q.fields.size();
+    if (keyed && binds.isEmpty() && takesWholeTable(tail)) {
+        readKeys(connection, q.keySql, binds, q.keys.ids, OpeningKeys, OpeningKeys);
+        if (int(q.keys.ids.size()) == OpeningKeys) {
             std::optional<PassingScan> passing;
-            if (!d.connection->inTransaction())
-                passing.emplace(*d.connection);
-            d.rowCount = std::max(OpeningKeys, d.connection->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(d.table))).toInt());
-            d.keysComplete = d.rowCount == OpeningKeys;
+            if (!connection.inTransaction())
+                passing.emplace(connection);
+            q.keys.counted = std::max(OpeningKeys, connection.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(q.table))).toInt());
+            q.keys.complete = q.keys.counted == OpeningKeys;
         }
-    } else if (d.keyed()) {
+    } else if (keyed) {
         // Keys are mostly 1 to the largest; some of a table's rows are few.
         const bool someRows = tail.trimmed().startsWith(QLatin1String("where"), Qt::CaseInsensitive);
-        readKeys(d, -1, someRows ? 0
-            : d.connection->scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(d.table))).toLongLong());
+        readKeys(connection, q.keySql, binds, q.keys.ids, -1, someRows ? 0
+            : connection.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(q.table))).toLongLong());
     } else {
         SqlStatement &query = *readOnly;
-        bindAll(query, d.binds);
+        bindAll(query, binds);
         query.query();
         while (query.next()) {
             Recordset::Row row(n);
             for (int i = 0; i < n; ++i)
                 row[i] = query.value(i);
-            d.rows.push_back(std::move(row));
-            d.rowIds.push_back(-1);
+            q.rows.push_back(std::move(row));
         }
     }
-    d.deleted.assign(std::size_t(d.dataRowCount()), false);
-    d.deletedCount = 0;
-    d.window.reset(d.table, n);
-    ++d.generation;
+    q.keys.largest = largestOf(q.keys.ids);
+    return q;
+}
+
+// After a rollback: the rows this set wrote in the transaction are as the file holds them
+// now. A row it added and the file lost goes, with its key, which the next new row may
+// take again; a row it deleted that the file holds again comes back; edits are read again.
+void Recordset::Data::settle()
+{
+    if (journal.empty() || connection->rollbacks() == journal.rollbacks)
+        return;
+    if (!connection->isOpen() || connection->serial() != connectionSerial) {
+        journal = Journal();
+        return;
+    }
+    std::vector<qint64> asked;
+    for (const std::vector<int> *list : {&journal.added, &journal.deleted})
+        for (const int r : *list)
+            if (keys.has(r))
+                asked.push_back(keys.ids[std::size_t(r)]);
+    for (const auto &[r, before] : journal.rekeyed) {
+        asked.push_back(before);
+        if (keys.has(r))
+            asked.push_back(keys.ids[std::size_t(r)]);
+    }
+    QSet<qint64> present;
+    constexpr int Chunk = 500;
+    for (std::size_t from = 0; from < asked.size(); from += Chunk) {
+        const int n = int(std::min<std::size_t>(Chunk, asked.size() - from));
+        SqlStatement query(*connection, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2)")
+                                            .arg(quoted(table), QStringList(n, QStringLiteral("?")).join(u',')));
+        for (int i = 0; i < n; ++i)
+            query.bind(i, asked[from + std::size_t(i)]);
+        query.query();
+        while (query.next())
+            present.insert(query.integer(0));
+    }
+    const Journal undone = std::move(journal);
+    journal = Journal();
+    for (const int r : undone.added) {
+        window.forget(r);
+        if (keys.has(r) && !present.contains(keys.ids[std::size_t(r)])) {
+            markGone(r);
+            keys.drop(r);
+        }
+    }
+    for (const auto &[r, before] : undone.rekeyed) {
+        window.forget(r);
+        if (keys.has(r) && !present.contains(keys.ids[std::size_t(r)]) && present.contains(before))
+            holdKey(r, before);
+    }
+    for (const int r : undone.deleted) {
+        window.forget(r);
+        if (deleted[std::size_t(r)] && keys.has(r) && present.contains(keys.ids[std::size_t(r)])) {
+            deleted[std::size_t(r)] = false;
+            --deletedCount;
+            ++generation;
+        }
+    }
+    for (const int r : undone.edited)
+        window.forget(r);
 }
 
 void Recordset::open(const Connection &connection, const QString &sql, const QVariantList &binds)
 {
+    QueryState state = load(connection, sql, binds);
     auto data = std::make_shared<Data>();
     data->connection = &connection;
     data->connectionSerial = connection.serial();
     data->sql = sql;
     data->binds = binds;
-    loadRows(*data);
+    data->install(std::move(state));
     m_data = data;
     m_current = std::make_shared<Current>();
     m_data->follow(m_current);
@@ -405,14 +603,46 @@ void Recordset::requery()
 {
     if (!m_data)
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    m_data->requireConnection();
-    cancelUpdate();
     Data &d = *m_data;
-    const std::vector<qint64> keysBefore = std::move(d.rowIds);
-    loadRows(d);
-    d.followKeys(keysBefore, m_current.get());
-    showFromFirst();
+    d.requireConnection();
+    // The new state is built whole before it replaces the old one: a query that fails
+    // leaves every copy as it was.
+    QueryState fresh = load(*d.connection, d.sql, d.binds);
+    // Each other copy's row is the row of the same key, or none.
+    std::erase_if(d.currents, [](const std::weak_ptr<Current> &c) { return c.expired(); });
+    std::vector<std::pair<std::shared_ptr<Current>, std::optional<qint64>>> others;
+    for (const std::weak_ptr<Current> &followed : d.currents) {
+        std::shared_ptr<Current> current = followed.lock();
+        if (!current || current == m_current || current->dataRow < 0)
+            continue;
+        const std::optional<qint64> key = d.keys.has(current->dataRow)
+            ? std::optional<qint64>(d.keys.ids[std::size_t(current->dataRow)]) : std::nullopt;
+        others.emplace_back(std::move(current), key);
+    }
+    std::vector<int> rowsOfOthers(others.size(), -1);
+    for (int pass = 0; pass < 2; ++pass) {
+        bool missing = false;
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            if (others[i].second)
+                rowsOfOthers[i] = fresh.keys.find(*others[i].second);
+            missing = missing || (others[i].second && rowsOfOthers[i] < 0);
+        }
+        // A row past the keys read so far: all keys are read now, as the copy stands on it.
+        if (!missing || fresh.keys.complete)
+            break;
+        fresh.keys = completedKeys(*d.connection, fresh.keySql, d.binds, fresh.keys);
+    }
+    d.install(std::move(fresh));
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        others[i].first->dataRow = rowsOfOthers[i];
+        others[i].first->lost = rowsOfOthers[i] < 0;
+    }
+    cancelUpdate();
+    m_viewGeneration = ~quint64(0);
+    current() = Current();
+    m_position = 0;
     emit d.notifier.rowsReset();
+    ensureView();
 }
 
 // A view built anew, on its first row.
@@ -431,6 +661,7 @@ void Recordset::ensureView() const
         ++m_viewBuilds;
         return;
     }
+    m_data->settle();
     if (m_viewGeneration == m_data->generation)
         return;
     Current &cur = current();
@@ -443,6 +674,9 @@ void Recordset::ensureView() const
     if (!m_filter && sortField < 0 && d.deletedCount == 0) {
         m_view.showAll(d.dataRowCount());
     } else {
+        // Every row is read: every key first, so the rows listed are all there are.
+        if (m_filter || sortField >= 0)
+            d.completeKeys();
         std::vector<int> &rows = m_view.listed();
         rows.clear();
         rows.reserve(d.dataRowCount());
@@ -506,8 +740,15 @@ void Recordset::commitPendingOnMove()
 void Recordset::moveTo(int position)
 {
     ensureView();
-    Current &cur = current();
     m_position = std::clamp(position, -1, int(m_view.size()));
+    if (m_data && m_position >= 0 && m_position < int(m_view.size()) && !m_data->keys.complete
+        && m_view[m_position] >= int(m_data->keys.ids.size())) {
+        // The key of the row placed on is taken now, before anything else can change it.
+        m_data->completeKeys();
+        ensureView();
+        m_position = std::clamp(position, -1, int(m_view.size()));
+    }
+    Current &cur = current();
     cur.dataRow = (m_position >= 0 && m_position < int(m_view.size())) ? m_view[m_position] : -1;
     cur.lost = false;
 }
@@ -667,6 +908,7 @@ void Recordset::update()
         return;
     requireUpdatable();
     Data &d = *m_data;
+    d.settle();
     // Every key before any change: the change may move or add a row in the query's order.
     d.completeKeys();
     QStringList names;
@@ -681,17 +923,24 @@ void Recordset::update()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(d.table))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(d.table), names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
-        QSqlQuery insert = d.connection->exec(sql, values);
+        const qint64 key = d.connection->exec(sql, values).lastInsertId().toLongLong();
         // The row itself is read with its neighbours when first used: defaults and the
         // autonumber key are the database's.
-        d.rowIds.push_back(insert.lastInsertId().toLongLong());
+        if (const int other = d.keys.find(key); other >= 0) {
+            // The row that held the key lost its row by other means.
+            d.keys.drop(other);
+            d.window.forget(other);
+        }
+        d.keys.push(key);
         d.deleted.push_back(false);
-        d.window.forget(d.dataRowCount() - 1);
+        const int dataRow = d.dataRowCount() - 1;
+        d.window.forget(dataRow);
         ++d.generation;
+        d.journalWrite(&Data::Journal::added, dataRow);
         m_adding = false;
         m_pending.clear();
         m_pendingSet.clear();
-        current() = Current{d.dataRowCount() - 1, false};
+        current() = Current{dataRow, false};
         ensureView();
         emit d.notifier.rowsReset();
         return;
@@ -699,25 +948,42 @@ void Recordset::update()
     requireCurrent();
     const int dataRow = m_view[m_position];
     if (!names.isEmpty()) {
-        QStringList assignments;
-        for (const QString &n : names)
-            assignments << n + QStringLiteral(" = ?");
-        const qint64 key = d.key(dataRow);
-        values << key;
-        d.connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(d.table), assignments.join(u',')),
-                           values);
-        if (Row *held = d.window.held(dataRow)) {
-            // Held as the file stores them: a number written as text into a number column
-            // is a number.
-            SqlStatement stored(*d.connection, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(names.join(u','), quoted(d.table)));
-            stored.bind(0, key);
-            stored.query();
+        const std::optional<qint64> key = d.key(dataRow);
+        std::optional<qint64> storedKey;
+        if (key) {
+            QStringList assignments;
+            for (const QString &n : names)
+                assignments << n + QStringLiteral(" = ?");
+            values << *key;
+            // The row as the file stores it (a number written as text into a number column is
+            // a number), and its key, which an edit of the key column changes.
+            QSqlQuery stored = d.connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? RETURNING rowid, %3")
+                                                      .arg(quoted(d.table), assignments.join(u','), names.join(u',')),
+                                                  values);
             if (stored.next()) {
-                int column = 0;
-                for (int i = 0; i < fieldCount(); ++i)
-                    if (m_pendingSet[i])
-                        (*held)[i] = stored.value(column++);
+                storedKey = stored.value(0).toLongLong();
+                if (Row *held = d.window.held(dataRow)) {
+                    int column = 1;
+                    for (int i = 0; i < fieldCount(); ++i)
+                        if (m_pendingSet[i])
+                            (*held)[i] = normalized(stored.value(column++));
+                }
             }
+        }
+        if (!storedKey) {
+            // The row went by other means: as if deleted through this set.
+            d.markGone(dataRow);
+            ensureView();
+            emit d.notifier.rowsReset();
+            throw Error(ErrorNumber::NoCurrentRecord,
+                        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        }
+        d.journalWrite(&Data::Journal::edited, dataRow);
+        if (*storedKey != *key) {
+            // The key column was edited: the row is the row of its new key.
+            if (!d.journal.empty())
+                d.journal.rekeyed.emplace_back(dataRow, *key);
+            d.holdKey(dataRow, *storedKey);
         }
     }
     m_pending.clear();
@@ -738,10 +1004,13 @@ void Recordset::deleteCurrent()
     d.completeKeys();   // before the rows after this one move up
     ensureView();
     const int dataRow = m_view[m_position];
-    d.connection->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d.table)), {d.key(dataRow)});
+    // A row without a key has no row in the file to delete.
+    if (const std::optional<qint64> key = d.key(dataRow))
+        d.connection->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(d.table)), {*key});
     d.deleted[dataRow] = true;
     ++d.deletedCount;
     ++d.generation;
+    d.journalWrite(&Data::Journal::deleted, dataRow);
     ensureView();
     emit d.notifier.rowsReset();
 }
@@ -812,7 +1081,10 @@ bool Recordset::find(const QString &field, const QVariant &value)
 qint64 Recordset::currentRowId() const
 {
     requireCurrent();
-    return m_adding ? -1 : m_data->key(m_view[m_position]);
+    const std::optional<qint64> key = m_adding ? std::nullopt : m_data->key(m_view[m_position]);
+    if (!key)
+        throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("The current row has no key in the file."));
+    return *key;
 }
 
 const Recordset::Row &Recordset::rowAt(int position) const
@@ -821,7 +1093,7 @@ const Recordset::Row &Recordset::rowAt(int position) const
     return m_data->row(m_view.at(position));
 }
 
-qint64 Recordset::rowIdAt(int position) const
+std::optional<qint64> Recordset::rowIdAt(int position) const
 {
     ensureView();
     return m_data->key(m_view.at(position));

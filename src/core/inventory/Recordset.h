@@ -8,6 +8,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brn {
@@ -25,9 +26,14 @@ signals:
 // A client-side recordset over one SELECT. "select * from <table> ..." is updatable: it
 // reads the keys of its rows at open, so the record count is exact, and holds only a
 // window of rows around those in use, read by key (a large table opens and walks at the
-// cost of the rows looked at); each Update writes its row at once, by rowid. Any other
-// query is read-only and reads all its rows at open. Clones share keys and rows, so an
-// edit through one is seen by all. Fields are found by name in any case and by ordinal.
+// cost of the rows looked at); each Update writes its row at once, by rowid. A row's key is
+// fixed when first taken (a row placed on, read or changed): a row deleted or added by
+// other means takes no other row's place. Over a whole table the keys past the first are
+// taken together, when one of them is first needed; a row counted at open whose key went
+// before then reads as Nulls and has no key. A rollback takes back what this set wrote in
+// the transaction. Any other query is read-only and reads all its rows at open. Clones
+// share keys and rows, so an edit through one is seen by all. Fields are found by name in
+// any case and by ordinal.
 class Recordset {
 public:
     using Row = QVector<QVariant>;
@@ -43,7 +49,7 @@ public:
     void open(const Connection &connection, const QString &sql, const QVariantList &binds = {});
     void close();
     bool isOpen() const;
-    // Reads the query again; its first row is current.
+    // Reads the query again; its first row is current. One that fails changes nothing.
     void requery();
     const QString &sql() const;
 
@@ -71,7 +77,9 @@ public:
     void setValue(const QString &name, const QVariant &value);
     void setValue(int ordinal, const QVariant &value);
 
-    // A move, a find or a new filter or sort stores a pending edit or new row first.
+    // A move, a find or a new filter or sort stores a pending edit or new row first. Update
+    // of a row that is no longer in the file fails as for a deleted row, and the row goes;
+    // after an edit of the key column the row is the row of its new key.
     void addNew();
     void update();
     void cancelUpdate();
@@ -86,17 +94,19 @@ public:
 
     void setFilter(RowPredicate predicate);
     void clearFilter();
-    // Stable sort on one field; empty name restores the query's order. Nulls come first,
-    // then numbers by value (a number held as text among them), then text.
+    // Stable sort on one field, as the database orders the column; empty name restores the
+    // query's order. Nulls come first, then numbers by value, then text without case (as
+    // SQLite's NOCASE: only A to Z fold).
     void sortBy(const QString &field, bool ascending = true);
     // Moves forward from the current row to the first row whose field equals value
     // (numbers compared as numbers, text without regard to case); EOF when none.
     bool find(const QString &field, const QVariant &value);
 
-    // Access for models and bulk readers.
+    // Access for models and bulk readers. A row without a key (see above) has no rowid:
+    // currentRowId() throws, rowIdAt() gives none.
     qint64 currentRowId() const;
     const Row &rowAt(int position) const;
-    qint64 rowIdAt(int position) const;
+    std::optional<qint64> rowIdAt(int position) const;
     int dataRowAt(int position) const;
     int positionOfDataRow(int dataRow) const;
     RecordsetNotifier *notifier() const;

@@ -2,6 +2,8 @@
 #include "inventory/Recordset.h"
 #include "support/Error.h"
 
+#include <exception>
+
 namespace brn {
 
 RecordsetModel::RecordsetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -18,7 +20,13 @@ void RecordsetModel::bind(Recordset *recordset, const QStringList &fields)
         m_ordinals << (recordset ? recordset->fieldIndex(f) : -1);
     if (recordset && recordset->notifier()) {
         m_rowChanged = connect(recordset->notifier(), &RecordsetNotifier::rowChanged, this, [this](int dataRow) {
-            const int row = m_recordset->positionOfDataRow(dataRow);
+            int row = -1;
+            try {
+                row = m_recordset->positionOfDataRow(dataRow);
+            } catch (...) {
+                refresh();   // where the row stands is unknown: the view reads again
+                return;
+            }
             if (row >= 0)
                 emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
@@ -51,11 +59,17 @@ void RecordsetModel::setReadOnlyFields(const QStringList &fields)
     m_readOnly = fields;
 }
 
+// The recordset reads rows on demand and may fail (a closed or locked file, a failing
+// filter): no error leaves a virtual that Qt calls, so a grid shows empty cells instead.
 int RecordsetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_recordset || !m_recordset->isOpen())
         return 0;
-    return m_recordset->recordCount();
+    try {
+        return m_recordset->recordCount();
+    } catch (...) {
+        return 0;
+    }
 }
 
 int RecordsetModel::columnCount(const QModelIndex &parent) const
@@ -68,12 +82,14 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !m_recordset)
         return {};
     const int ordinal = m_ordinals.value(index.column(), -1);
-    if (ordinal < 0 || index.row() >= m_recordset->recordCount())
+    if (ordinal < 0)
         return {};
     try {
-        return m_recordset->rowAt(index.row()).at(ordinal);
-    } catch (const Error &) {
-        return {};   // rows are read on demand: a closed connection has none to show
+        if (index.row() >= m_recordset->recordCount())
+            return {};
+        return m_recordset->rowAt(index.row()).value(ordinal);
+    } catch (...) {
+        return {};
     }
 }
 
@@ -92,6 +108,10 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
     } catch (const Error &e) {
         m_recordset->cancelUpdate();
         m_lastError = e.errorLine();
+        return false;
+    } catch (const std::exception &e) {
+        m_recordset->cancelUpdate();
+        m_lastError = QString::fromLocal8Bit(e.what());
         return false;
     }
     return true;

@@ -19,7 +19,8 @@ void RowWindow::clear()
     m_blocks.clear();
 }
 
-RowWindow::Block &RowWindow::fetch(const Connection &connection, const std::vector<qint64> &keys, int block)
+RowWindow::Block &RowWindow::fetch(const Connection &connection, const std::vector<qint64> &keys,
+                                   const std::vector<bool> &keyless, int block)
 {
     if (int(m_blocks.size()) >= KeptBlocks) {
         const auto oldest = std::min_element(m_blocks.begin(), m_blocks.end(), [](const auto &a, const auto &b) {
@@ -31,17 +32,19 @@ RowWindow::Block &RowWindow::fetch(const Connection &connection, const std::vect
     const int count = std::min(BlockRows, int(keys.size()) - first);
     Block fetched;
     fetched.rows.assign(std::max(count, 0), Row(m_fieldCount));
-    if (count > 0) {
-        QHash<qint64, int> slotOfKey;
-        slotOfKey.reserve(count);
-        for (int i = 0; i < count; ++i)
-            slotOfKey.insert(keys[first + i], i);
+    QHash<qint64, int> slotOfKey;
+    slotOfKey.reserve(std::max(count, 0));
+    for (int i = 0; i < count; ++i)
+        if (keyless.empty() || !keyless[std::size_t(first + i)])
+            slotOfKey.insert(keys[std::size_t(first + i)], i);
+    if (!slotOfKey.isEmpty()) {
         const QString sql = QStringLiteral("SELECT rowid, * FROM \"%1\" WHERE rowid IN (%2)")
                                 .arg(QString(m_table).replace(u'"', QStringLiteral("\"\"")),
-                                     QStringList(count, QStringLiteral("?")).join(u','));
+                                     QStringList(slotOfKey.size(), QStringLiteral("?")).join(u','));
         SqlStatement query(connection, sql);
-        for (int i = 0; i < count; ++i)
-            query.bind(i, keys[first + i]);
+        int bound = 0;
+        for (auto it = slotOfKey.cbegin(); it != slotOfKey.cend(); ++it)
+            query.bind(bound++, it.key());
         query.query();
         const int columns = std::min(m_fieldCount, query.columnCount() - 1);
         while (query.next()) {
@@ -56,11 +59,12 @@ RowWindow::Block &RowWindow::fetch(const Connection &connection, const std::vect
     return m_blocks[block] = std::move(fetched);
 }
 
-const RowWindow::Row &RowWindow::row(const Connection &connection, const std::vector<qint64> &keys, int dataRow)
+const RowWindow::Row &RowWindow::row(const Connection &connection, const std::vector<qint64> &keys,
+                                     const std::vector<bool> &keyless, int dataRow)
 {
     const int block = dataRow / BlockRows;
     auto it = m_blocks.find(block);
-    Block &held = it != m_blocks.end() ? it->second : fetch(connection, keys, block);
+    Block &held = it != m_blocks.end() ? it->second : fetch(connection, keys, keyless, block);
     held.lastUse = ++m_clock;
     return held.rows.at(dataRow - block * BlockRows);
 }

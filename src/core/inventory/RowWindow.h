@@ -25,8 +25,10 @@ public:
     void clear();
 
     // The row of keys[dataRow]; reads its whole block on first use. A key with no row left
-    // in the table reads as a row of Nulls. The reference holds until the next call.
-    const Row &row(const Connection &connection, const std::vector<qint64> &keys, int dataRow);
+    // in the table, or a row without a key (keyless[dataRow], when keyless is not empty),
+    // reads as a row of Nulls. The reference holds until the next call.
+    const Row &row(const Connection &connection, const std::vector<qint64> &keys, const std::vector<bool> &keyless,
+                   int dataRow);
     // The row when its block is held, else nullptr: an edit updates it in place.
     Row *held(int dataRow);
     // Forgets the block of dataRow, so that it is read again on next use.
@@ -37,7 +39,8 @@ private:
         std::vector<Row> rows;
         quint64 lastUse = 0;
     };
-    Block &fetch(const Connection &connection, const std::vector<qint64> &keys, int block);
+    Block &fetch(const Connection &connection, const std::vector<qint64> &keys, const std::vector<bool> &keyless,
+                 int block);
 
     QString m_table;
     int m_fieldCount = 0;

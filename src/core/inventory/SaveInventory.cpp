@@ -1,5 +1,6 @@
 #include "inventory/SaveInventory.h"
 #include "inventory/AppState.h"
+#include "inventory/ChangedInventoryFile.h"
 #include "inventory/FamilyFileList.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/InventoryCaption.h"
@@ -62,8 +63,9 @@ void rememberSavedFile(AppState &state, const QString &path)
 }
 
 // Copies the committed working copy over target so that target holds its old or its new
-// content whatever happens; throws with the cause.
-void writeWorkingCopyTo(AppState &state, const QString &target)
+// content whatever happens; throws with the cause. False, with target as it was, when the
+// user keeps what another program saved there.
+bool writeWorkingCopyTo(AppState &state, const QString &target)
 {
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
@@ -71,8 +73,11 @@ void writeWorkingCopyTo(AppState &state, const QString &target)
     if (isReadOnlyFile(target))
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
     requireCommitted(state);
-    ReplaceDatabaseFile(state.gWorkDbPath, target);
+    const auto mayReplace = [&](const QString &file) { return MayReplaceInventoryFile(state, target, file); };
+    if (!ReplaceDatabaseFile(state.gWorkDbPath, target, mayReplace))
+        return false;
     rememberSavedFile(state, target);
+    return true;
 }
 
 }
@@ -109,12 +114,14 @@ bool SaveInventory(AppState &state)
     // Every edit is committed, so the working copy on disk is whole: it is copied while its
     // connection and record sets stay open, and nothing has to be read again afterwards.
     try {
-        writeWorkingCopyTo(state, target);
+        if (!writeWorkingCopyTo(state, target))
+            return false;
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
         return false;
     }
 
+    state.inventoryFileSeen = SeenInventoryFile(target, FileIdentity::of(target));
     state.gInventoryFile = target;
     state.loadedInventoryFile = target;
     UpdateFileList(state, target, FileListExtension(state.gInventoryType));
@@ -138,7 +145,8 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         return false;
 
     try {
-        writeWorkingCopyTo(state, newPath);
+        if (!writeWorkingCopyTo(state, newPath))
+            return false;
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
         return false;

@@ -9,7 +9,9 @@ struct AppState;
 // fields go into the working copy, which then replaces the file atomically (a copy in
 // the file's folder, flushed and renamed over it, the file's permissions and none of
 // its SQLite side files kept) and the file is recorded in the family file list. A
-// read-only file, or one another program has open for writing, is not replaced. The
+// read-only file, or one another program has open for writing, is not replaced; nor is
+// the file, changed by another program since it was opened or saved, unless the user
+// agrees (MayReplaceInventoryFile): No returns false with nothing shown. The
 // connection and the record sets stay open as they are: the working copy is byte for
 // byte the saved file. A planar-intercept ".kpi" (photo-series ".kps") name is saved
 // under its version-3 name, after asking before an existing file of that name is
@@ -21,8 +23,9 @@ bool SaveInventory(AppState &state);
 // Writes the open inventory to newPath (the caller has had a replacement confirmed) the
 // same safe way, without deleting newPath first, records it in the family file list and
 // opens it as the current inventory. A read-only newPath is asked about again and is
-// never replaced. On failure the previous file stays current and open, the message
-// names the cause, and the result is false.
+// never replaced, and so is the file the inventory came from when another program changed
+// it since. On failure the previous file stays current and open, the message names the
+// cause, and the result is false.
 bool SaveInventoryAs(AppState &state, const QString &newPath);
 
 // path with a version-2 extension of the type replaced by the version-3 one

@@ -146,6 +146,15 @@ QString SqlStatement::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
+int SqlStatement::columnIndex(const QString &name) const
+{
+    const int count = columnCount();
+    for (int column = 0; column < count; ++column)
+        if (columnName(column).compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    return -1;
+}
+
 bool SqlStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;

@@ -33,6 +33,8 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
+    // The column of that name (compared as SQLite compares names), or -1.
+    int columnIndex(const QString &name) const;
 
     QVariant value(int column) const;   // Null is an invalid QVariant
     bool isNull(int column) const;

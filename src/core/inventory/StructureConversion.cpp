@@ -12,6 +12,7 @@
 #include "support/FileOps.h"
 #include "support/PathParts.h"
 #include "support/UserDialogs.h"
+#include "support/VbConversions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,14 +117,8 @@ QVariant copiedValue(const QVariant &value)
         return {};
     if (value.typeId() != QMetaType::QString)
         return value;
-    const QString text = value.toString();
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return first == last ? value : QVariant(text.mid(first, last - first));
+    const QString trimmed = vb::trimBlanks(value.toString());
+    return trimmed.isEmpty() ? value : QVariant(trimmed);
 }
 
 // A number that goes into a text field reads as it did in the older file ("40", not "40.0").

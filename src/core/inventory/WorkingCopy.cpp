@@ -74,6 +74,7 @@ void DBOpen(AppState &state, bool newInventory)
         if (unchanged)
             known.rememberSound(identity);
     }
+    state.inventoryFileSeen = newInventory ? std::nullopt : SeenInventoryFile(source, identity);
     state.workingCopyTemplate.reset();
     if (newInventory)
         state.workingCopyTemplate = identity;

@@ -65,12 +65,13 @@ bool TypedTextFits(const QString &current, int replacedLength, const QString &ty
     return true;
 }
 
-CellKeyVerdict CheckTypedText(KeyRule rule, const QString &current, int replacedLength, const QString &typed,
-                              const QString &editMask, int dataWidth)
+CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, int replacedLength, const QString &typed)
 {
-    const bool wholeNumbers = rule == KeyRule::Digits || !editMask.isEmpty();
+    const QString &editMask = cell.editMask;
+    const int dataWidth = cell.dataWidth;
+    const bool wholeNumbers = cell.rule == KeyRule::Digits || !editMask.isEmpty();
     for (QChar c : typed)
-        if (!KeyPasses(rule, c) || (!editMask.isEmpty() && !(c >= u'0' && c <= u'9')))
+        if (!KeyPasses(cell.rule, c) || (!editMask.isEmpty() && !(c >= u'0' && c <= u'9')))
             return {wholeNumbers ? KeyRefusal::NotADigit : KeyRefusal::NotANumber, 0};
     if (TypedTextFits(current, replacedLength, typed, editMask, dataWidth))
         return {};
@@ -109,6 +110,15 @@ double NumberOf(const QString &text)
 QString NotANumberMessage(const QString &text)
 {
     return QStringLiteral("Not a valid number: ") + text.trimmed();
+}
+
+std::optional<CellVerdict> RefuseUntypeable(const CellKind &cell, const QString &text)
+{
+    const CellKeyVerdict typed = CheckTypedText(cell, QString(), 0, text);
+    if (typed.accepted())
+        return std::nullopt;
+    const QString message = KeyRefusalText(typed.refusal, text, typed.limit);
+    return CellVerdict::refuse(message.isEmpty() ? NotANumberMessage(text) : message);
 }
 
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace brn {
 
 class Connection;
@@ -29,17 +31,27 @@ bool KeyPasses(KeyRule rule, QChar key);
 bool TypedTextFits(const QString &current, int replacedLength, const QString &typed,
                    const QString &editMask, int dataWidth);
 
-// Whether a cell takes text typed over `replacedLength` characters of `current` (its key
-// rule, mask and data width together) and, when not, why: a cell with a mask or of a
-// whole-number field takes whole numbers only, up to the largest its digits can hold; any
+// What a grid cell takes: the key rule of its field's stored type, its edit mask (each '#'
+// one digit; empty: none) and its data width (most characters; 0: no cap).
+struct CellKind {
+    KeyRule rule = KeyRule::AnyKey;
+    QString editMask;
+    int dataWidth = 0;
+    // Whether the cell holds numbers: a whole-number or decimal field, or a masked cell.
+    bool numeric() const { return rule != KeyRule::AnyKey || !editMask.isEmpty(); }
+};
+
+// Whether a cell takes text typed or pasted over `replacedLength` characters of `current`
+// (its key rule, mask and data width together) and, when not, why: a cell with a mask or of
+// a whole-number field takes whole numbers only, up to the largest its digits can hold; any
 // other cell up to its most characters. KeyRefusalText(refusal, typed, limit) says it.
+// A whole committed text is judged as typed into an empty cell.
 struct CellKeyVerdict {
     KeyRefusal refusal = KeyRefusal::None;
     double limit = 0;
     bool accepted() const { return refusal == KeyRefusal::None; }
 };
-CellKeyVerdict CheckTypedText(KeyRule rule, const QString &current, int replacedLength, const QString &typed,
-                              const QString &editMask, int dataWidth);
+CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, int replacedLength, const QString &typed);
 
 // A number as the grids read one: blanks around it, an optional sign, digits with at most
 // one point, an optional exponent. The empty text is not a number.
@@ -60,5 +72,10 @@ struct CellVerdict {
 
 // Refusal text for a value that is not a number.
 QString NotANumberMessage(const QString &text);
+
+// A committed text that no typing could have produced in this cell (a sign, a fraction in a
+// whole-number cell, too many characters) is refused as the key or paste would have been;
+// nullopt when keys could have typed it.
+std::optional<CellVerdict> RefuseUntypeable(const CellKind &cell, const QString &text);
 
 }

@@ -106,7 +106,7 @@ bool DeleteCurrentPieceRow(AppState &state)
     return true;
 }
 
-CellVerdict CheckPieceCell(const QString &field, bool numericField, const QString &text, bool logLengths)
+CellVerdict CheckPieceCell(const QString &field, const CellKind &cell, const QString &text, bool logLengths)
 {
     if (field.compare(QLatin1String("Species"), Qt::CaseInsensitive) == 0)
         return CellVerdict::store(text.isEmpty() ? QStringLiteral("  ") : text);
@@ -114,7 +114,9 @@ CellVerdict CheckPieceCell(const QString &field, bool numericField, const QStrin
     const bool diameter = field.startsWith(QLatin1String("Dia"));
     if (empty)
         return CellVerdict::store((diameter || logLengths) ? QVariant(0) : QVariant());
-    if (!numericField)
+    if (const std::optional<CellVerdict> refused = RefuseUntypeable(cell, text))
+        return *refused;
+    if (!cell.numeric())
         return CellVerdict::store(text);
     if (!IsNumber(text))
         return CellVerdict::refuse(NotANumberMessage(text));

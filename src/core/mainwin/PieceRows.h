@@ -27,9 +27,10 @@ bool AddPieceRow(AppState &state);
 // "Do you wish to delete this 3"+ record?" and deletes the current row on Yes.
 bool DeleteCurrentPieceRow(AppState &state);
 
-// What a piece cell keeps of a typed text: an emptied diameter (or, with log lengths, any
-// emptied number) is 0; a diameter below 4 other than 0 is refused.
-CellVerdict CheckPieceCell(const QString &field, bool numericField, const QString &text, bool logLengths);
+// What a piece cell of this kind keeps of a committed text, typed or pasted: an emptied
+// diameter (or, with log lengths, any emptied number) is 0; what keys could not have typed
+// into the cell and a diameter below 4 other than 0 are refused.
+CellVerdict CheckPieceCell(const QString &field, const CellKind &cell, const QString &text, bool logLengths);
 
 // "Please enter a species first" is due when the current row has no species text.
 bool SpeciesMissing(const Recordset &pieces);

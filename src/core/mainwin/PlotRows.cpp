@@ -115,16 +115,18 @@ bool DeleteCurrentPlot(AppState &state)
     return true;
 }
 
-CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, bool numericField, const QString &text)
+CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, const CellKind &cell, const QString &text)
 {
-    if (!numericField)
-        return CellVerdict::store(text);
+    if (!cell.numeric())
+        return RefuseUntypeable(cell, text).value_or(CellVerdict::store(text));
     if (text.trimmed().isEmpty()) {
         // An emptied entry cell of a planar-intercept plot means 0; a photo-series cell stays empty.
         if (kind == InventoryKind::PhotoSeries)
             return CellVerdict::store(QVariant());
         return CellVerdict::store(0);
     }
+    if (const std::optional<CellVerdict> refused = RefuseUntypeable(cell, text))
+        return *refused;
     if (!IsNumber(text))
         return CellVerdict::refuse(NotANumberMessage(text));
     const double value = NumberOf(text);

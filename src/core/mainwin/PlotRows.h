@@ -36,8 +36,9 @@ void SortPlots(AppState &state);
 // Returns true when the plot was deleted. Leaves the pieces recordset closed after a delete.
 bool DeleteCurrentPlot(AppState &state);
 
-// What a plot cell keeps of a typed text. numericField: the field stores numbers.
-CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, bool numericField, const QString &text);
+// What a plot cell of this kind keeps of a committed text, typed or pasted: what keys could
+// not have typed into it is refused as they are.
+CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, const CellKind &cell, const QString &text);
 
 // The mark of a photo-series plot edited by hand on the current plot: bookused off and a
 // single "*" at the end of PhotoLabel. Returns false when the mark was there already.

@@ -71,13 +71,13 @@ QString OrganizationSetting(const SettingsStore &settings)
 
 QString OrganizationToEdit(const SettingsStore &settings)
 {
-    return trimBlanks(OrganizationSetting(settings));
+    return vb::trimBlanks(OrganizationSetting(settings));
 }
 
 void StoreOrganization(SettingsStore &settings, const QString &organization)
 {
     // The blank that stands for a missing setting is no part of a name typed after it.
-    settings.set(OrgKey, trimBlanks(organization));
+    settings.set(OrgKey, vb::trimBlanks(organization));
 }
 
 }

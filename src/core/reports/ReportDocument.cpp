@@ -17,10 +17,19 @@ constexpr double DefaultColumn = 1440;
 // Word processors measure a little differently: a column keeps this share to spare.
 constexpr double WidthMargin = 1.03;
 
-double cellNeed(const ReportTable &table, const ReportCell &cell, ReportMeasures &measures)
+// The width a cell needs for its widest word. With `room` (the width of its text) a word
+// that may break inside its cell needs no more than the room.
+double cellNeed(const ReportTable &table, const ReportCell &cell, ReportMeasures &measures, double room = 0)
 {
-    const double text = measures.of(table.cellPoints(cell), cell.bold()).narrowest(cell.text, cell.align);
-    return text > 0 ? std::ceil(text * WidthMargin) + 2 * CellPadX : 0;
+    const ReportTextMeasure &measure = measures.of(table.cellPoints(cell), cell.bold());
+    double text = 0;
+    for (const QString &word : measure.words(cell.text, cell.align)) {
+        double need = std::ceil(measure.width(word) * WidthMargin);
+        if (room > 0 && mayBreakInside(word))
+            need = std::min(need, room);
+        text = std::max(text, need);
+    }
+    return text > 0 ? text + 2 * CellPadX : 0;
 }
 
 // Visits the cells that start a span area (or stand alone), row by row: covered cells
@@ -58,33 +67,60 @@ void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &me
     }
     const double share = open ? std::clamp((available - fixed) / open, DefaultColumn / 2, DefaultColumn) : 0;
 
-    // What the widest entry of each column needs, and the spans to check afterwards.
+    // The width each column is given before any entry widens it.
+    QVector<double> asked(n);
+    for (int c = 0; c < n; ++c)
+        asked[c] = hidden(c) ? 0 : isSet(c) ? double(table.colWidths[c]) : share;
+
+    // What the widest entry of each column needs, and the spans to check afterwards. With
+    // `breaking`, a word that may break inside its cell needs no more than the cell's width.
     table.fontScale = 1;
     QVector<double> need(n, 0);
     struct Span { int c, span; double need; };
     QList<Span> spans;
-    forOwnerCells(table, [&](int, int c, const ReportCell &cell, int span) {
-        if (cell.text.isEmpty())
-            return;
-        if (span == 1) {
-            if (!hidden(c - 1))
-                need[c - 1] = std::max(need[c - 1], cellNeed(table, cell, measures));
-        } else {
-            spans.append({c - 1, span, cellNeed(table, cell, measures)});
-        }
-    });
+    auto measureNeeds = [&](bool breaking) {
+        need.fill(0);
+        spans.clear();
+        forOwnerCells(table, [&](int, int c, const ReportCell &cell, int span) {
+            if (cell.text.isEmpty())
+                return;
+            double room = 0;
+            for (int k = c - 1; k < c - 1 + span; ++k)
+                room += asked[k];
+            room = breaking ? std::max(room - 2 * CellPadX, 1.0) : 0;
+            if (span == 1) {
+                if (!hidden(c - 1))
+                    need[c - 1] = std::max(need[c - 1], cellNeed(table, cell, measures, room));
+            } else {
+                spans.append({c - 1, span, cellNeed(table, cell, measures, room)});
+            }
+        });
+    };
 
     QVector<double> widths(n);
-    for (int c = 0; c < n; ++c)
-        widths[c] = hidden(c) ? 0 : std::max(isSet(c) ? double(table.colWidths[c]) : share, need[c]);
-
     double total = 0, slack = 0, needed = 0, pads = 0;
-    for (int c = 0; c < n; ++c) {
-        total += widths[c];
-        slack += widths[c] - need[c] * (widths[c] > 0);
-        if (widths[c] > 0) {
-            needed += std::max(need[c], 2 * CellPadX);
-            pads += 2 * CellPadX;
+    auto sumUp = [&] {
+        total = slack = needed = pads = 0;
+        for (int c = 0; c < n; ++c) {
+            widths[c] = hidden(c) ? 0 : std::max(asked[c], need[c]);
+            total += widths[c];
+            slack += widths[c] - need[c] * (widths[c] > 0);
+            if (widths[c] > 0) {
+                needed += std::max(need[c], 2 * CellPadX);
+                pads += 2 * CellPadX;
+            }
+        }
+    };
+    measureNeeds(false);
+    sumUp();
+    if (needed > available) {
+        // Before the font shrinks, the words too wide for their cells break inside them
+        // (a pasted link in the notes); a table whose numbers do not fit still shrinks.
+        measureNeeds(true);
+        sumUp();
+        if (needed > available) {
+            measureNeeds(false);
+            sumUp();
         }
     }
     if (total > available && slack > 0 && needed <= available) {

@@ -159,7 +159,13 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
             *error = QStringLiteral("The output device could not be opened.");
         return false;
     }
-    const QRect full = device.pageLayout().fullRectPixels(device.logicalDpiX());
+    // A printer raises the margins to what it can print and puts the painter's origin at
+    // the corner of that area: moving back to the paper's corner keeps the page where the
+    // page set-up puts it, as in the PDF.
+    const QPageLayout layout = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const QRect full = layout.fullRectPixels(dpi);
+    const QPoint paperCorner = full.topLeft() - layout.paintRectPixels(dpi).topLeft();
     const double scale = full.width() / doc.paperWidth;
     ReportProgressPhase progress(doc, QStringLiteral("Writing the pages"), doc.pageCount());
     for (int page = 1; page <= qMax(1, doc.pageCount()); ++page) {
@@ -173,12 +179,23 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
         if (page > 1)
             device.newPage();
         painter.save();
+        painter.translate(paperCorner);
         painter.scale(scale, scale);
         paintReportPage(painter, doc, page);
         painter.restore();
     }
-    painter.end();
+    // Ending hands the pages over (to a printer: the job); a device that failed says so here.
+    if (!painter.end()) {
+        if (error)
+            *error = QStringLiteral("The pages could not be handed over to the output device.");
+        return false;
+    }
     return true;
+}
+
+QString reportTitle(const ReportDocument &document)
+{
+    return document.headerParts(1).value(0).section(QLatin1Char('\r'), 0, 0);
 }
 
 bool writeReportPdf(const ReportDocument &document, const QString &path, QString *error)
@@ -192,7 +209,7 @@ bool writeReportPdf(const ReportDocument &document, const QString &path, QString
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
-        writer.setTitle(document.headerParts(1).value(0).section(QLatin1Char('\r'), 0, 0));
+        writer.setTitle(reportTitle(document));
         writer.setCreator(QStringLiteral("Brandolin 3"));
         if (!paintReportDocument(writer, document, error)) {
             file.cancelWriting();

@@ -20,6 +20,9 @@ void paintReportPage(QPainter &painter, const ReportDocument &document, int page
 bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &document, QString *error = nullptr,
                          const std::function<void()> &abandon = {});
 
+// The document's title: the first line of its page header.
+QString reportTitle(const ReportDocument &document);
+
 // Writes the document as a PDF file; a failure leaves a previous file at the path alone.
 bool writeReportPdf(const ReportDocument &document, const QString &path, QString *error = nullptr);
 

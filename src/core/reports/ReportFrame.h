@@ -1,4 +1,5 @@
 #pragma once
+#include "inventory/InventoryKind.h"
 #include "reports/ReportDocument.h"
 
 #include <QString>
@@ -84,8 +85,9 @@ public:
     void endPlotTable() { gPlotTableActive = false; gCurrentPlotTable = NoPlotTable; }
     void RepeatPlotTableHeader(int lastRow);
 
-    // Class captions of the four 3.1"+ classes from the inventory area's class breaks.
-    void BuildClassCaptions();
+    // Class captions of the four 3.1"+ classes, naming the classes the results of an
+    // inventory of this kind hold (ResultClassBreaks of the inventory area's breaks).
+    void BuildClassCaptions(InventoryKind kind);
     // Prepares the document, sets the header and lays out the inventory parameters block.
     void WriteParametersBlock(ParametersVariant variant);
 

@@ -12,13 +12,6 @@ namespace {
 
 const QString In = QStringLiteral("\"");
 
-QString breakText(const QVariant &value, double add)
-{
-    if (vb::isNull(value))
-        return QString();
-    return captionNumber(vb::toDouble(value) + add);
-}
-
 // A box text read as one number; a text that is no number (an empty box) counts as 0.
 double wholeNumber(const QString &text)
 {
@@ -36,26 +29,25 @@ struct Layout {
 
 }
 
-void ReportFrame::BuildClassCaptions()
+void ReportFrame::BuildClassCaptions(InventoryKind kind)
 {
     Recordset area = m_state.gRsInventoryArea.clone();
     area.moveFirst();
-    const QVariant b1 = area.eof() ? QVariant() : area.value(QStringLiteral("Lrgebrk1"));
-    const QVariant b2 = area.eof() ? QVariant() : area.value(QStringLiteral("Lrgebrk2"));
-    const QVariant b3 = area.eof() ? QVariant() : area.value(QStringLiteral("Lrgebrk3"));
-    const QVariant breaks[4] = {QVariant(), b1, b2, b3};
-    const int inUse = LargeClassCount(vb::toDouble(b1), vb::toDouble(b2), vb::toDouble(b3));
+    ClassBreaks stored;
+    if (!area.eof())
+        stored = {area.value(QStringLiteral("Lrgebrk1")), area.value(QStringLiteral("Lrgebrk2")),
+                  area.value(QStringLiteral("Lrgebrk3"))};
+    const QList<LargeClassBounds> classes = LargeClassesInUse(ResultClassBreaks(kind, stored));
     for (int n = 1; n <= 4; ++n) {
-        const QString start = n == 1 ? QStringLiteral("3.1") : breakText(breaks[n - 1], 0.1);
-        if (n < inUse) {
-            gLargeClassHead[n] = start + In + QStringLiteral("-");
-            gLargeClassTail[n] = breakText(breaks[n], 0) + In;
-        } else if (n == inUse) {   // the open class, captioned as the last class always was
-            gLargeClassHead[n] = QStringLiteral(" ");
-            gLargeClassTail[n] = start + In + QStringLiteral("+");
-        } else {
+        if (n > classes.size()) {
             gLargeClassHead[n].clear();
             gLargeClassTail[n].clear();
+        } else if (const LargeClassBounds &c = classes[n - 1]; !c.open) {
+            gLargeClassHead[n] = c.from + In + QStringLiteral("-");
+            gLargeClassTail[n] = c.to + In;
+        } else {   // the open class, captioned as the last class always was
+            gLargeClassHead[n] = QStringLiteral(" ");
+            gLargeClassTail[n] = c.from + In + QStringLiteral("+");
         }
     }
 }
@@ -70,7 +62,7 @@ void ReportFrame::WriteParametersBlock(ParametersVariant variant)
                         : photo ? PSLoadingTitle : PIInputTitle;
 
     if (variant != ParametersVariant::PIInput)
-        BuildClassCaptions();
+        BuildClassCaptions(photo ? InventoryKind::PhotoSeries : InventoryKind::PlanarIntercept);
     PrepareReportDocument(true);
     SetReportPageHeader(title);
     AddReportLine(QStringLiteral("Inventory Parameters:"));
@@ -137,14 +129,27 @@ void ReportFrame::WriteParametersBlock(ParametersVariant variant)
     // The photo-series block tests a break for 0 on its leading number; the classes in use
     // are those of every other class caption. The photo-series table has no row for the
     // open class above a third break.
+    // The loading report names the classes its numbers were computed for; the input-data
+    // report lists the breaks as entered.
     auto zeroTest = [&](int n) { return photo ? vb::Val(t[n]) : b[n]; };
-    const int inUse = LargeClassCount(zeroTest(1), zeroTest(2), zeroTest(3));
-    for (int n = 1; n <= inUse && 3 + n <= layout.rows; ++n) {
-        const QString start = n == 1 ? QStringLiteral("3.1") : captionNumber(b[n - 1] + 0.1);
-        if (n < inUse)
-            closedRow(3 + n, start, t[n]);
-        else
-            openRow(3 + n, start);
+    if (variant == ParametersVariant::PILoading) {
+        const QList<LargeClassBounds> classes =
+            LargeClassesInUse(ResultClassBreaks(InventoryKind::PlanarIntercept, {t[1], t[2], t[3]}));
+        for (int n = 1; n <= classes.size() && 3 + n <= layout.rows; ++n) {
+            if (classes[n - 1].open)
+                openRow(3 + n, classes[n - 1].from);
+            else
+                closedRow(3 + n, classes[n - 1].from, classes[n - 1].to);
+        }
+    } else {
+        const int inUse = LargeClassCount(zeroTest(1), zeroTest(2), zeroTest(3));
+        for (int n = 1; n <= inUse && 3 + n <= layout.rows; ++n) {
+            const QString start = n == 1 ? QStringLiteral("3.1") : captionNumber(b[n - 1] + 0.1);
+            if (n < inUse)
+                closedRow(3 + n, start, t[n]);
+            else
+                openRow(3 + n, start);
+        }
     }
 
     // Composition rows, one per species slot.

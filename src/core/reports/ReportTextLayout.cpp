@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brn {
@@ -24,6 +25,11 @@ QString trimmedFor(const QString &line, int align)
     return line.mid(start, end - start);
 }
 
+}
+
+bool mayBreakInside(const QString &word)
+{
+    return std::any_of(word.cbegin(), word.cend(), [](QChar ch) { return ch.isLetter(); });
 }
 
 QString reportText(const QString &text)
@@ -87,14 +93,31 @@ double ReportTextMeasure::width(const QString &text) const
     return w;
 }
 
-QStringList ReportTextMeasure::lines(const QString &text, double width, int align) const
+QStringList ReportTextMeasure::lines(const QString &text, double width, int align, bool breakLongWords) const
 {
     QStringList out;
+    // A line that is one word too wide for the width is cut where it no longer fits.
+    auto addLine = [&](const QString &line) {
+        if (!breakLongWords || width <= 0 || this->width(line) <= width || !mayBreakInside(line)) {
+            out << line;
+            return;
+        }
+        QString rest = line;
+        while (this->width(rest) > width) {
+            qsizetype fits = 1;
+            while (fits < rest.size() && this->width(rest.left(fits + 1)) <= width)
+                ++fits;
+            out << rest.left(fits);
+            rest = rest.mid(fits);
+        }
+        if (!rest.isEmpty())
+            out << rest;
+    };
     for (QString paragraph : text.split(u'\r')) {
         paragraph.replace(u'\t', QStringLiteral("    "));
         const QString whole = trimmedFor(paragraph, align);
         if (this->width(whole) <= width || !whole.contains(u' ')) {
-            out << whole;
+            addLine(whole);
             continue;
         }
         // Break points: blanks after the first word (leading blanks indent it).
@@ -117,7 +140,7 @@ QStringList ReportTextMeasure::lines(const QString &text, double width, int alig
                 if (this->width(trimmedFor(longer, align)) <= width) {
                     line = longer;
                 } else {
-                    out << trimmedFor(line, align);
+                    addLine(trimmedFor(line, align));
                     line = word;
                 }
             }
@@ -125,7 +148,7 @@ QStringList ReportTextMeasure::lines(const QString &text, double width, int alig
             while (i < paragraph.size() && paragraph[i] == u' ')
                 ++i;
         }
-        out << trimmedFor(line, align);
+        addLine(trimmedFor(line, align));
     }
     return out;
 }
@@ -133,7 +156,7 @@ QStringList ReportTextMeasure::lines(const QString &text, double width, int alig
 double ReportTextMeasure::narrowest(const QString &text, int align) const
 {
     double widest = 0;
-    for (const QString &line : lines(text, 0, align))
+    for (const QString &line : words(text, align))
         widest = std::max(widest, width(line));
     return widest;
 }

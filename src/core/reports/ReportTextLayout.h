@@ -30,9 +30,14 @@ QString reportText(const QString &text);
 // blanks the alignment would not show left out (see ReportTextMeasure::lines).
 QString drawnText(const QString &text, int align);
 
+// Whether a word wider than its cell may break inside it: a word with a letter may (a
+// pasted link), a number or a class caption never does.
+bool mayBreakInside(const QString &word);
+
 // Measures text as the painter draws it and breaks it into the lines drawn. A line
-// breaks only at a blank (or a carriage return), never inside a word or a number; a
-// word wider than the width stands alone on its line.
+// breaks at a blank (or a carriage return), never inside a number; a word wider than the
+// width stands alone on its line, or, when it may break inside, runs on over as many
+// lines as it needs.
 class ReportTextMeasure {
 public:
     ReportTextMeasure(const QString &family, double points, bool bold);
@@ -42,9 +47,11 @@ public:
     // The lines drawn for a text in the given width (twips). Tabs become four blanks;
     // blanks that the alignment would not show (leading ones of right-aligned lines,
     // both ends of centred lines, trailing ones otherwise) are dropped.
-    QStringList lines(const QString &text, double width, int align) const;
+    QStringList lines(const QString &text, double width, int align, bool breakLongWords = true) const;
     // The narrowest width that holds the text without breaking a word.
     double narrowest(const QString &text, int align) const;
+    // The text's words (a leading indent kept with the first), none broken.
+    QStringList words(const QString &text, int align) const { return lines(text, 0, align, false); }
 
 private:
     std::unique_ptr<QFontMetricsF> m_metrics;   // null without a window system: estimated

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,27 +21,42 @@ QString AlreadyRunningText(const QString &lockPath)
     return QString::fromLatin1(AlreadyRunningMessage) + QStringLiteral("\r(lock file: %1)").arg(lockPath);
 }
 
+QString LockFailureText(const QString &lockPath, const QString &cause)
+{
+    return QStringLiteral("Error: cannot tell whether KavelryPC is already running: the lock file %1 %2.")
+        .arg(lockPath, cause);
+}
+
 namespace {
 
 const char *const LockFileName = "instance.lock";
 // Readable to every user who runs the program on the folder, whatever their umask.
 constexpr mode_t LockFileMode = 0644;
 
-// Whatever sits at path that is no plain file is no lock: it goes (a folder with content
-// is kept aside under a free name). So does a file this user cannot even read: a running
-// instance keeps its lock file readable to all.
-void clearUnusableLock(const QString &path)
+QString systemCause(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Whatever sits at path that is no plain file is no lock: no run locks anything else. It
+// goes (a folder with content is kept aside under a free name); returns false, with the
+// cause, when it cannot.
+bool clearUnusableLock(const QString &path, QString *failure)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info;
     if (lstat(native.constData(), &info) != 0)
-        return;
+        return true;
     if (!S_ISDIR(info.st_mode)) {
-        unlink(native.constData());
-        return;
+        if (unlink(native.constData()) == 0 || errno == ENOENT)
+            return true;
+    } else if (rmdir(native.constData()) == 0
+               || rename(native.constData(), QFile::encodeName(nextFreeFileName(path + QStringLiteral(".old"))).constData()) == 0) {
+        return true;
     }
-    if (rmdir(native.constData()) != 0)
-        rename(native.constData(), QFile::encodeName(nextFreeFileName(path + QStringLiteral(".old"))).constData());
+    const int cause = errno;
+    *failure = QStringLiteral("is not a file and cannot be cleared away (%1)").arg(systemCause(cause));
+    return false;
 }
 
 bool sameFile(int fd, const QString &path)
@@ -52,14 +68,19 @@ bool sameFile(int fd, const QString &path)
 }
 
 // Opens the lock file to write this process's number in it, or only to read it when
-// another user's run made it: a lock needs no more than that.
+// another user's run made it: a lock needs no more than that. On failure errno says why
+// the file could not be made or opened.
 int openLockFile(const QByteArray &native, bool *writable)
 {
     const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = open(native.constData(), O_RDWR | O_CREAT | flags, LockFileMode);
     *writable = fd >= 0;
-    if (fd < 0 && (errno == EACCES || errno == EPERM))
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        const int createError = errno;
         fd = open(native.constData(), O_RDONLY | flags);
+        if (fd < 0 && errno == ENOENT)
+            errno = createError;
+    }
     return fd;
 }
 
@@ -77,12 +98,18 @@ SingleInstanceGuard::~SingleInstanceGuard()
         close(m_fd);
 }
 
+SingleInstanceGuard::Result SingleInstanceGuard::undecided(const QString &failure)
+{
+    m_failure = failure;
+    return Result::Undecided;
+}
+
 SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
 {
     if (m_fd >= 0)
         return Result::Acquired;
     if (m_lockPath.isEmpty())
-        return Result::Unguarded;
+        return undecided(QStringLiteral("has no name"));
     // A per-user program folder may not be made yet on the first start.
     QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
     const QByteArray native = QFile::encodeName(m_lockPath);
@@ -90,22 +117,32 @@ SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
         bool writable = false;
         const int fd = openLockFile(native, &writable);
         if (fd < 0) {
-            if (errno != EISDIR && errno != ELOOP && errno != ENXIO && errno != EOPNOTSUPP && errno != EACCES
-                && errno != EPERM)
-                return Result::Unguarded;
-            clearUnusableLock(m_lockPath);
+            const int cause = errno;
+            struct stat info;
+            if (lstat(native.constData(), &info) != 0)
+                return undecided(QStringLiteral("cannot be made (%1)").arg(systemCause(cause)));
+            // A file this run cannot open may be another run's lock: it stays.
+            if (S_ISREG(info.st_mode))
+                return undecided(QStringLiteral("cannot be opened (%1)").arg(systemCause(cause)));
+            QString failure;
+            if (!clearUnusableLock(m_lockPath, &failure))
+                return undecided(failure);
             continue;
         }
         struct stat info;
         if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             close(fd);
-            clearUnusableLock(m_lockPath);
+            QString failure;
+            if (!clearUnusableLock(m_lockPath, &failure))
+                return undecided(failure);
             continue;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int cause = errno;
             close(fd);
-            return cause == EWOULDBLOCK ? Result::Running : Result::Unguarded;
+            if (cause == EWOULDBLOCK)
+                return Result::Running;
+            return undecided(QStringLiteral("cannot be locked (%1)").arg(systemCause(cause)));
         }
         if (!sameFile(fd, m_lockPath)) {   // replaced while it was being locked
             close(fd);
@@ -124,7 +161,7 @@ SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
         m_fd = fd;
         return Result::Acquired;
     }
-    return Result::Unguarded;
+    return undecided(QStringLiteral("keeps being replaced while it is locked"));
 }
 
 QString SingleInstanceGuard::lockPathIn(const QString &programFolder)

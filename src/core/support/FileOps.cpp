@@ -2,13 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,120 +15,161 @@ namespace brn {
 
 namespace {
 
-QString fullDisk()
+QString systemCause(int error)
 {
-    return QStringLiteral("the disk is full");
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Why writing target failed. A write that the disk takes only in part records no cause
-// (Qt then says "Unknown error"), and one that finds no room at all records ENOSPC:
-// both mean the disk is full.
-QString writeFailure(const QString &target, const QFileDevice &out)
-{
-    const bool noCause = out.errorString() == QFile().errorString();
-    const QString cause = noCause || out.error() == QFileDevice::ResourceError ? fullDisk() : out.errorString();
-    return QStringLiteral("Cannot write %1: %2").arg(target, cause);
-}
-
-// The same for a failed system call: a file grown beyond what this process may write
-// (EFBIG) stands for a full disk as well.
+// Why writing target failed. A file grown beyond what this process may write (EFBIG)
+// stands for a full disk as well; every other cause is named as the system names it.
 QString systemWriteFailure(const QString &target, int error)
 {
     const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
-    return QStringLiteral("Cannot write %1: %2").arg(target, full ? fullDisk() : QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("Cannot write %1: %2").arg(target, full ? QStringLiteral("the disk is full") : systemCause(error));
 }
 
-// Gives the open file fd the permission bits target has, if it is there: QSaveFile lets
-// the owner write its file whatever the bits said.
-void keepPermissionsOf(const QString &target, int fd)
+// The longest file name the folder takes.
+long longestNameIn(const QString &folder)
 {
-    struct stat info;
-    if (stat(QFile::encodeName(target).constData(), &info) == 0)
-        fchmod(fd, info.st_mode & 07777);
+    const long longest = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : NAME_MAX;
 }
 
-// The new content of target, written beside it and renamed over it by commit(). Flushed
-// on the way as QSaveFile does, or only renamed for a scratch file.
+// Where a file descriptor of this process can be named again: an unnamed file is given
+// its name through it.
+bool descriptorsHaveNames()
+{
+    return access("/proc/self/fd", X_OK) == 0;
+}
+
+// Gives the new file fd what the file it replaces has: its permission bits, and its owner
+// and group as far as this user may give them (the superuser both, a member of the file's
+// group that group). The owner comes first: a change of owner clears set-id bits.
+void keepOwnerAndPermissionsOf(const QString &file, int fd)
+{
+    struct stat old;
+    if (stat(QFile::encodeName(file).constData(), &old) != 0)
+        return;
+    struct stat made;
+    if (fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && fchown(fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid
+        && fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Neither may be given: the file stays this user's, in this user's group.
+    }
+    fchmod(fd, old.st_mode & 07777);
+}
+
+// Writes all of data to fd; on failure errno holds the cause.
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The new content of target, written to a file in the folder of the file target names
+// (its links followed) and put in that file's place by commit(). The file has no name
+// until then where the system can make such a file, so a run that dies meanwhile leaves
+// nothing behind; else it has a temporary name beside the file. Whatever is not committed
+// goes with this object.
 class Replacement {
 public:
-    Replacement(const QString &target, FlushToDisk flush) : m_target(target)
+    Replacement(const QString &target, FlushToDisk flush)
+        : m_target(target), m_file(finalLinkTarget(target)), m_flush(flush) {}
+    ~Replacement()
     {
-        if (flush == FlushToDisk::Yes) {
-            auto save = std::make_unique<QSaveFile>(target);
-            save->setDirectWriteFallback(false);
-            m_out = std::move(save);
-        } else {
-            m_out = std::make_unique<QTemporaryFile>(QFileInfo(target).absoluteFilePath() + QStringLiteral(".XXXXXX"));
-        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlink(QFile::encodeName(m_name).constData());
     }
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
 
     bool open(QString *error)
     {
-        const bool opened = isSaveFile() ? m_out->open(QIODevice::WriteOnly) : temporary()->open();
-        if (!opened && error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(m_target, m_out->errorString());
-        return opened;
+        const QByteArray folder = QFile::encodeName(QFileInfo(m_file).absolutePath());
+        if (descriptorsHaveNames()) {
+            m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR)
+                return failed(error, errno);
+        }
+        for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+            const QString name = temporaryNameBeside(m_file);
+            m_fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+            if (m_fd >= 0)
+                m_name = name;
+            else if (errno != EEXIST)
+                return failed(error, errno);
+        }
+        return m_fd >= 0 || failed(error, EEXIST);
     }
 
-    QFileDevice &device() { return *m_out; }
+    int handle() const { return m_fd; }
+
+    bool write(const QByteArray &content, QString *error)
+    {
+        return writeAll(m_fd, content.constData(), content.size()) || failed(error, errno);
+    }
 
     bool commit(QString *error, const BeforeReplacing &beforeReplacing)
     {
-        if (isSaveFile()) {
-            if (beforeReplacing) {
-                // The new content is safe on the disk before anything of the old goes.
-                if (!m_out->flush()) {
-                    if (error)
-                        *error = writeFailure(m_target, *m_out);
-                    return false;
-                }
-                if (fsync(m_out->handle()) != 0) {
-                    if (error)
-                        *error = systemWriteFailure(m_target, errno);
-                    return false;
-                }
-                beforeReplacing();
-            }
-            keepPermissionsOf(m_target, m_out->handle());
-            if (static_cast<QSaveFile *>(m_out.get())->commit())
-                return true;
-            if (error)
-                *error = writeFailure(m_target, *m_out);
-            return false;
-        }
-        QTemporaryFile *file = temporary();
-        if (!file->flush()) {
-            if (error)
-                *error = writeFailure(m_target, *file);
-            return false;
-        }
+        // The new content is safe on the disk before anything of the old goes.
+        if (m_flush == FlushToDisk::Yes && fsync(m_fd) != 0)
+            return failed(error, errno);
         if (beforeReplacing)
             beforeReplacing();
-        const QFileInfo old(m_target);
-        file->setPermissions(old.exists() ? old.permissions()
-                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        file->close();
-        if (std::rename(QFile::encodeName(file->fileName()).constData(), QFile::encodeName(m_target).constData()) != 0) {
-            if (error)
-                *error = systemWriteFailure(m_target, errno);
-            return false;   // the temporary file goes with this object
-        }
-        file->setAutoRemove(false);
+        keepOwnerAndPermissionsOf(m_file, m_fd);
+        if (m_name.isEmpty() && !giveName())
+            return failed(error, errno);
+        // Some file systems (network mounts) report a failed write only here.
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            return failed(error, errno);
+        if (std::rename(QFile::encodeName(m_name).constData(), QFile::encodeName(m_file).constData()) != 0)
+            return failed(error, errno);
+        m_name.clear();
         return true;
     }
 
-    void cancel()
+private:
+    bool failed(QString *error, int cause) const
     {
-        if (isSaveFile())
-            static_cast<QSaveFile *>(m_out.get())->cancelWriting();
+        if (error)
+            *error = systemWriteFailure(m_target, cause);
+        return false;
     }
 
-private:
-    bool isSaveFile() const { return qobject_cast<QSaveFile *>(m_out.get()) != nullptr; }
-    QTemporaryFile *temporary() const { return static_cast<QTemporaryFile *>(m_out.get()); }
+    // Links the unnamed file under a temporary name beside the file it replaces.
+    bool giveName()
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name = temporaryNameBeside(m_file);
+            if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
+                m_name = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
 
     QString m_target;
-    std::unique_ptr<QFileDevice> m_out;
+    QString m_file;
+    FlushToDisk m_flush;
+    int m_fd = -1;
+    QString m_name;   // the temporary name while the file has one
 };
 
 enum class KernelCopy { Done, Failed, Unavailable };
@@ -137,11 +177,11 @@ enum class KernelCopy { Done, Failed, Unavailable };
 // Copies all of in to out inside the kernel, without passing the bytes through this
 // process. Unavailable when the kernel cannot do it for these files before anything was
 // copied; the caller then copies them itself.
-KernelCopy copyInKernel(QFile &in, QFileDevice &out, const QString &source, const QString &target, QString *error)
+KernelCopy copyInKernel(QFile &in, int out, const QString &source, const QString &target, QString *error)
 {
     bool started = false;
     for (;;) {
-        const ssize_t n = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, size_t(1) << 30, 0);
+        const ssize_t n = ::copy_file_range(in.handle(), nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n == 0)
             return KernelCopy::Done;
         if (n > 0) {
@@ -154,13 +194,13 @@ KernelCopy copyInKernel(QFile &in, QFileDevice &out, const QString &source, cons
         if (!started && (cause == EXDEV || cause == ENOSYS || cause == EOPNOTSUPP || cause == EINVAL || cause == EBADF))
             return KernelCopy::Unavailable;
         if (error)
-            *error = cause == EIO ? QStringLiteral("Cannot read %1: %2").arg(source, QString::fromLocal8Bit(std::strerror(cause)))
+            *error = cause == EIO ? QStringLiteral("Cannot read %1: %2").arg(source, systemCause(cause))
                                   : systemWriteFailure(target, cause);
         return KernelCopy::Failed;
     }
 }
 
-bool copyThroughBuffer(QFile &in, QFileDevice &out, const QString &source, const QString &target, QString *error)
+bool copyThroughBuffer(QFile &in, int out, const QString &source, const QString &target, QString *error)
 {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
@@ -172,14 +212,53 @@ bool copyThroughBuffer(QFile &in, QFileDevice &out, const QString &source, const
         }
         if (n == 0)
             return true;
-        if (out.write(buffer.constData(), n) != n) {
+        if (!writeAll(out, buffer.constData(), n)) {
             if (error)
-                *error = writeFailure(target, out);
+                *error = systemWriteFailure(target, errno);
             return false;
         }
     }
 }
 
+}
+
+QString finalLinkTarget(const QString &path)
+{
+    // As many links as the system follows in one path (ELOOP beyond); opening the last
+    // one then names the cause.
+    constexpr int MostLinks = 40;
+    QString file = path;
+    for (int followed = 0; followed < MostLinks; ++followed) {
+        const QByteArray native = QFile::encodeName(file);
+        struct stat info;
+        if (lstat(native.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        QByteArray link(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = readlink(native.constData(), link.data(), size_t(link.size()));
+        if (n <= 0 || n >= link.size())
+            break;
+        link.truncate(n);
+        const QString next = QFile::decodeName(link);
+        // A relative link starts in the link's folder; ".." in it is not folded away, as
+        // it may lead out of a linked folder.
+        file = next.startsWith(u'/') ? next : QFileInfo(file).path() + u'/' + next;
+    }
+    return file;
+}
+
+QString temporaryNameBeside(const QString &target)
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString random(6, Qt::Uninitialized);
+    for (QChar &c : random)
+        c = QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+    const QFileInfo info(target);
+    const long room = longestNameIn(info.absolutePath()) - 1 - random.size();
+    QString name = info.fileName();
+    // Whole characters go from the end until the name fits.
+    while (!name.isEmpty() && QFile::encodeName(name).size() > room)
+        name.chop(name.back().isLowSurrogate() && name.size() > 1 ? 2 : 1);
+    return info.path() + u'/' + name + u'.' + random;
 }
 
 bool replaceFileAtomically(const QString &source, const QString &target, QString *error, FlushToDisk flush,
@@ -194,14 +273,10 @@ bool replaceFileAtomically(const QString &source, const QString &target, QString
     Replacement out(target, flush);
     if (!out.open(error))
         return false;
-    const KernelCopy kernel = copyInKernel(in, out.device(), source, target, error);
+    const KernelCopy kernel = copyInKernel(in, out.handle(), source, target, error);
     const bool copied = kernel == KernelCopy::Done
-        || (kernel == KernelCopy::Unavailable && copyThroughBuffer(in, out.device(), source, target, error));
-    if (!copied) {
-        out.cancel();
-        return false;
-    }
-    return out.commit(error, beforeReplacing);
+        || (kernel == KernelCopy::Unavailable && copyThroughBuffer(in, out.handle(), source, target, error));
+    return copied && out.commit(error, beforeReplacing);
 }
 
 bool isReadOnlyFile(const QString &path)
@@ -235,15 +310,7 @@ QString nextFreeFileName(const QString &path)
 bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error, FlushToDisk flush)
 {
     Replacement out(target, flush);
-    if (!out.open(error))
-        return false;
-    if (out.device().write(content) != content.size()) {
-        if (error)
-            *error = writeFailure(target, out.device());
-        out.cancel();
-        return false;
-    }
-    return out.commit(error, {});
+    return out.open(error) && out.write(content, error) && out.commit(error, {});
 }
 
 }

@@ -16,10 +16,19 @@ using BeforeReplacing = std::function<void()>;
 
 // Copies source over target so that target holds either its old content or the whole
 // new one, never a mix: the copy goes to a temporary file in target's folder, is flushed
-// to disk (unless flush says No) and renamed over target, which keeps its permissions.
-// On failure target is untouched and error says why.
+// to disk (unless flush says No) and renamed over target, which keeps its permissions
+// and, as far as this user may give them, its owner and group. A symbolic link at target
+// stays: the file its links end in is replaced. On failure target is untouched and error
+// says why.
 bool replaceFileAtomically(const QString &source, const QString &target, QString *error = nullptr,
                            FlushToDisk flush = FlushToDisk::Yes, const BeforeReplacing &beforeReplacing = {});
+
+// The file a chain of symbolic links at path ends in; path itself when it is no link.
+QString finalLinkTarget(const QString &path);
+
+// A free-to-try name for a temporary file beside target: target's name, a dot and six
+// random letters or digits, the name cut short where the folder's longest name needs it.
+QString temporaryNameBeside(const QString &target);
 
 // Whether the file at path is read-only to this user: the user may not write it, or no
 // one may (the superuser passes every permission check, yet a file made read-only stays

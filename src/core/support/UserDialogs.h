@@ -5,7 +5,8 @@
 namespace brn {
 
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
-enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel };
+// YesNoDefaultNo: Yes and No, with No the answer a plain Enter gives.
+enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel, YesNoDefaultNo };
 // Numbers as the message-box answers were defined (OK 1, Cancel 2, Yes 6, No 7).
 enum class MsgAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 

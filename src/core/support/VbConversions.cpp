@@ -21,14 +21,6 @@ int16_t CInt(double value)
     return static_cast<int16_t>(r);
 }
 
-int32_t CLng(double value)
-{
-    const double r = roundHalfEven(value);
-    if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
-        throw Error(ErrorNumber::Overflow, QStringLiteral("Overflow"));
-    return static_cast<int32_t>(r);
-}
-
 double Val(const QString &text)
 {
     int i = 0;
@@ -97,9 +89,15 @@ QString toText(const QVariant &value)
     return isNull(value) ? QString() : value.toString();
 }
 
-int toCheckValue(const QVariant &value)
+QString trimBlanks(const QString &text)
 {
-    return static_cast<int>(std::abs(toDouble(value)));
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
 }
 
 }

@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <cstdint>
 
-// The numeric conversions the stored data and the calculation were defined with.
+// The conversions the stored data and the calculation were defined with.
 namespace brn::vb {
 
 constexpr int YesValue = -1;   // yes/no fields store true as -1
@@ -11,8 +11,6 @@ constexpr int NoValue = 0;
 
 // Rounds half to even, then checks the signed 16-bit range; throws brn::Error (overflow) outside it.
 int16_t CInt(double value);
-// Rounds half to even, then checks the signed 32-bit range.
-int32_t CLng(double value);
 // Half-to-even rounding of a double to a whole number.
 double roundHalfEven(double value);
 
@@ -25,7 +23,8 @@ double toDouble(const QVariant &value);
 // Null reads as empty text.
 QString toText(const QVariant &value);
 bool isNull(const QVariant &value);
-// A yes/no value as the check box shows it: |value| (so -1 and 1 both tick it).
-int toCheckValue(const QVariant &value);
+// Leading and trailing blanks removed; tabs and other white space stay, as stored texts
+// are compared.
+QString trimBlanks(const QString &text);
 
 }

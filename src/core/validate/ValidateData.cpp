@@ -2,13 +2,14 @@
 #include "validate/ValueRanges.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
+#include "inventory/SqlStatement.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
 #include <QHash>
-#include <memory>
 #include <exception>
+#include <optional>
 
 namespace brn {
 
@@ -26,71 +27,97 @@ QString failureMessage(const QString &what, const std::exception &e)
     return QStringLiteral("- ") + what + QStringLiteral(": ") + failureText(e);
 }
 
-const QString PieceSql = QStringLiteral("SELECT * FROM Material3plus order by plotid");
+// Validation reads every plot and piece row once, in order, and keeps none: plain
+// statements, not recordsets, so a large inventory costs one pass over its rows.
+const QString PlotSql = QStringLiteral("SELECT * FROM Plot ORDER BY PlotNumber, rowid");
+const QString PieceTable = QStringLiteral("Material3plus");
 
-// Plot numbers by plot ID, read through a clone so the plot grid keeps its row.
-QHash<double, QVariant> plotNumbersById(const Recordset &plots)
+// A stored number as the checks read it: Null as 0, text by its leading number.
+double numberOrZero(const SqlStatement &rows, int column)
+{
+    if (rows.isNumber(column))
+        return rows.real(column);
+    return vb::toDouble(rows.value(column));
+}
+
+// Plot numbers by plot ID (the first plot of an ID, in PlotNumber order).
+QHash<double, QVariant> plotNumbersById(const Connection &inventory)
 {
     QHash<double, QVariant> numbers;
-    Recordset walk = plots.clone();
-    const int id = walk.fieldIndex(QStringLiteral("ID"));
-    const int number = walk.fieldIndex(QStringLiteral("PlotNumber"));
+    SqlStatement plots(inventory, PlotSql);
+    const int id = plots.columnIndex(QStringLiteral("ID"));
+    const int number = plots.columnIndex(QStringLiteral("PlotNumber"));
     if (id < 0 || number < 0)
         throw Error(ErrorNumber::ItemNotFound, QStringLiteral("The plots have no ID or PlotNumber field."));
-    for (walk.moveFirst(); !walk.eof(); walk.moveNext()) {
-        const QVariant key = walk.value(id);
-        if (!vb::isNull(key) && !numbers.contains(vb::toDouble(key)))
-            numbers.insert(vb::toDouble(key), walk.value(number));
+    plots.query();
+    while (plots.next()) {
+        if (plots.isNull(id))
+            continue;
+        const double key = numberOrZero(plots, id);
+        if (!numbers.contains(key))
+            numbers.insert(key, plots.value(number));
     }
     return numbers;
 }
 
-struct PieceFields {
-    int plotId = -1;
-    int species = -1;
-    int dia[20];
-    int len[20];
-};
+QString diaField(int k) { return QStringLiteral("Dia%1").arg(k + 1); }
+QString lenField(int k) { return QStringLiteral("Len%1").arg(k + 1); }
 
-PieceFields pieceFields(const Recordset &rs)
+// Throws when the piece table lacks a field the checks read.
+void requirePieceFields(const Connection &inventory)
 {
-    PieceFields f;
-    f.plotId = rs.fieldIndex(QStringLiteral("PlotID"));
-    f.species = rs.fieldIndex(QStringLiteral("species"));
-    bool complete = f.plotId >= 0 && f.species >= 0;
-    for (int k = 0; k < 20; ++k) {
-        f.dia[k] = rs.fieldIndex(QStringLiteral("Dia%1").arg(k + 1));
-        f.len[k] = rs.fieldIndex(QStringLiteral("Len%1").arg(k + 1));
-        complete = complete && f.dia[k] >= 0 && f.len[k] >= 0;
-    }
+    // Prepared only: its columns are the table's.
+    const SqlStatement table(inventory, QStringLiteral("SELECT * FROM ") + PieceTable);
+    bool complete = table.columnIndex(QStringLiteral("PlotID")) >= 0 && table.columnIndex(QStringLiteral("species")) >= 0;
+    for (int k = 0; k < 20; ++k)
+        complete = complete && table.columnIndex(diaField(k)) >= 0 && table.columnIndex(lenField(k)) >= 0;
     if (!complete)
         throw Error(ErrorNumber::ItemNotFound, QStringLiteral("Material3Plus lacks a diameter, length, PlotID or species field."));
-    return f;
 }
 
-// Stores 0 in the row's Null diameters and lengths; true when something was written.
-bool zeroNulls(Recordset &rs, const PieceFields &f)
+// The columns of pieceQuery().
+constexpr int PlotIdColumn = 0;
+constexpr int SpeciesColumn = 1;
+constexpr int diaColumn(int k) { return 2 + k; }
+constexpr int lenColumn(int k) { return 22 + k; }
+
+// PlotID, species, Dia1..Dia20 and Len1..Len20 of every piece row, by plot.
+QString pieceQuery()
 {
-    bool any = false;
+    QStringList fields{QStringLiteral("PlotID"), QStringLiteral("species")};
     for (int k = 0; k < 20; ++k)
-        for (int field : {f.dia[k], f.len[k]})
-            if (vb::isNull(rs.value(field))) {
-                rs.setValue(field, 0.0);
-                any = true;
-            }
-    if (any)
-        rs.update();
-    return any;
+        fields << diaField(k);
+    for (int k = 0; k < 20; ++k)
+        fields << lenField(k);
+    return QStringLiteral("SELECT ") + fields.join(u',') + QStringLiteral(" FROM ") + PieceTable
+         + QStringLiteral(" ORDER BY PlotID, rowid");
 }
 
-PieceRow readPieceRow(const Recordset &rs, const PieceFields &f)
+// Stores 0 in every Null diameter and length, in one statement: a row is written only
+// when it has a Null.
+void zeroNulls(const Connection &inventory)
+{
+    QStringList assignments, nulls;
+    for (int k = 0; k < 20; ++k)
+        for (const QString &field : {diaField(k), lenField(k)}) {
+            assignments << field + QStringLiteral(" = ifnull(") + field + QStringLiteral(", 0.0)");
+            nulls << field + QStringLiteral(" IS NULL");
+        }
+    SqlStatement update(inventory, QStringLiteral("UPDATE ") + PieceTable + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
+                                       + QStringLiteral(" WHERE ") + nulls.join(QStringLiteral(" OR ")));
+    update.run();
+}
+
+// The row, its Null diameters and lengths read as 0; sawNull set when it has one.
+PieceRow readPieceRow(const SqlStatement &rows, bool &sawNull)
 {
     PieceRow row;
-    row.plotId = rs.value(f.plotId);
-    row.species = rs.value(f.species);
+    row.plotId = rows.value(PlotIdColumn);
+    row.species = rows.value(SpeciesColumn);
     for (int k = 0; k < 20; ++k) {
-        row.dia[k] = vb::toDouble(rs.value(f.dia[k]));
-        row.len[k] = vb::toDouble(rs.value(f.len[k]));
+        sawNull = sawNull || rows.isNull(diaColumn(k)) || rows.isNull(lenColumn(k));
+        row.dia[k] = numberOrZero(rows, diaColumn(k));
+        row.len[k] = numberOrZero(rows, lenColumn(k));
     }
     return row;
 }
@@ -100,55 +127,60 @@ void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
     QHash<double, QVariant> plotNumbers;
     bool plotsKnown = true;
     try {
-        plotNumbers = plotNumbersById(state.gRsPlot);
+        plotNumbers = plotNumbersById(state.gConnInventory);
     } catch (const std::exception &e) {
         out << failureMessage(QStringLiteral("The plots could not be read"), e);
         plotsKnown = false;
     }
 
-    Recordset pieces;
-    PieceFields fields;
-    try {
-        pieces.open(state.gConnInventory, PieceSql);
-        fields = pieceFields(pieces);
-    } catch (const std::exception &e) {
+    const auto unreadable = [&](const std::exception &e) {
         out << failureMessage(QStringLiteral("3.1\" + Material could not be read"), e);
+    };
+    std::optional<SqlStatement> pieces;
+    try {
+        requirePieceFields(state.gConnInventory);
+        pieces.emplace(state.gConnInventory, pieceQuery());
+    } catch (const std::exception &e) {
+        unreadable(e);
         return;
     }
 
-    // The zeros go in as one transaction: thousands of rows would otherwise mean as many
-    // writes to disk.
-    std::unique_ptr<Transaction> zeros;
+    QVariant lastPlotId, plotNumber;
+    bool plotFound = false;
+    bool sawNull = false;
     try {
-        zeros = std::make_unique<Transaction>(state.gConnInventory);
-    } catch (const std::exception &) {
-        // Without a transaction every row is written on its own.
-    }
-
-    for (pieces.moveFirst(); !pieces.eof(); pieces.moveNext()) {
-        try {
-            zeroNulls(pieces, fields);
-        } catch (const std::exception &e) {
-            pieces.cancelUpdate();
-            out << failureMessage(QStringLiteral("3.1\" + Material row could not be saved"), e);
-        }
-        const PieceRow row = readPieceRow(pieces, fields);
-        QVariant plotNumber;
-        if (plotsKnown) {
-            const auto found = vb::isNull(row.plotId) ? plotNumbers.cend() : plotNumbers.constFind(vb::toDouble(row.plotId));
-            if (found == plotNumbers.cend()) {
+        pieces->query();
+        while (pieces->next()) {
+            const PieceRow row = readPieceRow(*pieces, sawNull);
+            if (plotsKnown && row.plotId != lastPlotId) {
+                // Rows come by plot: one look-up for each plot's rows.
+                lastPlotId = row.plotId;
+                const auto found = vb::isNull(row.plotId) ? plotNumbers.cend() : plotNumbers.constFind(vb::toDouble(row.plotId));
+                plotFound = found != plotNumbers.cend();
+                plotNumber = plotFound ? found.value() : QVariant();
+            }
+            if (plotsKnown && !plotFound) {
                 out << OrphanPieceMessage(row);
                 continue;
             }
-            plotNumber = found.value();
+            // Most rows have nothing to say: their prefix is made only for a message.
+            QStringList messages = CheckPieceRow(row, QString(), lengthsEntered)
+                                 + CheckPieceRanges(row, QString(), lengthsEntered);
+            if (messages.isEmpty())
+                continue;
+            const QString prefix = PieceMessagePrefix(plotNumber, row.species);
+            for (QString &message : messages)
+                message.prepend(prefix);
+            out << messages;
         }
-        const QString prefix = PieceMessagePrefix(plotNumber, row.species);
-        out << CheckPieceRow(row, prefix, lengthsEntered) << CheckPieceRanges(row, prefix, lengthsEntered);
+    } catch (const std::exception &e) {
+        unreadable(e);
+        sawNull = true;   // the rows not read may have some
     }
-
-    if (zeros) {
+    pieces.reset();
+    if (sawNull) {
         try {
-            zeros->commit();
+            zeroNulls(state.gConnInventory);
         } catch (const std::exception &e) {
             out << failureMessage(QStringLiteral("3.1\" + Material zeros could not be saved"), e);
         }
@@ -159,19 +191,27 @@ void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
 void checkPlotEntries(const AppState &state, QStringList &out)
 {
     try {
-        Recordset walk = state.gRsPlot.clone();
-        const int number = walk.fieldIndex(QStringLiteral("PlotNumber"));
+        SqlStatement plots(state.gConnInventory, PlotSql);
+        const int number = plots.columnIndex(QStringLiteral("PlotNumber"));
         QList<int> columns;
         for (const PlotEntryField &f : PlotEntryFields())
-            columns << walk.fieldIndex(QString::fromLatin1(f.field));
-        for (walk.moveFirst(); !walk.eof(); walk.moveNext()) {
-            QList<std::optional<double>> values;
+            columns << plots.columnIndex(QString::fromLatin1(f.field));
+        plots.query();
+        QList<std::optional<double>> values;
+        while (plots.next()) {
+            values.clear();
             for (int column : columns) {
-                bool ok = false;
-                const double v = column >= 0 && !vb::isNull(walk.value(column)) ? walk.value(column).toDouble(&ok) : 0.0;
-                values << (ok ? std::optional<double>(v) : std::nullopt);
+                if (column < 0 || plots.isNull(column))
+                    values << std::nullopt;
+                else if (plots.isNumber(column))
+                    values << plots.real(column);
+                else {
+                    bool ok = false;
+                    const double v = plots.value(column).toDouble(&ok);
+                    values << (ok ? std::optional<double>(v) : std::nullopt);
+                }
             }
-            out << CheckPlotEntries(number >= 0 ? walk.value(number) : QVariant(), values);
+            out << CheckPlotEntries(number >= 0 ? plots.value(number) : QVariant(), values);
         }
     } catch (const std::exception &e) {
         out << failureMessage(QStringLiteral("The plots could not be read"), e);

@@ -15,7 +15,7 @@ QString speciesShown(const QString &text)
 
 bool isChosen(const QString &speciesText)
 {
-    return !trimBlanks(speciesShown(speciesText)).isEmpty();
+    return !vb::trimBlanks(speciesShown(speciesText)).isEmpty();
 }
 
 // A number as a plain decimal, the way it reads in a message.
@@ -49,7 +49,7 @@ bool lacksSpeciesNumber(const QVariant &code)
     default:
         return false;   // stored as a number
     }
-    const QString text = trimBlanks(code.toString());
+    const QString text = vb::trimBlanks(code.toString());
     if (text.isEmpty())
         return false;   // an empty slot
     for (const QChar c : text)
@@ -58,17 +58,6 @@ bool lacksSpeciesNumber(const QVariant &code)
     return false;
 }
 
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
 }
 
 double PercentYetToAllocate(double percent1, double percent2, double percent3)
@@ -106,7 +95,7 @@ QStringList CheckAreaInputs(const AreaInputs &in)
 
     if (foliageSet && vb::Val(in.percentMixed) != 0.0)
         out << CompositionNot100;
-    if (foliageSet && trimBlanks(speciesShown(in.spPercent[2]) + speciesShown(in.spPercent[1]) + speciesShown(in.spPercent[0])).isEmpty())
+    if (foliageSet && vb::trimBlanks(speciesShown(in.spPercent[2]) + speciesShown(in.spPercent[1]) + speciesShown(in.spPercent[0])).isEmpty())
         out << NoCompositionSpecies;
     if (foliagePositive) {
         if ((chosen[2] || chosen[1]) && (!chosen[1] || !chosen[0]))

@@ -42,8 +42,6 @@ inline const QString NoPlots = QStringLiteral("-  No Plots Entered");
 inline const QString InventoryOk = QStringLiteral("Inventory OK");
 }
 
-// Leading blanks and trailing blanks removed (tabs kept), as the composition lists are judged.
-QString trimBlanks(const QString &text);
 // 100 less the three composition percents, to a millionth of a percent: decimal percents
 // such as 33.3 + 33.3 + 33.4 leave exactly 0, never a binary remainder like -1.4e-14. The
 // percent-left label and the validation both judge the composition by this one value.

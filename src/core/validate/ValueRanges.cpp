@@ -20,10 +20,10 @@ QStringList CheckAreaRanges(const AreaInputs &in)
 QStringList CheckPieceRanges(const PieceRow &row, const QString &prefix, bool lengthsEntered)
 {
     QStringList out;
-    const QString widest = QString::number(ValueLimits::MaxPieceDiameterInches);
     for (int k = 0; k < 20; ++k)
         if (row.dia[k] > ValueLimits::MaxPieceDiameterInches)
-            out << prefix + QStringLiteral(" - Diameter greater than %1 inches for Diameter %2").arg(widest).arg(k + 1);
+            out << prefix + QStringLiteral(" - Diameter greater than %1 inches for Diameter %2")
+                                .arg(QString::number(ValueLimits::MaxPieceDiameterInches)).arg(k + 1);
     if (lengthsEntered) {
         for (int k = 0; k < 20; ++k)
             if (row.dia[k] > 0.0 && row.len[k] < 0.0)

@@ -5,6 +5,7 @@
 #include "mainwin/FlatLook.h"
 #include "support/UserDialogs.h"
 #include "support/WindowHelpers.h"
+#include "support/ScreenFit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +47,7 @@ ImportDialog::ImportDialog(AppState &state, ImportErrorReportView &reportView, Q
     , m_state(state)
     , m_reportView(reportView)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Import Planar Intercept"));
     buildControls();

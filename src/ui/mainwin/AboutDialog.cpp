@@ -3,6 +3,7 @@
 #include "mainwin/FlatLook.h"
 #include "support/ButtonColours.h"
 #include "support/Error.h"
+#include "support/ScreenFit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -36,6 +37,7 @@ AboutDialog::AboutDialog(const QString &templatePath, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmAbout"));
     ApplyFlatLook(this);
     const QString title = QApplication::applicationDisplayName();

@@ -3,10 +3,14 @@
 #include "support/VbConversions.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -52,24 +56,17 @@ const GridColumn *GridDelegate::column(const QModelIndex &index) const
     return &m_columns[index.column()];
 }
 
-CellKeyVerdict GridDelegate::checkTypedText(const QModelIndex &index, const QString &current, int replacedLength,
-                                            const QString &typed) const
+CellKind GridDelegate::cellKind(const QModelIndex &index) const
 {
     const KeyRule rule = m_hooks.keyRule ? m_hooks.keyRule(index) : KeyRule::AnyKey;
     const GridColumn *c = column(index);
-    return CheckTypedText(rule, current, replacedLength, typed, c ? c->editMask : QString(), c ? c->dataWidth : 0);
-}
-
-bool GridDelegate::acceptsKey(const QModelIndex &index, const QString &current, int replacedLength,
-                              const QString &typed) const
-{
-    return checkTypedText(index, current, replacedLength, typed).accepted();
+    return {rule, c ? c->editMask : QString(), c ? c->dataWidth : 0};
 }
 
 bool GridDelegate::takesTypedText(const QModelIndex &index, const QString &current, int replacedLength,
                                   const QString &typed)
 {
-    const CellKeyVerdict verdict = checkTypedText(index, current, replacedLength, typed);
+    const CellKeyVerdict verdict = CheckTypedText(cellKind(index), current, replacedLength, typed);
     if (verdict.accepted())
         return true;
     const QString message = KeyRefusalText(verdict.refusal, typed, verdict.limit);
@@ -226,11 +223,52 @@ QModelIndex GridDelegate::editorIndex(QWidget *editor) const
     return view->model()->index(editor->property(EditorRow).toInt(), editor->property(EditorColumn).toInt());
 }
 
+bool GridDelegate::takesPaste(QLineEdit *editor, QClipboard::Mode mode, bool overSelection)
+{
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    const int replaced = overSelection ? int(editor->selectedText().size()) : 0;
+    return takesTypedText(editorIndex(editor), editor->text(), replaced, pasted);
+}
+
+void GridDelegate::showContextMenu(QLineEdit *editor, const QPoint &globalPos)
+{
+    QMenu *menu = editor->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste"))
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, editor, [this, editor] {
+            if (takesPaste(editor, QClipboard::Clipboard, true))
+                editor->paste();
+        });
+    }
+    menu->popup(globalPos);
+}
+
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     auto *line = qobject_cast<QLineEdit *>(watched);
+    // Every way of pasting into an open cell meets the rule its typed keys meet; a refused
+    // paste leaves the cell's text as it was.
+    if (line && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
+        && QGuiApplication::clipboard()->supportsSelection() && !takesPaste(line, QClipboard::Selection, false))
+        return true;
+    if (line && event->type() == QEvent::ContextMenu) {
+        showContextMenu(line, static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
     if (line && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste) && !takesPaste(line, QClipboard::Clipboard, true))
+            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter moves on as Tab does: the editor is stored and closed once, here, and
+            // nothing is left queued for it after the view has let it go.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            return eventFilter(watched, &tab);
+        }
         if (const int direction = ControlTabDirection(key)) {
             // Out of the grid: the cell is stored as Tab would store it.
             auto *view = qobject_cast<QAbstractItemView *>(line->parentWidget() ? line->parentWidget()->parentWidget() : nullptr);

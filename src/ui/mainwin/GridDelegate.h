@@ -2,14 +2,17 @@
 #include "mainwin/GridCellRules.h"
 #include "mainwin/GridColumns.h"
 
+#include <QClipboard>
 #include <QStyledItemDelegate>
 #include <functional>
+
+class QLineEdit;
 
 namespace brn {
 
 // Draws and edits the cells of a recordset grid column by column: number formats,
-// alignment, cell buttons, typed-key rules and masks (colours come from the model). What
-// a committed text becomes is the owner's business (commitText).
+// alignment, cell buttons, the rules of typed keys and pasted texts, and masks (colours come
+// from the model). What a committed text becomes is the owner's business (commitText).
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -36,9 +39,10 @@ public:
     void setNumberFormat(int column, const QString &format);
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
-    // Whether a typed character may go into the cell (key rule, mask and data width).
-    bool acceptsKey(const QModelIndex &index, const QString &current, int replacedLength, const QString &typed) const;
-    // The same, saying why a refused text was not entered (keyRefused).
+    // What the cell takes: its key rule, mask and data width.
+    CellKind cellKind(const QModelIndex &index) const;
+    // Whether a typed or pasted text may go into the cell (key rule, mask and data width),
+    // saying why a refused one was not entered (keyRefused).
     bool takesTypedText(const QModelIndex &index, const QString &current, int replacedLength, const QString &typed);
 
     // The message now on the status line is this cell's: the grid's keys leave it there
@@ -62,7 +66,7 @@ public:
 
 signals:
     void buttonClicked(const QModelIndex &index);
-    // A typed character or text was not entered into this cell, for the reason given.
+    // A typed character or a pasted text was not entered into this cell, for the reason given.
     void keyRefused(const QModelIndex &index, const QString &message);
     // Keys in this grid leave the status line as it is (holdStatus) / no longer do; with
     // clear, a key edited another cell and the held message is to go.
@@ -78,8 +82,10 @@ protected:
 private:
     const GridColumn *column(const QModelIndex &index) const;
     QModelIndex editorIndex(QWidget *editor) const;
-    CellKeyVerdict checkTypedText(const QModelIndex &index, const QString &current, int replacedLength,
-                                  const QString &typed) const;
+    // Whether the editor takes the clipboard's text in place of its selection (none: at the
+    // caret), saying why not as a refused key is said.
+    bool takesPaste(QLineEdit *editor, QClipboard::Mode mode, bool overSelection);
+    void showContextMenu(QLineEdit *editor, const QPoint &globalPos);
     void releaseStatus(bool clear) const;
 
     GridColumns m_columns;

@@ -2,6 +2,7 @@
 #include "mainwin/FlatLook.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
+#include "mainwin/GridSetup.h"
 #include "mainwin/InputRules.h"
 #include "mainwin/MainCommands.h"
 #include "mainwin/NotesWindow.h"
@@ -17,6 +18,7 @@
 #include "inventory/SaveInventory.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
+#include "support/ScreenFit.h"
 #include "support/SettingsStore.h"
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
@@ -97,6 +99,8 @@ MainWindow::MainWindow(AppState &state, QWidget *parent) : QMainWindow(parent), 
     qApp->installEventFilter(this);   // the window sees every key first
     resize(1180, 800);
     setMinimumSize(960, 640);
+    // Centred when first shown, its frame within the screen's free area.
+    KeepWithinScreen(this, ScreenPlacement::Centred);
     m_state.mainWindow = this;
 }
 
@@ -286,19 +290,6 @@ void MainWindow::unloadWindow()
     }
 }
 
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    if (const QScreen *screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        resize(size().boundedTo(available.size()));
-        move(available.center() - rect().center());
-    }
-}
-
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
@@ -331,7 +322,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             // refused decimal point would wipe the one message that tells why 42.5 reads 425.
             if (!key->text().isEmpty() && !keysKeepStatus(widget))
                 showStatus(StatusMode::StatusClear, QString());
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // An open grid cell moves on by itself (its delegate takes Enter as Tab): a Tab
+            // sent after it would reach an editor the grid has already closed.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && widget != OpenEditor(grdPlot)
+                && widget != OpenEditor(grdMaterial)) {
                 // Enter moves on as Tab does, once the control has had the key.
                 QTimer::singleShot(0, this, [this] {
                     QWidget *focus = QApplication::focusWidget();

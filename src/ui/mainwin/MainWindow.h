@@ -182,7 +182,6 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -238,7 +237,6 @@ private:
     AppState &m_state;
     bool m_activated = false;
     WaitCursor m_waitCursor;
-    bool m_centred = false;
     int m_tabMainCurrent = 0;
     bool m_inTabSwitch = false;
     QPointer<QWidget> m_statusKeeper;   // the box or grid whose message the status line shows

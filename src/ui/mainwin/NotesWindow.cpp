@@ -2,6 +2,7 @@
 #include "inventory/SystemHelpers.h"
 #include "mainwin/FlatLook.h"
 #include "support/ButtonColours.h"
+#include "support/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@ namespace brn {
 
 NotesWindow::NotesWindow(QWidget *parent) : QDialog(parent)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmnotes"));
     ApplyFlatLook(this);
     setWindowTitle(QStringLiteral("Notes"));

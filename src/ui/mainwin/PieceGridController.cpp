@@ -3,6 +3,7 @@
 #include "inventory/MainWindowServices.h"
 #include "inventory/RecordsetModel.h"
 #include "inventory/SystemHelpers.h"
+#include "mainwin/GridCellCommit.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
@@ -45,11 +46,7 @@ PieceGridController::PieceGridController(AppState &state, QTableView *grdMateria
     m_proxy = models.columns;
 
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PieceGridController::onModelReset);
-    // A refused key's reason stays on the status line while the cell's edit lasts.
-    connect(m_delegate, &GridDelegate::keyRefused, this, [this](const QModelIndex &index, const QString &message) {
-        ShowStatus(m_state, StatusMode::StatusError, message);
-        m_delegate->holdStatus(index, true);
-    });
+    ReportRefusedKeys(m_state, m_delegate);
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index) {
         m_view->setCurrentIndex(index);
         showSpeciesList();
@@ -243,18 +240,9 @@ bool PieceGridController::logLengthsChecked() const
 void PieceGridController::commitText(const QModelIndex &index, const QString &text)
 {
     const QString field = fieldOf(index.column());
-    if (field.isEmpty())
-        return;
-    const bool numeric = keyRule(index) != KeyRule::AnyKey;
-    const CellVerdict verdict = CheckPieceCell(field, numeric, text, logLengthsChecked());
-    if (!verdict.accepted) {
-        // The cell keeps its old value; why stays said until another cell is edited.
-        ShowStatus(m_state, StatusMode::StatusError, verdict.message);
-        m_delegate->holdStatus(index, false);
-        return;
-    }
-    if (!m_proxy->setData(index, verdict.value))
-        ShowStatus(m_state, StatusMode::StatusError, m_model->lastError());
+    if (!field.isEmpty())
+        StoreCellVerdict(m_state, m_delegate, m_proxy, index,
+                         CheckPieceCell(field, m_delegate->cellKind(index), text, logLengthsChecked()));
 }
 
 KeyRule PieceGridController::keyRule(const QModelIndex &index) const

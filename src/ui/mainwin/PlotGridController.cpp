@@ -4,6 +4,7 @@
 #include "inventory/RecordsetModel.h"
 #include "inventory/SystemHelpers.h"
 #include "mainwin/ColumnGateSelection.h"
+#include "mainwin/GridCellCommit.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
@@ -55,11 +56,7 @@ PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QOb
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &PlotGridController::onCurrentChanged);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &PlotGridController::onModelReset);
-    // A refused key's reason stays on the status line while the cell's edit lasts.
-    connect(m_delegate, &GridDelegate::keyRefused, this, [this](const QModelIndex &index, const QString &message) {
-        ShowStatus(m_state, StatusMode::StatusError, message);
-        m_delegate->holdStatus(index, true);
-    });
+    ReportRefusedKeys(m_state, m_delegate);
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index) {
         if (m_state.gInventoryType != InventoryKind::PhotoSeries)
             return;
@@ -284,20 +281,10 @@ bool PlotGridController::beforeEdit(const QModelIndex &)
 void PlotGridController::commitText(const QModelIndex &index, const QString &text)
 {
     const QString field = fieldOf(index.column());
-    if (field.isEmpty())
+    if (field.isEmpty()
+        || !StoreCellVerdict(m_state, m_delegate, m_proxy, index,
+                             CheckPlotCell(m_state.gInventoryType, field, m_delegate->cellKind(index), text)))
         return;
-    const bool numeric = keyRule(index) != KeyRule::AnyKey;
-    const CellVerdict verdict = CheckPlotCell(m_state.gInventoryType, field, numeric, text);
-    if (!verdict.accepted) {
-        // The cell keeps its old value; why stays said until another cell is edited.
-        ShowStatus(m_state, StatusMode::StatusError, verdict.message);
-        m_delegate->holdStatus(index, false);
-        return;
-    }
-    if (!m_proxy->setData(index, verdict.value)) {
-        ShowStatus(m_state, StatusMode::StatusError, m_model->lastError());
-        return;
-    }
     if (m_state.gInventoryType == InventoryKind::PhotoSeries && index.column() != 1) {
         try {
             m_state.gRsPlot.setPosition(index.row());

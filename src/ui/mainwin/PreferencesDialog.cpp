@@ -5,6 +5,7 @@
 #include "mainwin/PreferencesSpeciesModel.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
+#include "support/ScreenFit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -91,6 +92,7 @@ private:
 
 PreferencesDialog::PreferencesDialog(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmPrefer"));
     ApplyFlatLook(this);
     buildWindow();

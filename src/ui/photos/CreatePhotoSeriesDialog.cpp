@@ -7,6 +7,7 @@
 #include "startup/EntranceDialog.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
+#include "support/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ CreatePhotoSeriesDialog::CreatePhotoSeriesDialog(AppState &state, QWidget *paren
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_state(state)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmCreatePS"));
     setWindowTitle(QStringLiteral("Create a New Photo Series Inventory"));
     setModal(true);

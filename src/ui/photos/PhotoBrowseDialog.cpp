@@ -8,6 +8,7 @@
 #include "support/Error.h"
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
+#include "support/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -133,16 +135,23 @@ PhotoBrowseDialog::PhotoBrowseDialog(AppState &state, PhotoSession &session, QWi
     , m_session(session)
     , m_browser(state)
 {
+    KeepWithinScreen(this);
     ActivationHistory::instance();
     setObjectName(QStringLiteral("frmPhotoBrowse"));
     setModal(false);
+    // The photos and the selection scroll on a screen too small for them; the buttons stay.
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(8);
+    bodyLayout->addWidget(buildListAndPreview(), 1);
+    bodyLayout->addWidget(buildSelectFrame());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(8);
-    layout->addWidget(buildListAndPreview(), 1);
-    layout->addWidget(buildSelectFrame());
+    layout->addWidget(ScrollingBody(body, this), 1);
     layout->addWidget(buildButtons());
-    resize(1000, 840);
+    resize(QSize(1000, 840).expandedTo(sizeHint()));
 }
 
 PhotoBrowseDialog::~PhotoBrowseDialog()

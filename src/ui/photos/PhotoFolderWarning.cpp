@@ -1,6 +1,7 @@
 #include "photos/PhotoFolderWarning.h"
 #include "mainwin/FlatLook.h"
 #include "photos/PhotoImages.h"
+#include "support/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ namespace brn {
 PhotoFolderWarning::PhotoFolderWarning(const QString &photoDir, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmDefaultWarn"));
     setWindowTitle(QStringLiteral(" "));
     setModal(true);

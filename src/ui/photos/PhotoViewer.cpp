@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "photos/PhotoImages.h"
 #include "support/WindowHelpers.h"
+#include "support/ScreenFit.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,6 +19,7 @@ PhotoViewer::PhotoViewer(const AppState &state, const QStringList &photoPaths, c
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
     , m_state(state)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmView"));
     setWindowTitle(QStringLiteral("View"));
     setModal(true);

@@ -2,13 +2,14 @@
 #include "inventory/AppState.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
+#include "reports/PrinterSetupDialog.h"
 #include "reports/ReportPreviewWindow.h"
+#include "reports/ReportPrinting.h"
 #include "reports/ReportProgressDialog.h"
 #include "support/UserDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -53,22 +54,25 @@ bool QtReportPreviewHost::printDocument(const ReportDocument &document, QString 
         }
         return writeReportPdf(document, request.fileName, error);
     }
-    // The platform's print dialog offers the printers and printing to a PDF file.
+    // The platform's print dialog offers the printers and printing to a PDF file; it opens
+    // on the printer chosen in the printer set-up while that printer is there.
     QPrinter printer(QPrinter::HighResolution);
+    if (!m_setupPrinter.isEmpty() && QPrinterInfo::availablePrinterNames().contains(m_setupPrinter))
+        printer.setPrinterName(m_setupPrinter);
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted) {
         if (error)
             error->clear();
         return false;
     }
-    return paintReportDocument(printer, document, error, [&printer] { printer.abort(); });
+    return PrintReportDocument(printer, document, error);
 }
 
 void QtReportPreviewHost::printerSetupDialog()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPageSetupDialog dialog(&printer, m_parent);
-    dialog.exec();
+    PrinterSetupDialog dialog(m_setupPrinter, m_parent);
+    if (dialog.exec() == QDialog::Accepted)
+        m_setupPrinter = dialog.printerName();
 }
 
 bool QtReportPreviewHost::reportProgress(const QString &phase, qint64 done, qint64 total)

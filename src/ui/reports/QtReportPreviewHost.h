@@ -27,6 +27,7 @@ public:
 private:
     AppState &m_state;
     QWidget *m_parent;
+    QString m_setupPrinter;   // chosen in the printer set-up, for the session's prints
     QElapsedTimer m_work;
     std::unique_ptr<ReportProgressDialog> m_progress;
 };

@@ -5,6 +5,7 @@
 #include "reports/ReportPagesView.h"
 #include "mainwin/FlatLook.h"
 #include "support/UserDialogs.h"
+#include "support/ScreenFit.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@ QPushButton *flatButton(const QString &caption, QWidget *parent)
 ReportPreviewWindow::ReportPreviewWindow(AppState &state, ReportDocument &document, bool allowSave, QWidget *parent)
     : QDialog(parent), m_state(state), m_document(document)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("sfrmViewRpt"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(1065, 680);

@@ -1,4 +1,5 @@
 #include "reports/ReportProgressDialog.h"
+#include "support/ScreenFit.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@ constexpr int TitleBarRoom = 160;
 ReportProgressDialog::ReportProgressDialog(const QString &phase, QWidget *parent)
     : QProgressDialog(phase, QStringLiteral("Cancel"), 0, 1000, parent)
 {
+    KeepWithinScreen(this);
     setWindowTitle(QStringLiteral("Report"));
     setWindowModality(Qt::ApplicationModal);
     setMinimumDuration(0);

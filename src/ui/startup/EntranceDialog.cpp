@@ -4,6 +4,7 @@
 #include "startup/CommandLine.h"
 #include "startup/ForestPicture.h"
 #include "startup/ProgramWindows.h"
+#include "support/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ EntranceDialog::EntranceDialog(AppState &state, const QString &argumentText, QWi
     , m_state(state)
     , m_argumentText(argumentText)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmEntrance"));
     setWindowTitle(QStringLiteral("Brandolin 3"));
     setModal(false);

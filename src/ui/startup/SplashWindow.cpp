@@ -1,5 +1,6 @@
 #include "startup/SplashWindow.h"
 #include "startup/ForestPicture.h"
+#include "support/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ static QLabel *label(const QString &text, int points, bool bold, const QColor &c
 SplashWindow::SplashWindow(QWidget *parent)
     : QFrame(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    KeepWithinScreen(this);
     setObjectName(QStringLiteral("frmSplash"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);

@@ -3,6 +3,7 @@
 #include "startup/EntranceDialog.h"
 #include "startup/ProgramWindows.h"
 #include "startup/ReleaseText.h"
+#include "startup/SaveLeftovers.h"
 #include "startup/SplashWindow.h"
 #include "startup/StartupDispatch.h"
 #include "startup/StartupFolders.h"
@@ -55,13 +56,17 @@ int StartupSequence::start()
     case SingleInstanceGuard::Result::Running:
         m_state.dialogs->message(AlreadyRunningText(m_instance->lockPath()), MsgButtons::Ok, MsgIcon::Critical);
         return 1;
-    case SingleInstanceGuard::Result::Unguarded:
-        qWarning("No lock file could be made (%s): a second instance would not be noticed.",
-                 qPrintable(m_instance->lockPath()));
-        break;
+    case SingleInstanceGuard::Result::Undecided:
+        // Another run may hold the folder: its working copy is left alone.
+        m_state.dialogs->message(LockFailureText(m_instance->lockPath(), m_instance->failure()), MsgButtons::Ok,
+                                 MsgIcon::Critical);
+        return 1;
     case SingleInstanceGuard::Result::Acquired:
         break;
     }
+    // Only the run that holds the folder may clear what killed runs left there.
+    for (const QString &failure : RemoveSaveLeftovers(located))
+        qWarning("%s", qPrintable(failure));
 
     m_splash->lblRegMark->setText(QString(QChar(174)));
 

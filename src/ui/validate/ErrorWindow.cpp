@@ -1,5 +1,6 @@
 #include "validate/ErrorWindow.h"
 #include "mainwin/FlatLook.h"
+#include "support/ScreenFit.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ namespace brn {
 frmError::frmError(QWidget *parent)
     : QDialog(parent)
 {
+    KeepWithinScreen(this);
     setWindowTitle(QStringLiteral("Error in Data Entry"));
     setModal(true);
 

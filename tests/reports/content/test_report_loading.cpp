@@ -102,8 +102,9 @@ private slots:
 
         const ReportTable &plots = *f.tables().at(1);
         QCOMPARE(plots.at(2, 2).text, QStringLiteral("Kavel Fuel Loading (Tons per Acre)"));
-        QCOMPARE(plots.at(4, 6).text, QStringLiteral("3.1\"-\r7.5\""));
-        QCOMPARE(plots.at(4, 7).text, QStringLiteral("7.6\"-\r9\""));
+        // The calculation reads a break as a whole number of inches: the captions name its classes.
+        QCOMPARE(plots.at(4, 6).text, QStringLiteral("3.1\"-\r8\""));
+        QCOMPARE(plots.at(4, 7).text, QStringLiteral("8.1\"-\r9\""));
         QCOMPARE(plots.at(4, 9).text, QStringLiteral(" \r20.1\"+"));
         QCOMPARE(plots.at(4, 10).text, QStringLiteral("\r3.1\"+"));
         QCOMPARE(plots.at(2, 16).text, QStringLiteral("Avg.\rHigh Part.\rDepth\r(Inches)"));

@@ -23,3 +23,10 @@ brn_add_test(test_report_long_rows SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report
   ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
 target_include_directories(test_report_long_rows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
 set_tests_properties(test_report_long_rows PROPERTIES TIMEOUT 600)
+brn_add_test(test_report_class_captions SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_class_captions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
+target_include_directories(test_report_class_captions PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
+set_tests_properties(test_report_class_captions PROPERTIES TIMEOUT 600)
+brn_add_test(test_report_notes_link SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_notes_link.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
+target_include_directories(test_report_notes_link PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)

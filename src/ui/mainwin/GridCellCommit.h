@@ -1,0 +1,22 @@
+#pragma once
+#include "mainwin/GridCellRules.h"
+
+class QModelIndex;
+
+namespace brn {
+
+struct AppState;
+class GridColumnProxy;
+class GridDelegate;
+
+// Says in red on the status line why the delegate refused a key or a paste, and holds it
+// while that cell's edit lasts.
+void ReportRefusedKeys(AppState &state, GridDelegate *delegate);
+
+// Stores a committed cell as the grid's rule judged it. A refusal is said in red on the
+// status line and held until another cell is edited; the cell keeps its value. Returns
+// whether the value was stored.
+bool StoreCellVerdict(AppState &state, GridDelegate *delegate, GridColumnProxy *columns, const QModelIndex &index,
+                      const CellVerdict &verdict);
+
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QStringList>
+
+class QPrinterInfo;
+
+namespace brn {
+
+// What the printer set-up shows of a printer: what it is, where, and its state.
+QStringList PrinterProperties(const QPrinterInfo &printer);
+
+// What every report and graph sheet prints on, whichever printer is chosen.
+QString ReportPaperNote();
+
+}

@@ -1,0 +1,199 @@
+#include "PrivateCups.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+QString findTool(const QString &name)
+{
+    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                                 QStringLiteral("/sbin"), QStringLiteral("/bin")});
+}
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+}
+
+PrivateCups::PrivateCups()
+{
+    const QString cupsd = findTool(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty()) {
+        m_reason = QStringLiteral("cupsd is not installed (Debian package cups)");
+        return;
+    }
+    for (const char *tool : {"lpadmin", "lpstat", "cupsreject", "cupsaccept"}) {
+        if (findTool(QString::fromLatin1(tool)).isEmpty()) {
+            m_reason = QStringLiteral("%1 is not installed (Debian packages cups-client, cups-bsd)").arg(QLatin1String(tool));
+            return;
+        }
+    }
+    if (!m_dir.isValid()) {
+        m_reason = QStringLiteral("no temporary folder");
+        return;
+    }
+    QFile(m_dir.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                       | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    for (const char *sub : {"conf", "spool", "cache", "state", "tmp", "log", "out"})
+        QDir(m_dir.path()).mkdir(QString::fromLatin1(sub));
+    // The scheduler writes printed files and temporary files as its own unprivileged user.
+    for (const char *sub : {"out", "tmp"})
+        QFile(path(QString::fromLatin1(sub))).setPermissions(QFileDevice::Permissions(0x7777));
+
+    const QByteArray socket = path(QStringLiteral("cups.sock")).toLocal8Bit();
+    const QByteArray conf = "LogLevel debug\nListen " + socket
+                            + "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+                              "PreserveJobFiles Yes\nPreserveJobHistory Yes\n"
+                              "DirtyCleanInterval 0\n"   // job control files on disk at once, not 30 s later
+                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+    const QByteArray root = m_dir.path().toLocal8Bit();
+    const QByteArray files = "FileDevice Yes\nSystemGroup root\nServerRoot " + root + "/conf\nRequestRoot " + root
+                             + "/spool\nCacheDir " + root + "/cache\nStateDir " + root + "/state\nTempDir " + root
+                             + "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root
+                             + "/log/error_log\nPageLog " + root + "/log/page_log\n";
+    if (!writeFile(path(QStringLiteral("conf/cupsd.conf")), conf)
+        || !writeFile(path(QStringLiteral("conf/cups-files.conf")), files)) {
+        m_reason = QStringLiteral("the print system's configuration could not be written");
+        return;
+    }
+    // Every CUPS client of this process (Qt's print support among them) asks this scheduler.
+    qputenv("CUPS_SERVER", socket);
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+    m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
+                          QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))});
+    if (!m_cupsd.waitForStarted(10000)) {
+        m_reason = QStringLiteral("cupsd did not start: ") + m_cupsd.errorString();
+        return;
+    }
+    const QDeadlineTimer deadline(20000);
+    QString status;
+    while (!deadline.hasExpired()) {
+        if (m_cupsd.state() != QProcess::Running)
+            break;
+        if (QFileInfo::exists(QString::fromLocal8Bit(socket)) && tool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &status)
+            && status.contains(QLatin1String("is running")))
+            return;
+        QThread::msleep(100);
+    }
+    QFile log(path(QStringLiteral("log/error_log")));
+    log.open(QIODevice::ReadOnly);
+    m_reason = QStringLiteral("cupsd did not come up: ") + QString::fromLocal8Bit(m_cupsd.readAll())
+               + QString::fromLocal8Bit(log.readAll()).right(600);
+}
+
+PrivateCups::~PrivateCups()
+{
+    if (m_cupsd.state() != QProcess::NotRunning) {
+        m_cupsd.terminate();
+        if (!m_cupsd.waitForFinished(10000))
+            m_cupsd.kill();
+        m_cupsd.waitForFinished(5000);
+    }
+}
+
+bool PrivateCups::tool(const QString &program, const QStringList &arguments, QString *output) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(findTool(program), arguments);
+    const bool done = process.waitForFinished(30000);
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll());
+    return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool PrivateCups::addQueue(const QString &name, int margin, QString *error)
+{
+    QString out;
+    const QString device = QStringLiteral("file://") + printedFile(name);
+    if (!tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), device, QStringLiteral("-m"),
+                                          QStringLiteral("drv:///sample.drv/generic.ppd")},
+              &out)) {
+        if (error)
+            *error = out;
+        return false;
+    }
+    // The generic PostScript printer's Letter page, with the printer's own margins.
+    QFile ppd(path(QStringLiteral("conf/ppd/%1.ppd").arg(name)));
+    if (!ppd.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("no PPD for ") + name;
+        return false;
+    }
+    QString text = QString::fromLatin1(ppd.readAll());
+    ppd.close();
+    const QString area = QStringLiteral("*ImageableArea Letter/US Letter: \"%1 %1 %2 %3\"")
+                                 .arg(margin)
+                                 .arg(612 - margin)
+                                 .arg(792 - margin);
+    text.replace(QRegularExpression(QStringLiteral("\\*ImageableArea Letter/US Letter: \"[^\"]*\"")), area);
+    const QString patched = path(QStringLiteral("%1-margins.ppd").arg(name));
+    if (!writeFile(patched, text.toLatin1())
+        || !tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-P"), patched},
+                 &out)) {
+        if (error)
+            *error = out;
+        return false;
+    }
+    return true;
+}
+
+QList<int> PrivateCups::completedJobs(const QString &queue) const
+{
+    QString out;
+    tool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue}, &out);
+    QList<int> jobs;
+    const QRegularExpression line(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(out); it.hasNext();)
+        jobs << it.next().captured(1).toInt();
+    std::sort(jobs.begin(), jobs.end());
+    return jobs;
+}
+
+bool PrivateCups::waitForCompleted(const QString &queue, int count) const
+{
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (completedJobs(queue).size() >= count)
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+QString PrivateCups::jobFile(int job) const
+{
+    return path(QStringLiteral("spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')));
+}
+
+QString PrivateCups::controlFile(int job) const
+{
+    return path(QStringLiteral("spool/c%1").arg(job, 5, 10, QLatin1Char('0')));
+}
+
+QString PrivateCups::printedFile(const QString &queue) const
+{
+    return path(QStringLiteral("out/%1.ps").arg(queue));
+}
+
+QStringList PrivateCups::logLines(const QString &text) const
+{
+    QFile log(path(QStringLiteral("log/error_log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n')).filter(text);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A print system of the test's own: cupsd with its configuration, spool and socket in a
+// temporary folder, and this process's CUPS clients pointed at it. Its queues write what
+// they print to files (file: backend, generic PostScript PPD) and it keeps every job's
+// document and control file.
+class PrivateCups {
+public:
+    PrivateCups();
+    ~PrivateCups();
+
+    bool running() const { return m_reason.isEmpty(); }
+    // Why the print system could not start.
+    QString reason() const { return m_reason; }
+
+    // Adds an enabled queue whose printer cannot print within `margin` points of the
+    // paper's edges; false with the tool's output in `error`.
+    bool addQueue(const QString &name, int margin, QString *error = nullptr);
+    // Runs a CUPS tool (lpadmin, cupsreject...) against this print system.
+    bool tool(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
+
+    // The ids of the queue's completed jobs, oldest first.
+    QList<int> completedJobs(const QString &queue) const;
+    // Waits up to a minute until the queue has `count` completed jobs.
+    bool waitForCompleted(const QString &queue, int count) const;
+    // The document the program sent (the job file) and the job's control file.
+    QString jobFile(int job) const;
+    QString controlFile(int job) const;
+    // What the queue's printer received: the file its file: device wrote.
+    QString printedFile(const QString &queue) const;
+    // Lines of the scheduler's log that mention the text.
+    QStringList logLines(const QString &text) const;
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+    QProcess m_cupsd;
+    QString m_reason;
+};

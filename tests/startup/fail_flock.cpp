@@ -1,0 +1,26 @@
+// Preloaded into a run to stand for a file system that keeps no locks (some network
+// mounts): flock on a file named instance.lock fails with ENOLCK; every other flock is
+// the system's.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+extern "C" int flock(int fd, int operation)
+{
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    const char *const name = "/instance.lock";
+    const size_t nameLength = std::strlen(name);
+    if (n >= ssize_t(nameLength) && std::memcmp(target + n - nameLength, name, nameLength) == 0) {
+        errno = ENOLCK;
+        return -1;
+    }
+    using Flock = int (*)(int, int);
+    static const Flock system = reinterpret_cast<Flock>(dlsym(RTLD_NEXT, "flock"));
+    return system(fd, operation);
+}
