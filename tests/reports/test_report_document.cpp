@@ -260,7 +260,6 @@ private slots:
         QCOMPARE(documentToRtf(doc).count(QStringLiteral("\\keepn")), 2);
     }
 
-    // Rows tied by a row span stay on one page.
     // A word too wide for its text cell breaks inside the cell and the table keeps its
     // size; numbers are never broken, and a table of numbers too wide still shrinks.
     void tooWideWordsBreakNumbersShrink_data()
@@ -306,6 +305,7 @@ private slots:
             QVERIFY(measures.of(8, false).width(line) <= 2000 - 2 * CellPadX);
     }
 
+    // Rows tied by a row span stay on one page.
     void rowSpanKeepsRowsTogether()
     {
         ReportDocument doc;

@@ -1,5 +1,6 @@
 #include "mainwin/GridCellRules.h"
 #include "inventory/Connection.h"
+#include "support/Error.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -31,6 +32,23 @@ QHash<QString, KeyRule> KeyRulesOfTable(const Connection &connection, const QStr
     while (query.next())
         rules.insert(query.value(0).toString().toLower(), KeyRuleForDeclaredType(query.value(1).toString()));
     return rules;
+}
+
+void TableKeyRules::follow(const Connection &inventory)
+{
+    if (!inventory.isOpen() || m_serial == inventory.serial())
+        return;
+    try {
+        m_rules = KeyRulesOfTable(inventory, m_table);
+        m_serial = inventory.serial();
+    } catch (const Error &) {
+        m_rules.clear();
+    }
+}
+
+KeyRule TableKeyRules::of(const QString &field) const
+{
+    return field.isEmpty() ? KeyRule::AnyKey : m_rules.value(field.toLower(), KeyRule::AnyKey);
 }
 
 bool KeyPasses(KeyRule rule, QChar key)

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace brn {
 
@@ -23,6 +24,21 @@ enum class KeyRule {
 KeyRule KeyRuleForDeclaredType(const QString &declaredType);
 // Rules of every column of a table, keyed by the field name in lower case.
 QHash<QString, KeyRule> KeyRulesOfTable(const Connection &connection, const QString &table);
+// One table's key rules, kept until another inventory is opened (a connection's serial
+// changes on every open); a table that cannot be read leaves every key passing, since the
+// commit rules still check the value.
+class TableKeyRules {
+public:
+    explicit TableKeyRules(QString table) : m_table(std::move(table)) {}
+    void follow(const Connection &inventory);
+    KeyRule of(const QString &field) const;
+
+private:
+    QString m_table;
+    QHash<QString, KeyRule> m_rules;
+    quint64 m_serial = 0;
+};
+
 // Whether a typed character passes; control characters (Backspace) always do.
 bool KeyPasses(KeyRule rule, QChar key);
 

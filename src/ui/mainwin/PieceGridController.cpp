@@ -139,14 +139,8 @@ void PieceGridController::bindPieces()
 void PieceGridController::onModelReset()
 {
     const Connection &inventory = m_state.gConnInventory;
-    if (m_model->recordset() && inventory.isOpen() && m_keyRulesSerial != inventory.serial()) {
-        try {
-            m_keyRules = KeyRulesOfTable(inventory, QStringLiteral("Material3Plus"));
-            m_keyRulesSerial = inventory.serial();
-        } catch (const Error &) {
-            m_keyRules.clear();   // every key passes; the commit rules still check the value
-        }
-    }
+    if (m_model->recordset())
+        m_keyRules.follow(inventory);
     // The grid starts on its first row, in the column it was in.
     const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column()
                                                         : columnOfField(SpeciesField);
@@ -247,8 +241,7 @@ void PieceGridController::commitText(const QModelIndex &index, const QString &te
 
 KeyRule PieceGridController::keyRule(const QModelIndex &index) const
 {
-    const QString field = fieldOf(index.column());
-    return field.isEmpty() ? KeyRule::AnyKey : m_keyRules.value(field.toLower(), KeyRule::AnyKey);
+    return m_keyRules.of(fieldOf(index.column()));
 }
 
 QString PieceGridController::tip(const QModelIndex &index) const

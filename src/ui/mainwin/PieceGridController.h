@@ -79,8 +79,7 @@ private:
     GridDelegate *m_delegate;
     SpeciesPickList *m_pickList;
     GridColumns m_columns;
-    QHash<QString, KeyRule> m_keyRules;
-    quint64 m_keyRulesSerial = 0;
+    TableKeyRules m_keyRules{QStringLiteral("Material3Plus")};
     int m_speciesFirstRow = -1;   // a row edited without species: its species cell is next
     // Declared last: removed first, before anything the filter reads goes.
     ScopedEventFilter m_viewFilter;

@@ -104,14 +104,8 @@ void PlotGridController::onModelReset()
 {
     // The key rules follow the stored types of the open inventory's Plot table.
     const Connection &inventory = m_state.gConnInventory;
-    if (m_model->recordset() && inventory.isOpen() && m_keyRulesSerial != inventory.serial()) {
-        try {
-            m_keyRules = KeyRulesOfTable(inventory, QStringLiteral("Plot"));
-            m_keyRulesSerial = inventory.serial();
-        } catch (const Error &) {
-            m_keyRules.clear();   // every key passes; the commit rules still check the value
-        }
-    }
+    if (m_model->recordset())
+        m_keyRules.follow(inventory);
     showCurrentPlot();
     emit deletePlotEnabled(hasCurrentPlot());
 }
@@ -297,8 +291,7 @@ void PlotGridController::commitText(const QModelIndex &index, const QString &tex
 
 KeyRule PlotGridController::keyRule(const QModelIndex &index) const
 {
-    const QString field = fieldOf(index.column());
-    return field.isEmpty() ? KeyRule::AnyKey : m_keyRules.value(field.toLower(), KeyRule::AnyKey);
+    return m_keyRules.of(fieldOf(index.column()));
 }
 
 bool PlotGridController::leavesOnTab(const QModelIndex &index) const

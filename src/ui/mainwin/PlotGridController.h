@@ -98,8 +98,7 @@ private:
     QPointer<PieceGridController> m_pieces;
     GridColumns m_columns;
     std::array<QVector<bool>, 2> m_gates;   // planar intercept, other kinds
-    QHash<QString, KeyRule> m_keyRules;
-    quint64 m_keyRulesSerial = 0;
+    TableKeyRules m_keyRules{QStringLiteral("Plot")};
     bool m_following = false;
     // Declared last: removed first, before anything the filter reads goes.
     ScopedEventFilter m_viewFilter;
