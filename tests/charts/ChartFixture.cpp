@@ -65,3 +65,11 @@ ResultChartsContent ChartFixture::draw(int chartSet, int first, int last, const 
 {
     return ResultChartSetContent(state, switches, chartSet, first, last);
 }
+
+QStringList seriesLabels(const BarChartContent &chart)
+{
+    QStringList labels;
+    for (const BarSeries &s : chart.series)
+        labels << s.label;
+    return labels;
+}

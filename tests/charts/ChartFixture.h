@@ -30,3 +30,6 @@ public:
     TestProgramFolder folder;
     brn::AppState &state;
 };
+
+// The series names of a bar chart, in order: its legend.
+QStringList seriesLabels(const brn::BarChartContent &chart);

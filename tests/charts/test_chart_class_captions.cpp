@@ -69,14 +69,6 @@ DrawnCharts drawn(InventoryKind kind, const QList<int> &breaks)
     return out;
 }
 
-QStringList seriesLabels(const BarChartContent &chart)
-{
-    QStringList labels;
-    for (const BarSeries &s : chart.series)
-        labels << s.label;
-    return labels;
-}
-
 // The class text a pie slice's legend begins with.
 QString sliceClass(const PieSlice &slice)
 {

@@ -21,14 +21,6 @@ QStringList plotLabels(int from, int to)
     return labels;
 }
 
-QStringList seriesLabels(const BarChartContent &chart)
-{
-    QStringList labels;
-    for (const BarSeries &s : chart.series)
-        labels << s.label;
-    return labels;
-}
-
 QList<QColor> seriesColours(const BarChartContent &chart)
 {
     QList<QColor> colours;
