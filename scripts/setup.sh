@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12, as root), then configures and
-# builds into ./build. Safe to run again.
+# Installs what the build needs, and with --tests what the tests need too (Debian 12, as
+# root), then configures and builds into ./build. Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# What the program needs to build and run.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6svg6
-          libsqlite3-dev libgl-dev xvfb xauth xdotool xclip x11-utils openbox fonts-dejavu-core poppler-utils libreoffice-writer-nogui
-          clang libclang-rt-14-dev    # clang and its libFuzzer: scripts/fuzz.sh
-          libcups2-dev                # the program reads the print system's answer to a job
-          cups cups-client ghostscript)   # tests: a private print system and what its queues printed
+          libsqlite3-dev libgl-dev fonts-dejavu-core
+          libcups2-dev)               # the program reads the print system's answer to a job
+# What only the tests need (scripts/test.sh asks for them with --tests): a print system of
+# their own is never installed just to run the program.
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(xvfb xauth xdotool xclip x11-utils openbox poppler-utils libreoffice-writer-nogui
+             clang libclang-rt-14-dev    # clang and its libFuzzer: scripts/fuzz.sh
+             cups cups-client ghostscript)   # a private print system and what its queues printed
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
