@@ -40,6 +40,7 @@
 #include "support/SettingsStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -173,6 +174,8 @@ int main(int argc, char **argv)
     }
     if (counts.isEmpty())
         counts = {1000, 10000};
+    if (!keep.isEmpty() && !QDir().mkpath(keep))
+        bench::fail(QStringLiteral("cannot make the folder %1").arg(keep));
 
     QTemporaryDir dir;
     const bench::BuiltProgram built = bench::copyBuiltProgram(dir);
