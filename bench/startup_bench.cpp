@@ -168,18 +168,10 @@ int main(int argc, char **argv)
     if (runsAt >= 0)
         args.remove(runsAt, std::min<qsizetype>(2, args.size() - runsAt));
     const int plots = args.isEmpty() ? 100000 : std::max(6, args.value(0).toInt());
-    const QString builtFolder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
-    const QString example = QDir(builtFolder).filePath(QStringLiteral("PIExample.ki3"));
-    if (!QFile::exists(example)) {
-        std::fprintf(stderr, "no example at %s: build the program first\n", qPrintable(example));
-        return 1;
-    }
     QTemporaryDir dir;
-    const QString programFolder = dir.filePath(QStringLiteral("program"));
-    if (!bench::copyProgramFolder(builtFolder, programFolder)) {
-        std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(builtFolder), qPrintable(programFolder));
-        return 1;
-    }
+    const bench::BuiltProgram built = bench::copyBuiltProgram(dir);
+    const QString &example = built.example;
+    const QString &programFolder = built.folder;
     const QString small = dir.filePath(QStringLiteral("example.ki3"));
     QFile::copy(example, small);
     QFile(small).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -63,10 +63,11 @@ ResultChartsContent ResultChartSetContent(const AppState &state, const ChartSwit
     }
     case ChartsTotals: {
         const Recordset area = areaRow(state);
-        content.chtTotal = TonsPie(area, legendBreaks(state), state.gLargeClassCount);
+        const ClassBreaks breaks = legendBreaks(state);
+        content.chtTotal = TonsPie(area, breaks, state.gLargeClassCount);
         content.chtPCVisible = switches.logLengths;
         if (switches.logLengths)
-            content.chtPC = PiecePie(area, legendBreaks(state), state.gLargeClassCount);
+            content.chtPC = PiecePie(area, breaks, state.gLargeClassCount);
         break;
     }
     case ChartsStatistics: {

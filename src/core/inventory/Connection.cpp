@@ -54,8 +54,9 @@ void Connection::open(const QString &path, Access access)
     m_serial = quint64(s_connectionCounter.fetchAndAddOrdered(1)) + 1;
     if (const QVariant handle = m_db.driver()->handle();
         handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        sqlite3_rollback_hook(*static_cast<sqlite3 *const *>(handle.constData()),
-                              [](void *count) { ++*static_cast<quint64 *>(count); }, &m_rollbacks);
+        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (m_handle)
+        sqlite3_rollback_hook(m_handle, [](void *count) { ++*static_cast<quint64 *>(count); }, &m_rollbacks);
     try {
         // Forces a read of the header: a file that is not a database fails here.
         exec(QStringLiteral("PRAGMA schema_version"));
@@ -70,6 +71,7 @@ void Connection::close()
 {
     if (!m_db.isValid())
         return;
+    m_handle = nullptr;
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();
@@ -85,13 +87,7 @@ bool Connection::isOpen() const
 
 bool Connection::inTransaction() const
 {
-    if (!isOpen())
-        return false;
-    const QVariant handle = database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
-    return db && !sqlite3_get_autocommit(db);
+    return m_handle && !sqlite3_get_autocommit(m_handle);
 }
 
 QSqlDatabase Connection::database() const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+struct sqlite3;
+
 namespace brn {
 
 // One SQLite connection with its own name; closed and removed when it goes.
@@ -32,6 +34,8 @@ public:
     quint64 rollbacks() const { return m_rollbacks; }
     // The open connection; throws brn::Error when closed.
     QSqlDatabase database() const;
+    // SQLite's own handle while open (Qt keeps one for the connection's life), else null.
+    sqlite3 *handle() const { return m_handle; }
 
     // Runs one statement with bound values; throws brn::Error on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &binds = {}) const;
@@ -56,6 +60,7 @@ private:
     // which per row of a large inventory cost a sixth of a calculation. Dropped before
     // removeDatabase, which otherwise finds the connection still in use.
     QSqlDatabase m_db;
+    sqlite3 *m_handle = nullptr;
     quint64 m_rollbacks = 0;
 };
 

@@ -68,28 +68,22 @@ struct QueryState {
     QString keySql;            // every key, in the query's order
     QStringList fields;
     QHash<QString, int> byLowerName;
-    RowKeys keys;
-    std::vector<Recordset::Row> rows;
-};
-
-struct Recordset::Data {
-    const Connection *connection = nullptr;
-    quint64 connectionSerial = 0;
-    QString sql;
-    QVariantList binds;
-    QString table;
-    QStringList fields;
-    QHash<QString, int> byLowerName;
     // An updatable recordset holds every key but only a window of rows, read by key; a
     // read-only one (a join, a view) has no key to read by and holds all its rows. Over a
     // whole table only the first keys are read at open, with the count of rows; the
     // others follow when a row past them is first placed on, read or changed.
     RowKeys keys;
-    QString keySql;
+    std::vector<Recordset::Row> rows;
+};
+
+struct Recordset::Data : QueryState {
+    const Connection *connection = nullptr;
+    quint64 connectionSerial = 0;
+    QString sql;
+    QVariantList binds;
     std::vector<bool> deleted;
     int deletedCount = 0;
     RowWindow window;
-    std::vector<Recordset::Row> rows;
     quint64 generation = 0;    // bumped when rows are added, deleted or reread
     RecordsetNotifier notifier;
     // The current rows of the copies, followed by key across a requery.
@@ -109,7 +103,6 @@ struct Recordset::Data {
     int dataRowCount() const { return keyed() ? keys.size() : int(rows.size()); }
     const Recordset::Row &row(int dataRow);
     std::optional<qint64> key(int dataRow);
-    void takeKey(int dataRow);
     void completeKeys();
     void requireConnection() const;
     void install(QueryState &&state);
@@ -137,18 +130,13 @@ const Recordset::Row &Recordset::Data::row(int dataRow)
     return window.row(*connection, keys.ids, keys.none, dataRow);
 }
 
+// A row's key is taken when it is first placed on, read or changed (keys past those read
+// are all read then), and it is that row's key from then on.
 std::optional<qint64> Recordset::Data::key(int dataRow)
-{
-    takeKey(dataRow);
-    return keys.has(dataRow) ? std::optional<qint64>(keys.ids[std::size_t(dataRow)]) : std::nullopt;
-}
-
-// A row's key is fixed when first taken: a row placed on, read or changed is the row of
-// that key from then on, whatever happens to other rows by other means.
-void Recordset::Data::takeKey(int dataRow)
 {
     if (!keys.complete && dataRow >= int(keys.ids.size()))
         completeKeys();
+    return keys.has(dataRow) ? std::optional<qint64>(keys.ids[std::size_t(dataRow)]) : std::nullopt;
 }
 
 void Recordset::Data::follow(const std::shared_ptr<Recordset::Current> &current)
@@ -161,12 +149,7 @@ void Recordset::Data::follow(const std::shared_ptr<Recordset::Current> &current)
 
 void Recordset::Data::install(QueryState &&state)
 {
-    table = std::move(state.table);
-    keySql = std::move(state.keySql);
-    fields = std::move(state.fields);
-    byLowerName = std::move(state.byLowerName);
-    keys = std::move(state.keys);
-    rows = std::move(state.rows);
+    static_cast<QueryState &>(*this) = std::move(state);
     deleted.assign(std::size_t(dataRowCount()), false);
     deletedCount = 0;
     window.reset(table, int(fields.size()));

@@ -11,13 +11,11 @@ namespace {
 
 sqlite3 *handleOf(const Connection &connection)
 {
-    const QVariant handle = connection.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw Error(ErrorNumber::Database, QStringLiteral("The inventory connection is not an SQLite connection."));
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!db)
+    if (!connection.isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    return db;
+    if (!connection.handle())
+        throw Error(ErrorNumber::Database, QStringLiteral("The inventory connection is not an SQLite connection."));
+    return connection.handle();
 }
 
 }

@@ -117,9 +117,7 @@ bool DeleteCurrentPlot(AppState &state)
 
 CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, const CellKind &cell, const QString &text)
 {
-    if (!cell.numeric())
-        return RefuseUntypeable(cell, text).value_or(CellVerdict::store(text));
-    if (text.trimmed().isEmpty()) {
+    if (cell.numeric() && text.trimmed().isEmpty()) {
         // An emptied entry cell of a planar-intercept plot means 0; a photo-series cell stays empty.
         if (kind == InventoryKind::PhotoSeries)
             return CellVerdict::store(QVariant());
@@ -127,6 +125,8 @@ CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, const CellKi
     }
     if (const std::optional<CellVerdict> refused = RefuseUntypeable(cell, text))
         return *refused;
+    if (!cell.numeric())
+        return CellVerdict::store(text);
     if (!IsNumber(text))
         return CellVerdict::refuse(NotANumberMessage(text));
     const double value = NumberOf(text);

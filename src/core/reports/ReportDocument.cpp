@@ -116,10 +116,13 @@ void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &me
     if (needed > available) {
         // Before the font shrinks, the words too wide for their cells break inside them
         // (a pasted link in the notes); a table whose numbers do not fit still shrinks.
+        const QVector<double> unbroken = need;
+        const QList<Span> unbrokenSpans = spans;
         measureNeeds(true);
         sumUp();
         if (needed > available) {
-            measureNeeds(false);
+            need = unbroken;
+            spans = unbrokenSpans;
             sumUp();
         }
     }

@@ -68,8 +68,8 @@ constexpr int NoColumnWidth = -1;   // a column whose width was never set
 class ReportMeasures;
 
 // Column widths in twips and the table's font scale as the layout gives them. Each
-// column is at least as wide as its widest entry needs (a word or number is never
-// broken); set widths are kept where the page allows, the others share what is left
+// column is at least as wide as its widest entry needs (a number is never broken; a word
+// wider than its set cell breaks inside it before the font shrinks); set widths are kept where the page allows, the others share what is left
 // (half an inch to an inch each). When the widest entries do not fit across the page,
 // the table's font shrinks until they do.
 void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures);

@@ -153,14 +153,6 @@ QStringList ReportTextMeasure::lines(const QString &text, double width, int alig
     return out;
 }
 
-double ReportTextMeasure::narrowest(const QString &text, int align) const
-{
-    double widest = 0;
-    for (const QString &line : words(text, align))
-        widest = std::max(widest, width(line));
-    return widest;
-}
-
 const ReportTextMeasure &ReportMeasures::of(double points, bool bold)
 {
     const QPair<int, bool> key(int(std::lround(points * TwipsPerPoint)), bold);

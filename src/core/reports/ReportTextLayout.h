@@ -48,8 +48,6 @@ public:
     // blanks that the alignment would not show (leading ones of right-aligned lines,
     // both ends of centred lines, trailing ones otherwise) are dropped.
     QStringList lines(const QString &text, double width, int align, bool breakLongWords = true) const;
-    // The narrowest width that holds the text without breaking a word.
-    double narrowest(const QString &text, int align) const;
     // The text's words (a leading indent kept with the first), none broken.
     QStringList words(const QString &text, int align) const { return lines(text, 0, align, false); }
 

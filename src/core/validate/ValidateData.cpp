@@ -203,8 +203,6 @@ void checkPlotEntries(const AppState &state, QStringList &out)
             for (int column : columns) {
                 if (column < 0 || plots.isNull(column))
                     values << std::nullopt;
-                else if (plots.isNumber(column))
-                    values << plots.real(column);
                 else {
                     bool ok = false;
                     const double v = plots.value(column).toDouble(&ok);

@@ -289,8 +289,7 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
         }
         const QString typed = key->text();
         if (m_held.row >= 0 && !typed.isEmpty() && !m_held.holds(editorIndex(line)) && key->key() != Qt::Key_Tab
-            && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter
-            && key->key() != Qt::Key_Escape)
+            && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Escape)
             releaseStatus(true);   // the user edits another cell: the message goes
         const bool character = !typed.isEmpty() && typed.at(0).unicode() >= 32
                                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
