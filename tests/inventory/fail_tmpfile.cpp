@@ -5,41 +5,23 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 
-namespace {
-
-using Open = int (*)(const char *, int, ...);
-
-int openUnlessUnnamed(const char *symbol, const char *path, int flags, mode_t mode)
+extern "C" int open(const char *path, int flags, ...)
 {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = mode_t(va_arg(arguments, int));
+        va_end(arguments);
+    }
     if ((flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    const Open system = reinterpret_cast<Open>(dlsym(RTLD_NEXT, symbol));
+    using Open = int (*)(const char *, int, ...);
+    static const Open system = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
     return system(path, flags, mode);
 }
 
-mode_t modeOf(int flags, va_list arguments)
-{
-    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
-}
-
-}
-
-extern "C" int open(const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    return openUnlessUnnamed("open", path, flags, mode);
-}
-
-extern "C" int open64(const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    return openUnlessUnnamed("open64", path, flags, mode);
-}
+// The same function under the name that programs built for large files call.
+extern "C" int open64(const char *path, int flags, ...) __attribute__((alias("open")));

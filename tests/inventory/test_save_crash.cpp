@@ -7,61 +7,13 @@
 #include "support/FakeMainWindow.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brn;
 using namespace fixtures;
-
-namespace {
-
-// A's inventory, which an entry of its access control list lets B write too.
-constexpr uid_t UserA = 4241;
-constexpr uid_t UserB = 4242;
-
-// A tool's run; what it printed, and "(failed)" after it where it failed.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(60000))
-        return program + QStringLiteral(" did not finish (failed)");
-    const QString said = QString::fromLocal8Bit(tool.readAll()).trimmed();
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0 ? said : said + QStringLiteral(" (failed)");
-}
-
-QStringList asUser(uid_t user, const QStringList &command)
-{
-    const QString id = QString::number(user);
-    return QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id, QStringLiteral("--clear-groups")}
-        + command;
-}
-
-// Who owns path and may do what with it: owner, group, mode and access control list.
-QString accessOf(const QString &path)
-{
-    struct stat info {};
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return QStringLiteral("%1:%2 %3 ").arg(info.st_uid).arg(info.st_gid).arg(info.st_mode & 07777, 0, 8)
-        + run(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), QStringLiteral("-p"), path});
-}
-
-// Gives folder and all in it to user.
-bool handOver(const QString &folder, uid_t user)
-{
-    bool handed = ::chown(QFile::encodeName(folder).constData(), user, user) == 0;
-    QDirIterator all(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (all.hasNext())
-        handed = ::lchown(QFile::encodeName(all.next()).constData(), user, user) == 0 && handed;
-    return handed;
-}
-
-}
 
 // A save killed at any moment leaves an inventory file that opens and holds either the
 // old or the new content, and the next save works and leaves nothing of the killed one
@@ -99,8 +51,6 @@ private slots:
         QFETCH(bool, byListedUser);
         if (byListedUser && geteuid() != 0)
             QSKIP("giving a file to another user, or becoming one, needs the superuser");
-        if (byListedUser && QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty())
-            QSKIP("setfacl and getfacl (package acl) are not installed");
         TestProgramFolder f;
         const QString folder = f.state.folder.dataFolder();
         const QString file = QDir(folder).filePath(QStringLiteral("crash.ki3"));
@@ -114,15 +64,14 @@ private slots:
         QStringList child{QStringLiteral(BRN_SAVE_CRASH_CHILD), f.path(), file, moment};
         QString access;
         if (byListedUser) {
-            const QString listed = run(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:%1:rw").arg(UserB), file});
-            if (!listed.isEmpty())
-                QSKIP(qPrintable(QStringLiteral("this file system keeps no access control lists: ") + listed));
+            if (const QString refused = letUserBWrite(file); !refused.isEmpty())
+                QSKIP(qPrintable(refused));
             QVERIFY(handOver(f.path(), UserB));
             QCOMPARE(::chmod(QFile::encodeName(f.path()).constData(), 0755), 0);
             QCOMPARE(::chown(QFile::encodeName(file).constData(), UserA, UserA), 0);
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
             access = accessOf(file);
-            child = QStringList{QStringLiteral("setpriv")} + asUser(UserB, child);
+            child = commandAs(UserB, child);
         }
         QProcess saving;
         saving.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -141,9 +90,8 @@ private slots:
             QVERIFY2(QFileInfo::exists(file + QStringLiteral("-journal")), "the save was not killed while it wrote the file");
         if (byListedUser) {
             // The file's owner opens it first: a change cut short is played back by A.
-            const QString read = run(QStringLiteral("setpriv"),
-                                     asUser(UserA, {QStringLiteral("sqlite3"), QStringLiteral("-batch"), file,
-                                                    QStringLiteral("SELECT count(*) FROM Plot")}));
+            const QString read = runProgram(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, QStringLiteral("SELECT count(*) FROM Plot")},
+                                            UserA);
             QCOMPARE(read, QStringLiteral("10000"));
             QCOMPARE(accessOf(file), access);
         }

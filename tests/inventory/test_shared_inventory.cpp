@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -28,9 +27,6 @@ Q_DECLARE_METATYPE(brn::MsgAnswer)
 namespace {
 
 constexpr uid_t Nobody = 65534;
-// Two users of a shared inventory, each in a group of their own number.
-constexpr uid_t UserA = 4241;
-constexpr uid_t UserB = 4242;
 
 QList<int> storedPlotNumbers(const QString &file)
 {
@@ -79,59 +75,13 @@ QString runOther(const QStringList &arguments)
     return other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0 ? QString() : said + QStringLiteral(" (failed)");
 }
 
-// Runs command as user (in the group of the same number, no other), as a login of that
-// user would; what it printed, and "(failed)" after it where it failed.
-QString runAs(uid_t user, const QStringList &command)
-{
-    QProcess run;
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    const QString id = QString::number(user);
-    run.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                                                     QStringLiteral("--clear-groups")} + command);
-    if (!run.waitForFinished(60000))
-        return QStringLiteral("did not finish");
-    const QString said = QString::fromLocal8Bit(run.readAll()).trimmed();
-    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 ? said : said + QStringLiteral(" (failed)");
-}
-
 // The plot numbers of file as user reads them with SQLite's own shell, or what it said.
 QString plotsReadAs(uid_t user, const QString &file)
 {
-    return runAs(user, {QStringLiteral("sqlite3"), QStringLiteral("-batch"), file,
-                        QStringLiteral("SELECT group_concat(n) FROM (SELECT CAST(PlotNumber AS INTEGER) AS n FROM Plot ORDER BY 1)")});
-}
-
-// A tool's run; empty when it did it, else what it said.
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(60000))
-        return program + QStringLiteral(" did not finish");
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0
-        ? QString()
-        : program + QStringLiteral(": ") + QString::fromLocal8Bit(tool.readAll());
-}
-
-// The access control list of path as getfacl shows it (numbers for names, no header).
-QString aclText(const QString &path)
-{
-    QProcess getfacl;
-    getfacl.start(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), QStringLiteral("-p"), path});
-    return getfacl.waitForFinished(20000) && getfacl.exitCode() == 0 ? QString::fromLocal8Bit(getfacl.readAll()) : QString();
-}
-
-// Why path's file system cannot show this test what it needs; empty when it can.
-QString noAclsAt(const QString &folder)
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty() || QStandardPaths::findExecutable(QStringLiteral("getfacl")).isEmpty())
-        return QStringLiteral("setfacl and getfacl (package acl) are not installed");
-    const QString probe = QDir(folder).filePath(QStringLiteral("acl-probe"));
-    QFile(probe).open(QIODevice::WriteOnly);
-    const QString failure = runTool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:4242:rw"), probe});
-    QFile::remove(probe);
-    return failure.isEmpty() ? QString() : QStringLiteral("this file system keeps no access control lists: ") + failure;
+    return runProgram(QStringLiteral("sqlite3"),
+                      {QStringLiteral("-batch"), file,
+                       QStringLiteral("SELECT group_concat(n) FROM (SELECT CAST(PlotNumber AS INTEGER) AS n FROM Plot ORDER BY 1)")},
+                      user);
 }
 
 // The modification time of path, to the nanosecond.
@@ -151,14 +101,14 @@ QString rewriteKeepingSizeAndTime(const QString &file, const QString &how, int p
     const QString insert = QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (%1)").arg(plot);
     const QString cp = QStringLiteral("cp");
     const QString p = QStringLiteral("-p");
-    QString failure = runTool(cp, {p, file, theirs});
+    QString failure = runProgram(cp, {p, file, theirs});
     if (how == QLatin1String("touch -r")) {
-        failure += runTool(QStringLiteral("sqlite3"), {file, insert});
-        failure += runTool(QStringLiteral("touch"), {QStringLiteral("-r"), theirs, file});
+        failure += runProgram(QStringLiteral("sqlite3"), {file, insert});
+        failure += runProgram(QStringLiteral("touch"), {QStringLiteral("-r"), theirs, file});
     } else {
-        failure += runTool(QStringLiteral("sqlite3"), {theirs, insert});
-        failure += runTool(QStringLiteral("touch"), {QStringLiteral("-r"), file, theirs});
-        failure += runTool(cp, {p, theirs, file});
+        failure += runProgram(QStringLiteral("sqlite3"), {theirs, insert});
+        failure += runProgram(QStringLiteral("touch"), {QStringLiteral("-r"), file, theirs});
+        failure += runProgram(cp, {p, theirs, file});
     }
     QFile::remove(theirs);
     return failure;
@@ -351,17 +301,14 @@ private slots:
         TestProgramFolder f;
         SharedFolder shared;
         QVERIFY(shared.make(f));
-        if (const QString missing = noAclsAt(shared.dir.path()); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
         CloseInventory(f.state);
         const QByteArray native = QFile::encodeName(shared.file);
         QCOMPARE(::chown(native.constData(), UserA, UserA), 0);
         QCOMPARE(::chmod(native.constData(), 0640), 0);
-        QCOMPARE(runTool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:%1:rw").arg(UserB), shared.file}),
-                 QString());
-        const Owner owner = ownerOf(shared.file);
-        const QString acl = aclText(shared.file);
-        QCOMPARE(acl, QStringLiteral("user::rw-\nuser:%1:rw-\ngroup::r--\nmask::rw-\nother::---\n\n").arg(UserB));
+        if (const QString refused = letUserBWrite(shared.file); !refused.isEmpty())
+            QSKIP(qPrintable(refused));
+        const QString access = accessOf(shared.file);
+        QCOMPARE(access, QStringLiteral("4241:4241 660\nuser::rw-\nuser:4242:rw-\ngroup::r--\nmask::rw-\nother::---"));
 
         QStringList save{saveAs ? QStringLiteral("--save-as-twice") : QStringLiteral("--save-twice"), shared.file,
                          QStringLiteral("701")};
@@ -369,8 +316,7 @@ private slots:
             save = QStringList{QStringLiteral("--as"), QString::number(saver), QStringLiteral("-")} + save;
         QCOMPARE(runOther(save), QString());
 
-        QCOMPARE(ownerOf(shared.file), owner);
-        QCOMPARE(aclText(shared.file), acl);
+        QCOMPARE(accessOf(shared.file), access);
         QCOMPARE(plotsReadAs(UserA, shared.file), QStringLiteral("701,702"));
         QCOMPARE(plotsReadAs(UserB, shared.file), QStringLiteral("701,702"));
         QCOMPARE(otherFiles(shared.dir.path(), {QStringLiteral("shared.ki3")}), QStringList());
@@ -402,11 +348,11 @@ private slots:
         }
         QVERIFY2(stopped, qPrintable(QString::fromLocal8Bit(saving.readAll())));
 
-        const QString written = runTool(QStringLiteral("sqlite3"), {shared.file, QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (801)")});
+        const QString written = runProgram(QStringLiteral("sqlite3"), {shared.file, QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (801)")});
         ::kill(pid_t(saving.processId()), SIGCONT);
         QVERIFY(saving.waitForFinished(60000));
         const QString said = QString::fromLocal8Bit(saving.readAll());
-        if (written.isEmpty()) {
+        if (!written.endsWith(QLatin1String("(failed)"))) {
             // Taken as the save's own, it would be thrown away by the next save unasked.
             QVERIFY2(said.contains(changedQuestion(shared.file)), qPrintable(said));
             QCOMPARE(storedPlotNumbers(shared.file), (QList<int>{701, 801}));
@@ -461,10 +407,7 @@ static int playOtherAs(uid_t user, const QByteArray &groups, const QString &mode
     // The program folder is filled while still the superuser (the built files may lie
     // where the user cannot read them, as under /root), then handed over.
     TestProgramFolder run;
-    const QByteArray folder = QFile::encodeName(run.path());
-    bool handed = ::chown(folder.constData(), user, user) == 0;
-    for (const QFileInfo &entry : QDir(run.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
-        handed = handed && ::chown(QFile::encodeName(entry.filePath()).constData(), user, user) == 0;
+    const bool handed = handOver(run.path(), user);
     std::vector<gid_t> others;
     for (const QByteArray &group : groups.split(','))
         if (group != "-")

@@ -117,7 +117,9 @@ std::optional<FileIdentity> writeInto(const QString &file, const QString &source
     into.open(file);   // plays back a journal that a writer killed mid-change left
     // The lock stays to the end of the connection, so the file is seen as this run left it.
     into.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
-    prepareJournal(file);
+    // A file another program put in write-ahead-log mode keeps its changes in a log instead.
+    if (into.scalar(QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal"))
+        prepareJournal(file);
     sqlite3_backup *copy = from.handle() && into.handle()
         ? sqlite3_backup_init(into.handle(), "main", from.handle(), "main") : nullptr;
     if (!copy)
