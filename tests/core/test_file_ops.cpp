@@ -134,26 +134,26 @@ private slots:
     {
         QTemporaryDir dir;
         const QString longName = QString(NAME_MAX - 4, u'x') + QStringLiteral(".ki3");
-        const QString cut = longName.left(NAME_MAX - int(qstrlen(".brn3tmp.AbC123")));
-        const QStringList leftovers{QStringLiteral("inv.ki3.brn3tmp.AbC123"), QStringLiteral("inv.ki3.brn3tmp.zzzzzz"),
-                                    cut + QStringLiteral(".brn3tmp.Q1w2E3")};
-        QStringList kept{QStringLiteral("inv.ki3"), QStringLiteral("inv.ki3.AbC123"), QStringLiteral("inv.ki3.brn3tmp.AbC12"),
-                         QStringLiteral("inv.ki3.brn3tmp.AbC1234"), QStringLiteral("inv.ki3.brn3tmp.AbC12-"),
-                         QStringLiteral("inv.ki3.brn3tmp.AbC123.txt"), QStringLiteral("Inv.ki3.brn3tmp.AbC123"),
-                         QStringLiteral("other.ki3.brn3tmp.AbC123"), QStringLiteral("xinv.ki3.brn3tmp.AbC123"),
-                         QStringLiteral("inv.ki3.brn3tmp.ÄbC123"), longName, cut.chopped(1) + QStringLiteral(".brn3tmp.Q1w2E3")};
+        const QString cut = longName.left(NAME_MAX - int(qstrlen(".~brn3-tmp-AbC123")));
+        const QStringList leftovers{QStringLiteral("inv.ki3.~brn3-tmp-AbC123"), QStringLiteral("inv.ki3.~brn3-tmp-zzzzzz"),
+                                    cut + QStringLiteral(".~brn3-tmp-Q1w2E3")};
+        QStringList kept{QStringLiteral("inv.ki3"), QStringLiteral("inv.ki3.AbC123"), QStringLiteral("inv.ki3.~brn3-tmp-AbC12"),
+                         QStringLiteral("inv.ki3.~brn3-tmp-AbC1234"), QStringLiteral("inv.ki3.~brn3-tmp-AbC12-"),
+                         QStringLiteral("inv.ki3.~brn3-tmp-AbC123.txt"), QStringLiteral("Inv.ki3.~brn3-tmp-AbC123"),
+                         QStringLiteral("other.ki3.~brn3-tmp-AbC123"), QStringLiteral("xinv.ki3.~brn3-tmp-AbC123"),
+                         QStringLiteral("inv.ki3.~brn3-tmp-ÄbC123"), longName, cut.chopped(1) + QStringLiteral(".~brn3-tmp-Q1w2E3")};
         for (const QString &name : leftovers + kept)
             writeFile(dir.filePath(name), "x");
         const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
         writeFile(elsewhere, "not a leftover");
-        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("inv.ki3.brn3tmp.LnK123"))));
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("inv.ki3.brn3tmp.Dir123")));
-        kept << QStringLiteral("elsewhere.txt") << QStringLiteral("inv.ki3.brn3tmp.LnK123") << QStringLiteral("inv.ki3.brn3tmp.Dir123");
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("inv.ki3.~brn3-tmp-LnK123"))));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("inv.ki3.~brn3-tmp-Dir123")));
+        kept << QStringLiteral("elsewhere.txt") << QStringLiteral("inv.ki3.~brn3-tmp-LnK123") << QStringLiteral("inv.ki3.~brn3-tmp-Dir123");
         if (geteuid() == 0) {
-            const QString others = dir.filePath(QStringLiteral("inv.ki3.brn3tmp.Other1"));
+            const QString others = dir.filePath(QStringLiteral("inv.ki3.~brn3-tmp-Other1"));
             writeFile(others, "another user's");
             QCOMPARE(::chown(QFile::encodeName(others).constData(), 4242, 4242), 0);
-            kept << QStringLiteral("inv.ki3.brn3tmp.Other1");
+            kept << QStringLiteral("inv.ki3.~brn3-tmp-Other1");
         }
 
         removeTemporariesBeside(dir.filePath(QStringLiteral("inv.ki3")));

@@ -38,16 +38,16 @@ long longestNameIn(const QString &folder)
     return longest > 0 ? longest : NAME_MAX;
 }
 
-// Marks the temporary names of the files replaceFileKeepingAccess writes, so that the
-// leftovers of a run killed meanwhile are told from the user's own files.
-const char *const TemporaryMark = "brn3tmp";
+// Stands between target's name and the random part in the names of the temporary files
+// replaceFileKeepingAccess writes: no name a user gives a file of their own, so the
+// leftovers of a run killed meanwhile are told from the user's files.
+const char *const TemporaryMark = ".~brn3-tmp-";
 constexpr int RandomPartLength = 6;
 
-// What is written after target's name in a temporary name beside it: a dot, the mark and
-// a dot where there is one, and the random part.
-int temporarySuffixLength(const QString &mark)
+// What stands between target's name and the random part: the mark, or a dot.
+QString separatorFor(const QString &mark)
 {
-    return 1 + (mark.isEmpty() ? 0 : int(mark.size()) + 1) + RandomPartLength;
+    return mark.isEmpty() ? QStringLiteral(".") : mark;
 }
 
 // target's file name, cut short by whole characters from its end so that suffixLength
@@ -309,15 +309,15 @@ QString temporaryNameBeside(const QString &target, const QString &mark)
     for (QChar &c : random)
         c = QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
     const QFileInfo info(target);
-    const QString marked = mark.isEmpty() ? QString() : mark + u'.';
-    return info.path() + u'/' + nameLeavingRoom(info, temporarySuffixLength(mark)) + u'.' + marked + random;
+    const QString separator = separatorFor(mark);
+    return info.path() + u'/' + nameLeavingRoom(info, int(separator.size()) + RandomPartLength) + separator + random;
 }
 
 void removeTemporariesBeside(const QString &target)
 {
     const QFileInfo info(target);
     const QString mark = QString::fromLatin1(TemporaryMark);
-    const QString prefix = nameLeavingRoom(info, temporarySuffixLength(mark)) + u'.' + mark + u'.';
+    const QString prefix = nameLeavingRoom(info, int(mark.size()) + RandomPartLength) + mark;
     const auto isRandomPart = [](QStringView part) {
         return part.size() == RandomPartLength
             && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });

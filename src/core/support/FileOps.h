@@ -41,9 +41,9 @@ void removeTemporariesBeside(const QString &target);
 // The file a chain of symbolic links at path ends in; path itself when it is no link.
 QString finalLinkTarget(const QString &path);
 
-// A free-to-try name for a temporary file beside target: target's name, a dot, mark and a
-// dot where a mark is given, and six random letters or digits, target's name cut short
-// where the folder's longest name needs it.
+// A free-to-try name for a temporary file beside target: target's name, mark (a dot where
+// none is given) and six random letters or digits, target's name cut short where the
+// folder's longest name needs it.
 QString temporaryNameBeside(const QString &target, const QString &mark = {});
 
 // Whether the file at path is read-only to this user: the user may not write it, or no
