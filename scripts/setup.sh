@@ -13,7 +13,8 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6op
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool xclip x11-utils openbox poppler-utils libreoffice-writer-nogui
              clang libclang-rt-14-dev    # clang and its libFuzzer: scripts/fuzz.sh
-             cups cups-client ghostscript)   # a private print system and what its queues printed
+             cups cups-client ghostscript    # a private print system and what its queues printed
+             acl)                            # setfacl and getfacl: files that other users may write
 fi
 missing=()
 for p in "${packages[@]}"; do

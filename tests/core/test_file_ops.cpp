@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace brn;
 
@@ -37,6 +39,13 @@ QByteArray contents(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
 }
 
 }
@@ -115,6 +124,45 @@ private slots:
         QCOMPARE(error, QStringLiteral("Cannot write %1: the disk is full").arg(target));
         QCOMPARE(contents(target), QByteArray("before"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // no partial copy left
+    }
+
+    // Runs killed while replacing a file leave its marked temporary copies beside it; the
+    // next replacement removes this user's, and nothing else: not the user's files of
+    // similar names, links, folders, or another user's. A name as long as the folder takes
+    // is cut short in its copies as when they were made.
+    void onlyThisUsersMarkedTemporariesAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString longName = QString(NAME_MAX - 4, u'x') + QStringLiteral(".ki3");
+        const QString cut = longName.left(NAME_MAX - int(qstrlen(".~brn3-tmp-AbC123")));
+        const QStringList leftovers{QStringLiteral("inv.ki3.~brn3-tmp-AbC123"), QStringLiteral("inv.ki3.~brn3-tmp-zzzzzz"),
+                                    cut + QStringLiteral(".~brn3-tmp-Q1w2E3")};
+        QStringList kept{QStringLiteral("inv.ki3"), QStringLiteral("inv.ki3.AbC123"), QStringLiteral("inv.ki3.~brn3-tmp-AbC12"),
+                         QStringLiteral("inv.ki3.~brn3-tmp-AbC1234"), QStringLiteral("inv.ki3.~brn3-tmp-AbC12-"),
+                         QStringLiteral("inv.ki3.~brn3-tmp-AbC123.txt"), QStringLiteral("Inv.ki3.~brn3-tmp-AbC123"),
+                         QStringLiteral("other.ki3.~brn3-tmp-AbC123"), QStringLiteral("xinv.ki3.~brn3-tmp-AbC123"),
+                         QStringLiteral("inv.ki3.~brn3-tmp-ÄbC123"), longName, cut.chopped(1) + QStringLiteral(".~brn3-tmp-Q1w2E3")};
+        for (const QString &name : leftovers + kept)
+            writeFile(dir.filePath(name), "x");
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
+        writeFile(elsewhere, "not a leftover");
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("inv.ki3.~brn3-tmp-LnK123"))));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("inv.ki3.~brn3-tmp-Dir123")));
+        kept << QStringLiteral("elsewhere.txt") << QStringLiteral("inv.ki3.~brn3-tmp-LnK123") << QStringLiteral("inv.ki3.~brn3-tmp-Dir123");
+        if (geteuid() == 0) {
+            const QString others = dir.filePath(QStringLiteral("inv.ki3.~brn3-tmp-Other1"));
+            writeFile(others, "another user's");
+            QCOMPARE(::chown(QFile::encodeName(others).constData(), 4242, 4242), 0);
+            kept << QStringLiteral("inv.ki3.~brn3-tmp-Other1");
+        }
+
+        removeTemporariesBeside(dir.filePath(QStringLiteral("inv.ki3")));
+        removeTemporariesBeside(dir.filePath(longName));
+        QStringList remaining = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        remaining.sort();
+        kept.sort();
+        QCOMPARE(remaining, kept);
+        QCOMPARE(contents(elsewhere), QByteArray("not a leftover"));
     }
 };
 

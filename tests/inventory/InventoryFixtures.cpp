@@ -4,8 +4,10 @@
 #include "inventory/SaveInventory.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fixtures {
@@ -53,6 +55,52 @@ QStringList otherFiles(const QString &folder, const QStringList &expected)
     for (const QString &name : expected)
         others.removeAll(name);
     return others;
+}
+
+QStringList commandAs(uid_t user, const QStringList &command)
+{
+    const QString id = QString::number(user);
+    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                       QStringLiteral("--clear-groups")}
+        + command;
+}
+
+QString runProgram(const QString &program, const QStringList &arguments, std::optional<uid_t> user)
+{
+    QStringList command = QStringList{program} + arguments;
+    if (user)
+        command = commandAs(*user, command);
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(command.takeFirst(), command);
+    if (!run.waitForFinished(60000))
+        return program + (run.error() == QProcess::FailedToStart ? QStringLiteral(" cannot be started (failed)")
+                                                                 : QStringLiteral(" did not finish (failed)"));
+    const QString said = QString::fromLocal8Bit(run.readAll()).trimmed();
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 ? said : said + QStringLiteral(" (failed)");
+}
+
+QString letUserBWrite(const QString &path)
+{
+    const QString said = runProgram(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:%1:rw").arg(UserB), path});
+    return said.isEmpty() ? QString() : QStringLiteral("no access control list can be set here: ") + said;
+}
+
+QString accessOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return QStringLiteral("%1:%2 %3\n").arg(info.st_uid).arg(info.st_gid).arg(info.st_mode & 07777, 0, 8)
+        + runProgram(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), QStringLiteral("-p"), path});
+}
+
+bool handOver(const QString &folder, uid_t user)
+{
+    bool handed = ::chown(QFile::encodeName(folder).constData(), user, user) == 0;
+    QDirIterator all(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (all.hasNext())
+        handed = ::lchown(QFile::encodeName(all.next()).constData(), user, user) == 0 && handed;
+    return handed;
 }
 
 ReadOnlyFolder::ReadOnlyFolder(const QString &path) : m_path(path)

@@ -3,6 +3,8 @@
 #include "support/TestProgramFolder.h"
 
 #include <QString>
+#include <optional>
+#include <sys/types.h>
 
 // Small helpers the inventory tests share.
 namespace fixtures {
@@ -21,6 +23,30 @@ int storedPlotCount(const QString &file);
 
 // Files of folder other than the given names (leftovers of a failed write).
 QStringList otherFiles(const QString &folder, const QStringList &expected);
+
+// Users of a shared inventory, each in a group of their own number: A owns it, and an
+// entry of its access control list lets B write it too.
+constexpr uid_t UserA = 4241;
+constexpr uid_t UserB = 4242;
+
+// Runs program, as the user numbered user where one is given (in the group of the same
+// number and no other, as setpriv starts a login's command): what it printed, trimmed,
+// with " (failed)" after it where it failed.
+QString runProgram(const QString &program, const QStringList &arguments, std::optional<uid_t> user = {});
+
+// The command that runs command as user, as runProgram does.
+QStringList commandAs(uid_t user, const QStringList &command);
+
+// Lets user B write path through an entry of its access control list; empty when done,
+// else why not (no setfacl, or a file system that keeps no lists).
+QString letUserBWrite(const QString &path);
+
+// Who owns path and may do what with it: owner, group and mode, then its access control
+// list as getfacl shows it.
+QString accessOf(const QString &path);
+
+// Gives folder and everything in it to user (and the group of the same number).
+bool handOver(const QString &folder, uid_t user);
 
 // Makes a folder refuse new files, also for the superuser; restores it when it goes.
 class ReadOnlyFolder {

@@ -1,6 +1,8 @@
 // Opens an inventory, edits its site and saves it, killing itself at a chosen moment of
 // the save: "before" (the edit is in the working copy, the copy not begun), "during"
-// (the first bytes of the copy are written) or "after" (the copy has replaced the file).
+// (the first bytes of the copy are written), "named" (a file named after the inventory is
+// made beside it), "writing" (the first bytes are written into the inventory file itself)
+// or "after" (the copy has replaced the file).
 #include "inventory/AppState.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/OpenInventory.h"
@@ -42,7 +44,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: save_crash_child <program folder> <inventory> before|during|after\n");
+        std::fprintf(stderr, "usage: save_crash_child <program folder> <inventory> before|during|named|writing|after\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -88,9 +90,12 @@ int main(int argc, char **argv)
         }).detach();
     } else {
         const QByteArray target = GetFileName(inventory).toLocal8Bit();
-        inotify_add_watch(fd, QFileInfo(inventory).absolutePath().toLocal8Bit().constData(), IN_MOVED_TO);
-        std::thread([fd, target] {
-            killWhen(fd, [&](uint32_t, const QByteArray &name) { return name == target; });
+        const uint32_t event = mode == "named" ? IN_CREATE : mode == "writing" ? IN_MODIFY : IN_MOVED_TO;
+        inotify_add_watch(fd, QFileInfo(inventory).absolutePath().toLocal8Bit().constData(), event);
+        std::thread([fd, target, event] {
+            killWhen(fd, [&](uint32_t, const QByteArray &name) {
+                return event == IN_CREATE ? name.startsWith(target + '.') : name == target;
+            });
         }).detach();
     }
     const bool saved = SaveInventory(state);

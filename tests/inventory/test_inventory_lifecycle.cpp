@@ -436,6 +436,42 @@ private slots:
         QCOMPARE(storedAreaField(first, QStringLiteral("LocationName")).toString(), QStringLiteral("Not lost"));
     }
 
+    // Save As onto links that lead in a circle is refused as the system refuses such a
+    // path, and the links stay as they were.
+    void saveAsOntoLinksInACircleIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("links");   // name, what it holds; name, what it holds ...
+        QTest::newRow("two links to each other") << QStringList{"L.ki3", "M.ki3", "M.ki3", "L.ki3"};
+        QTest::newRow("a link to itself") << QStringList{"L.ki3", "L.ki3"};
+        QTest::newRow("through a folder of links") << QStringList{"L.ki3", "links/M.ki3", "links/M.ki3", "../L.ki3"};
+    }
+    void saveAsOntoLinksInACircleIsRefused()
+    {
+        QFETCH(QStringList, links);
+        TestProgramFolder f;
+        const QString first = dataFile(f, QStringLiteral("first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
+        QVERIFY(QDir(f.state.folder.dataFolder()).mkdir(QStringLiteral("links")));
+        for (qsizetype i = 0; i < links.size(); i += 2)
+            QCOMPARE(::symlink(QFile::encodeName(links[i + 1]).constData(), QFile::encodeName(dataFile(f, links[i])).constData()), 0);
+        const QString target = dataFile(f, links.first());
+        addPlots(f.state, 2, 777);
+
+        QVERIFY(!SaveInventoryAs(f.state, target));
+        QCOMPARE(f.dialogs.lastMessage(),
+                 QStringLiteral("Error while saving file: \rError: 75 Cannot write %1: Too many levels of symbolic links").arg(target));
+        for (qsizetype i = 0; i < links.size(); i += 2) {
+            QByteArray held(4096, '\0');
+            const ssize_t n = ::readlink(QFile::encodeName(dataFile(f, links[i])).constData(), held.data(), size_t(held.size()));
+            QCOMPARE(QFile::decodeName(held.left(qMax<ssize_t>(n, 0))), links[i + 1]);
+        }
+        QCOMPARE(otherFiles(f.state.folder.dataFolder(), {QStringLiteral("first.ki3")}), QStringList());
+        QCOMPARE(f.state.gInventoryFile, first);
+        QCOMPARE(f.state.gRsPlot.recordCount(), 2);
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedPlotCount(first), 2);
+    }
+
     // A read-only file is never replaced, whoever saves: its mode decides, also for the
     // superuser. Save refuses it; Save As asks again, and either answer leaves it.
     void readOnlyFileIsNeverReplaced_data()
@@ -498,6 +534,9 @@ private slots:
             QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, dataFile(f, QStringLiteral("current.ki3"))));
         addPlots(f.state, 2, 777);
         QCOMPARE(chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+        // A change of mode moves the time that also shows a rewrite: Save asks first.
+        if (!saveAs)
+            f.dialogs.queueAnswer(MsgAnswer::Yes);
         QVERIFY(saveAs ? SaveInventoryAs(f.state, target) : SaveInventory(f.state));
         QCOMPARE(storedPlotCount(target), 2);
         QCOMPARE(QString::number(modeOf(target), 8), QString::number(mode, 8));

@@ -9,12 +9,17 @@
 #include <QDir>
 #include <QProcess>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brn;
 using namespace fixtures;
 
 // A save killed at any moment leaves an inventory file that opens and holds either the
-// old or the new content, and the next save works.
+// old or the new content, and the next save works and leaves nothing of the killed one
+// beside the file. The same where the file system makes no unnamed files (the copy then
+// has a name beside the file), and where the saver is a user whom the file's access
+// control list lets write it: the file keeps its owner and list, and its owner opens it.
 class TestSaveCrash : public QObject {
     Q_OBJECT
 private slots:
@@ -22,30 +27,74 @@ private slots:
     {
         QTest::addColumn<QString>("moment");
         QTest::addColumn<QStringList>("sites");
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<bool>("byListedUser");
         // The kill during the copy comes from a watcher thread: on a busy machine the copy
         // may finish first, so either whole content is right there, never a mix.
-        QTest::newRow("before the copy") << "before" << QStringList{"old content"};
-        QTest::newRow("during the copy") << "during" << QStringList{"old content", "new content"};
-        QTest::newRow("after the copy") << "after" << QStringList{"new content"};
+        QTest::newRow("before the copy") << "before" << QStringList{"old content"} << true << false;
+        QTest::newRow("during the copy") << "during" << QStringList{"old content", "new content"} << true << false;
+        QTest::newRow("after the copy") << "after" << QStringList{"new content"} << true << false;
+        QTest::newRow("copy named beside the file, as it is made") << "named" << QStringList{"old content"} << false << false;
+        QTest::newRow("copy named beside the file, during the copy")
+            << "during" << QStringList{"old content", "new content"} << false << false;
+        QTest::newRow("by a listed user, before the copy") << "before" << QStringList{"old content"} << true << true;
+        QTest::newRow("by a listed user, during the copy")
+            << "during" << QStringList{"old content", "new content"} << true << true;
+        QTest::newRow("by a listed user, while it writes into the file")
+            << "writing" << QStringList{"old content", "new content"} << true << true;
     }
     void killedSaveLeavesOldOrNew()
     {
         QFETCH(QString, moment);
         QFETCH(QStringList, sites);
+        QFETCH(bool, unnamedFiles);
+        QFETCH(bool, byListedUser);
+        if (byListedUser && geteuid() != 0)
+            QSKIP("giving a file to another user, or becoming one, needs the superuser");
         TestProgramFolder f;
-        const QString file = QDir(f.state.folder.dataFolder()).filePath(QStringLiteral("crash.ki3"));
+        const QString folder = f.state.folder.dataFolder();
+        const QString file = QDir(folder).filePath(QStringLiteral("crash.ki3"));
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
         f.window->texts[AreaControl::AreaLocation] = QStringLiteral("old content");
         addPlots(f.state, 10000);   // several megabytes, so the copy takes many writes
         QVERIFY(SaveInventory(f.state));
         CloseInventory(f.state);
+        const QStringList inFolder = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QStringLiteral(BRN_SAVE_CRASH_CHILD), {f.path(), file, moment});
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QStringList child{QStringLiteral(BRN_SAVE_CRASH_CHILD), f.path(), file, moment};
+        QString access;
+        if (byListedUser) {
+            if (const QString refused = letUserBWrite(file); !refused.isEmpty())
+                QSKIP(qPrintable(refused));
+            QVERIFY(handOver(f.path(), UserB));
+            QCOMPARE(::chmod(QFile::encodeName(f.path()).constData(), 0755), 0);
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), UserA, UserA), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            access = accessOf(file);
+            child = commandAs(UserB, child);
+        }
+        QProcess saving;
+        saving.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (!unnamedFiles) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BRN_FAIL_TMPFILE));
+            saving.setProcessEnvironment(environment);
+        }
+        saving.start(child.takeFirst(), child);
+        QVERIFY(saving.waitForFinished(60000));
+        QCOMPARE(saving.exitStatus(), QProcess::CrashExit);
+        if (moment == QLatin1String("named"))
+            QVERIFY2(QDir(folder).entryList(QDir::Files).size() > inFolder.size(), "the killed save left no named copy");
 
+        if (moment == QLatin1String("writing"))
+            QVERIFY2(QFileInfo::exists(file + QStringLiteral("-journal")), "the save was not killed while it wrote the file");
+        if (byListedUser) {
+            // The file's owner opens it first: a change cut short is played back by A.
+            const QString read = runProgram(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, QStringLiteral("SELECT count(*) FROM Plot")},
+                                            UserA);
+            QCOMPARE(read, QStringLiteral("10000"));
+            QCOMPARE(accessOf(file), access);
+        }
         QString site;
         try {
             Connection c;
@@ -59,11 +108,12 @@ private slots:
         }
 
         f.state.gInventoryFile = file;
-        QVERIFY(OpenInventory(f.state));
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(f.window->texts[AreaControl::AreaLocation], site);
         f.window->texts[AreaControl::AreaLocation] = QStringLiteral("after recovery");
-        QVERIFY(SaveInventory(f.state));
+        QVERIFY2(SaveInventory(f.state), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(storedAreaField(file, QStringLiteral("LocationName")).toString(), QStringLiteral("after recovery"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), inFolder);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "inventory/Connection.h"
 #include "inventory/OpenInventory.h"
 #include "inventory/SaveInventory.h"
+#include "inventory/WorkingCopy.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +27,6 @@ Q_DECLARE_METATYPE(brn::MsgAnswer)
 namespace {
 
 constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
 
 QList<int> storedPlotNumbers(const QString &file)
 {
@@ -47,8 +49,9 @@ QList<int> openPlotNumbers(AppState &state)
 }
 
 // A folder every user may write in, as a shared folder is, with an inventory in it that
-// everyone may write.
+// everyone may write; in the temporary folder, or under base.
 struct SharedFolder {
+    explicit SharedFolder(const QString &base = {}) : dir(base.isEmpty() ? QString() : base + QStringLiteral("/brn-XXXXXX")) {}
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("shared.ki3"));
 
@@ -70,6 +73,45 @@ QString runOther(const QStringList &arguments)
         return QStringLiteral("did not finish");
     const QString said = QString::fromLocal8Bit(other.readAll());
     return other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0 ? QString() : said + QStringLiteral(" (failed)");
+}
+
+// The plot numbers of file as user reads them with SQLite's own shell, or what it said.
+QString plotsReadAs(uid_t user, const QString &file)
+{
+    return runProgram(QStringLiteral("sqlite3"),
+                      {QStringLiteral("-batch"), file,
+                       QStringLiteral("SELECT group_concat(n) FROM (SELECT CAST(PlotNumber AS INTEGER) AS n FROM Plot ORDER BY 1)")},
+                      user);
+}
+
+// The modification time of path, to the nanosecond.
+qint64 modifiedNs(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+// Another program changes file so that its size and modification time stay as they were:
+// "touch -r" sets the time back after a change written into it, or "cp -p" copies over it
+// a changed copy of it of the same size and time. Empty when done, else what failed.
+QString rewriteKeepingSizeAndTime(const QString &file, const QString &how, int plot)
+{
+    const QString theirs = file + QStringLiteral(".theirs");
+    const QString insert = QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (%1)").arg(plot);
+    const QString cp = QStringLiteral("cp");
+    const QString p = QStringLiteral("-p");
+    QString failure = runProgram(cp, {p, file, theirs});
+    if (how == QLatin1String("touch -r")) {
+        failure += runProgram(QStringLiteral("sqlite3"), {file, insert});
+        failure += runProgram(QStringLiteral("touch"), {QStringLiteral("-r"), theirs, file});
+    } else {
+        failure += runProgram(QStringLiteral("sqlite3"), {theirs, insert});
+        failure += runProgram(QStringLiteral("touch"), {QStringLiteral("-r"), file, theirs});
+        failure += runProgram(cp, {p, theirs, file});
+    }
+    QFile::remove(theirs);
+    return failure;
 }
 
 QString changedQuestion(const QString &file)
@@ -105,19 +147,31 @@ private slots:
     // Two people open the shared inventory and each adds a plot; the later save would
     // throw away what the other saved meanwhile, so it asks first. No keeps the file as
     // the other left it and this inventory open and unsaved, so Save As can keep both.
+    // Another program may leave the file's size and modification time as they were (on
+    // tmpfs as on the disk); only the status-change time shows its change.
     void fileChangedByAnotherProgramIsReplacedOnlyWhenAgreed_data()
     {
         QTest::addColumn<QString>("other");
         QTest::addColumn<bool>("saveAs");
         QTest::addColumn<MsgAnswer>("answer");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("another run saved it, No") << "--save-plot" << false << MsgAnswer::No << true;
-        QTest::newRow("another run saved it, Yes") << "--save-plot" << false << MsgAnswer::Yes << true;
-        QTest::newRow("another run saved it, save as onto its name, No") << "--save-plot" << true << MsgAnswer::No << true;
-        QTest::newRow("another program wrote into it, No") << "--write-plot" << false << MsgAnswer::No << true;
-        QTest::newRow("another program wrote into it, Yes") << "--write-plot" << false << MsgAnswer::Yes << true;
-        QTest::newRow("another run only opened it") << "--open" << false << MsgAnswer::No << false;
-        QTest::newRow("another run only opened it, save as onto its name") << "--open" << true << MsgAnswer::No << false;
+        QTest::addColumn<QString>("base");   // of the shared folder; empty: the temporary folder
+        QTest::newRow("another run saved it, No") << "--save-plot" << false << MsgAnswer::No << true << "";
+        QTest::newRow("another run saved it, Yes") << "--save-plot" << false << MsgAnswer::Yes << true << "";
+        QTest::newRow("another run saved it, save as onto its name, No") << "--save-plot" << true << MsgAnswer::No << true << "";
+        QTest::newRow("another program wrote into it, No") << "--write-plot" << false << MsgAnswer::No << true << "";
+        QTest::newRow("another program wrote into it, Yes") << "--write-plot" << false << MsgAnswer::Yes << true << "";
+        QTest::newRow("another run only opened it") << "--open" << false << MsgAnswer::No << false << "";
+        QTest::newRow("another run only opened it, save as onto its name") << "--open" << true << MsgAnswer::No << false << "";
+        for (const QString &base : {QString(), QStringLiteral("/dev/shm")}) {
+            const char *const on = base.isEmpty() ? "" : ", on tmpfs";
+            QTest::addRow("another program wrote into it and set its time back%s, No", on)
+                << "touch -r" << false << MsgAnswer::No << true << base;
+            QTest::addRow("another program copied a changed copy of the same size and time over it%s, No", on)
+                << "cp -p" << false << MsgAnswer::No << true << base;
+        }
+        QTest::newRow("another program wrote into it and set its time back, Yes")
+            << "touch -r" << false << MsgAnswer::Yes << true << "";
     }
     void fileChangedByAnotherProgramIsReplacedOnlyWhenAgreed()
     {
@@ -125,14 +179,25 @@ private slots:
         QFETCH(bool, saveAs);
         QFETCH(MsgAnswer, answer);
         QFETCH(bool, asked);
+        QFETCH(QString, base);
+        if (!base.isEmpty() && !QFileInfo(base).isDir())
+            QSKIP("this system has no tmpfs folder at /dev/shm");
         TestProgramFolder f;
-        SharedFolder shared;
+        SharedFolder shared(base);
         QVERIFY(shared.make(f));
         f.state.gInventoryFile = shared.file;
         QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
         addPlots(f.state, 1, 701);
 
-        QCOMPARE(runOther({other, shared.file, QStringLiteral("702")}), QString());
+        if (other.startsWith(QLatin1String("--"))) {
+            QCOMPARE(runOther({other, shared.file, QStringLiteral("702")}), QString());
+        } else {
+            const qint64 size = QFileInfo(shared.file).size();
+            const qint64 modified = modifiedNs(shared.file);
+            QCOMPARE(rewriteKeepingSizeAndTime(shared.file, other, 702), QString());
+            QCOMPARE(QFileInfo(shared.file).size(), size);
+            QCOMPARE(modifiedNs(shared.file), modified);
+        }
         const QByteArray theirs = fileBytes(shared.file);
         const QList<int> theirPlots = other == QLatin1String("--open") ? QList<int>() : QList<int>{702};
         QCOMPARE(storedPlotNumbers(shared.file), theirPlots);
@@ -169,8 +234,9 @@ private slots:
         QCOMPARE(storedPlotNumbers(shared.file), (QList<int>{701, 703}));
     }
 
-    // A save replaces the file with a new one; it keeps the owner and group of the file it
-    // replaces as far as the saving user may give them, as it keeps the permissions.
+    // A saved file keeps its owner and group, whoever saves it, as it keeps the permissions:
+    // the superuser gives them to the new file; a member of the file's group, who may not,
+    // writes into the file itself.
     void replacedFileKeepsItsOwnerAndGroup_data()
     {
         QTest::addColumn<bool>("asMemberOfTheGroup");
@@ -192,10 +258,11 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(shared.file).constData(), 0664), 0);
 
         if (asMemberOfTheGroup) {
-            QCOMPARE(runOther({QStringLiteral("--save-plot-as-member-of-4343"), shared.file, QStringLiteral("702")}), QString());
+            QCOMPARE(runOther({QStringLiteral("--as"), QString::number(Nobody), QStringLiteral("4343"),
+                               QStringLiteral("--save-plot"), shared.file, QStringLiteral("702")}),
+                     QString());
             QCOMPARE(storedPlotNumbers(shared.file), QList<int>{702});
-            // The system lets no one but the superuser give a file away: the owner is the saver.
-            QCOMPARE(ownerOf(shared.file), (Owner{Nobody, 4343, 0664}));
+            QCOMPARE(ownerOf(shared.file), (Owner{4242, 4343, 0664}));
             return;
         }
         if (saveAs) {
@@ -210,11 +277,97 @@ private slots:
         QCOMPARE(storedPlotNumbers(shared.file), QList<int>{701});
         QCOMPARE(ownerOf(shared.file), (Owner{4242, 4343, 0664}));
     }
+
+    // A's inventory, which an entry of its access control list lets B write too. Whoever
+    // saves it, and saves again, it keeps its owner, group, mode and list, A and B open
+    // it, and the second save asks nothing: the file as the first save left it, its
+    // restored owner and list too, is the one this run knows.
+    void savedFileKeepsItsOwnerAndEveryonesAccess_data()
+    {
+        QTest::addColumn<uint>("saver");
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("the user its list names saves it") << uint(UserB) << false;
+        QTest::newRow("the user its list names saves as onto it") << uint(UserB) << true;
+        QTest::newRow("its owner saves it") << uint(UserA) << false;
+        QTest::newRow("the superuser saves it") << 0u << false;
+        QTest::newRow("the superuser saves as onto it") << 0u << true;
+    }
+    void savedFileKeepsItsOwnerAndEveryonesAccess()
+    {
+        QFETCH(uint, saver);
+        QFETCH(bool, saveAs);
+        if (geteuid() != 0)
+            QSKIP("giving a file to another user, or becoming one, needs the superuser");
+        TestProgramFolder f;
+        SharedFolder shared;
+        QVERIFY(shared.make(f));
+        CloseInventory(f.state);
+        const QByteArray native = QFile::encodeName(shared.file);
+        QCOMPARE(::chown(native.constData(), UserA, UserA), 0);
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+        if (const QString refused = letUserBWrite(shared.file); !refused.isEmpty())
+            QSKIP(qPrintable(refused));
+        const QString access = accessOf(shared.file);
+        QCOMPARE(access, QStringLiteral("4241:4241 660\nuser::rw-\nuser:4242:rw-\ngroup::r--\nmask::rw-\nother::---"));
+
+        QStringList save{saveAs ? QStringLiteral("--save-as-twice") : QStringLiteral("--save-twice"), shared.file,
+                         QStringLiteral("701")};
+        if (saver != 0)
+            save = QStringList{QStringLiteral("--as"), QString::number(saver), QStringLiteral("-")} + save;
+        QCOMPARE(runOther(save), QString());
+
+        QCOMPARE(accessOf(shared.file), access);
+        QCOMPARE(plotsReadAs(UserA, shared.file), QStringLiteral("701,702"));
+        QCOMPARE(plotsReadAs(UserB, shared.file), QStringLiteral("701,702"));
+        QCOMPARE(otherFiles(shared.dir.path(), {QStringLiteral("shared.ki3")}), QStringList());
+    }
+
+    // Another program's change in the instant after the save put the file in place is
+    // never taken as the save's own: the file is held until the save has seen it, or the
+    // next save asks. The saving run stops just after its rename, while the other writes.
+    void changeRightAfterTheSaveIsNotTakenAsItsOwn()
+    {
+        TestProgramFolder f;
+        SharedFolder shared;
+        QVERIFY(shared.make(f));
+        CloseInventory(f.state);
+        QProcess saving;
+        saving.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BRN_STOP_AFTER_RENAME));
+        environment.insert(QStringLiteral("BRN_STOP_AFTER_RENAME_TO"), QStringLiteral("shared.ki3"));
+        saving.setProcessEnvironment(environment);
+        saving.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-twice"), shared.file, QStringLiteral("701")});
+        QVERIFY(saving.waitForStarted());
+        const QString state = QStringLiteral("/proc/%1/stat").arg(saving.processId());
+        bool stopped = false;
+        for (int i = 0; i < 600 && !stopped && saving.state() == QProcess::Running; ++i) {
+            QThread::msleep(50);
+            const QByteArray stat = fileBytes(state);
+            stopped = stat.mid(stat.lastIndexOf(')') + 2, 1) == "T";
+        }
+        QVERIFY2(stopped, qPrintable(QString::fromLocal8Bit(saving.readAll())));
+
+        const QString written = runProgram(QStringLiteral("sqlite3"), {shared.file, QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (801)")});
+        ::kill(pid_t(saving.processId()), SIGCONT);
+        QVERIFY(saving.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(saving.readAll());
+        if (!written.endsWith(QLatin1String("(failed)"))) {
+            // Taken as the save's own, it would be thrown away by the next save unasked.
+            QVERIFY2(said.contains(changedQuestion(shared.file)), qPrintable(said));
+            QCOMPARE(storedPlotNumbers(shared.file), (QList<int>{701, 801}));
+        } else {
+            QVERIFY2(written.contains(QStringLiteral("database is locked")), qPrintable(written));
+            QCOMPARE(saving.exitCode(), 0);
+            QCOMPARE(storedPlotNumbers(shared.file), (QList<int>{701, 702}));
+        }
+    }
 };
 
 // Helper modes: this program plays another run of the program with its own program
-// folder (open; open, add a plot and save), or another program writing a plot into the
-// file in place; the member of group 4343 is nobody, whose own group is nogroup.
+// folder (open; open, add a plot and save; that and then the next plot and save again,
+// each save to ask nothing; the same with a new inventory saved as file first), or
+// another program writing a plot into the file in place.
 static int playOther(TestProgramFolder &run, const QString &mode, const QString &file, int plot)
 {
     if (mode == QLatin1String("--write-plot")) {
@@ -224,33 +377,52 @@ static int playOther(TestProgramFolder &run, const QString &mode, const QString 
         return 0;
     }
     run.state.gInventoryType = InventoryKind::PlanarIntercept;
-    run.state.gInventoryFile = file;
-    bool done = OpenInventory(run.state);
-    if (done && mode != QLatin1String("--open")) {
+    const bool saveAs = mode == QLatin1String("--save-as-twice");
+    bool done = false;
+    if (saveAs) {
+        done = createSaved(run, InventoryKind::PlanarIntercept, run.file(QStringLiteral("Data/mine.ki3")));
         addPlots(run.state, 1, plot);
-        done = SaveInventory(run.state);
+        done = done && SaveInventoryAs(run.state, file);
+    } else {
+        run.state.gInventoryFile = file;
+        done = OpenInventory(run.state);
+        if (done && mode != QLatin1String("--open")) {
+            addPlots(run.state, 1, plot);
+            done = SaveInventory(run.state);
+        }
+    }
+    if (done && (saveAs || mode == QLatin1String("--save-twice"))) {
+        addPlots(run.state, 1, plot + 1);
+        done = SaveInventory(run.state) && run.dialogs.messages().isEmpty();
     }
     if (!done)
-        std::fprintf(stderr, "%s\n", qPrintable(run.dialogs.lastMessage()));
+        std::fprintf(stderr, "%s\n", qPrintable(run.dialogs.messages().join(u'\n')));
     return done ? 0 : 1;
+}
+
+// Plays another run as user (in the group of the same number, and in groups, a list
+// separated by commas or "-" for none).
+static int playOtherAs(uid_t user, const QByteArray &groups, const QString &mode, const QString &file, int plot)
+{
+    // The program folder is filled while still the superuser (the built files may lie
+    // where the user cannot read them, as under /root), then handed over.
+    TestProgramFolder run;
+    const bool handed = handOver(run.path(), user);
+    std::vector<gid_t> others;
+    for (const QByteArray &group : groups.split(','))
+        if (group != "-")
+            others.push_back(gid_t(group.toUInt()));
+    if (!handed || setgroups(others.size(), others.data()) != 0 || setgid(user) != 0 || setuid(user) != 0)
+        return 2;
+    return playOther(run, mode, file, plot);
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--save-plot-as-member-of-4343") == 0) {
-        // The program folder is filled while still root (the built files may lie where
-        // nobody cannot read them, as under /root), then handed to nobody.
-        TestProgramFolder run;
-        const QByteArray folder = QFile::encodeName(run.path());
-        bool handed = ::chown(folder.constData(), Nobody, NoGroup) == 0;
-        for (const QFileInfo &entry : QDir(run.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            handed = handed && ::chown(QFile::encodeName(entry.filePath()).constData(), Nobody, NoGroup) == 0;
-        const gid_t groups[] = {4343};
-        if (!handed || setgroups(1, groups) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0)
-            return 2;
-        return playOther(run, QStringLiteral("--save-plot"), QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-    }
+    if (argc == 7 && qstrcmp(argv[1], "--as") == 0)
+        return playOtherAs(uid_t(QByteArray(argv[2]).toUInt()), argv[3], QString::fromLatin1(argv[4]),
+                           QString::fromLocal8Bit(argv[5]), QByteArray(argv[6]).toInt());
     if (argc == 4 && QByteArray(argv[1]).startsWith("--")) {
         TestProgramFolder run;
         return playOther(run, QString::fromLatin1(argv[1]), QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());

@@ -13,3 +13,15 @@ target_compile_definitions(test_save_crash PRIVATE BRN_SAVE_CRASH_CHILD="$<TARGE
 add_dependencies(test_save_crash save_crash_child)
 brn_add_test(test_damaged_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_damaged_inventory.cpp ${BRN_INVENTORY_FIXTURES})
 brn_add_test(test_shared_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_shared_inventory.cpp ${BRN_INVENTORY_FIXTURES})
+
+# Preloaded into a saving run: it stops just after its rename, so that a test can act then.
+add_library(brn_stop_after_rename MODULE ${CMAKE_CURRENT_LIST_DIR}/stop_after_rename.cpp)
+target_link_libraries(brn_stop_after_rename PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(test_shared_inventory brn_stop_after_rename)
+target_compile_definitions(test_shared_inventory PRIVATE BRN_STOP_AFTER_RENAME="$<TARGET_FILE:brn_stop_after_rename>")
+
+# Preloaded into a saving run: a file system without unnamed temporary files.
+add_library(brn_fail_tmpfile MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_tmpfile.cpp)
+target_link_libraries(brn_fail_tmpfile PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(test_save_crash brn_fail_tmpfile)
+target_compile_definitions(test_save_crash PRIVATE BRN_FAIL_TMPFILE="$<TARGET_FILE:brn_fail_tmpfile>")

@@ -18,12 +18,10 @@ bool ChangedSinceSeen(const std::optional<InventoryFileSeen> &seen, const QStrin
 {
     if (!seen || QFileInfo(path).canonicalFilePath() != seen->file)
         return false;
-    // Content only: a change of permissions or owner (the status-change time) loses nothing.
+    // Size and modification time may be set back after a rewrite; the status-change time
+    // may not, though a change of permissions alone moves it too.
     const std::optional<FileIdentity> now = FileIdentity::of(seen->file);
-    const FileIdentity &then = seen->identity;
-    return now
-        && (now->device != then.device || now->inode != then.inode || now->size != then.size
-            || now->modifiedNs != then.modifiedNs);
+    return now && !(*now == seen->identity);
 }
 
 bool MayReplaceInventoryFile(AppState &state, const QString &name, const QString &file)

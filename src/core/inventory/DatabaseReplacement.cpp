@@ -1,6 +1,8 @@
 #include "inventory/DatabaseReplacement.h"
+#include "inventory/Connection.h"
 #include "inventory/DatabaseFiles.h"
 #include "support/Error.h"
+#include "support/FileAccess.h"
 #include "support/FileOps.h"
 
 #include <QFile>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace brn {
@@ -74,6 +77,7 @@ public:
         }
     }
     ~WriterLock() { release(); }
+    bool held() const { return m_fd >= 0; }
     WriterLock(const WriterLock &) = delete;
     WriterLock &operator=(const WriterLock &) = delete;
 
@@ -89,21 +93,75 @@ private:
     int m_fd = -1;
 };
 
+// SQLite makes the journal of a change as this user's file, open to this user's group
+// alone: were the change cut short, the file's other users could not open the file until
+// this user had played the journal back. A journal made beforehand, open to all of them,
+// is the one it takes. Called with the file held and any journal left played back.
+void prepareJournal(const QString &file)
+{
+    const QByteArray journal = QFile::encodeName(DatabaseSideFiles(file).first());
+    ::unlink(journal.constData());   // nothing in it is to be played back any more
+    const int fd = ::open(journal.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;   // SQLite makes one itself
+    shareAccessOf(file, fd);
+    ::close(fd);
 }
 
-bool ReplaceDatabaseFile(const QString &source, const QString &target, const ReplacementConsent &consent)
+// Writes source into the database file in one transaction; the file as it is then.
+std::optional<FileIdentity> writeInto(const QString &file, const QString &source)
+{
+    Connection from;
+    from.open(source, Connection::Access::ReadOnly);
+    Connection into;
+    into.open(file);   // plays back a journal that a writer killed mid-change left
+    // The lock stays to the end of the connection, so the file is seen as this run left it.
+    into.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    // A file another program put in write-ahead-log mode keeps its changes in a log instead.
+    if (into.scalar(QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal"))
+        prepareJournal(file);
+    sqlite3_backup *copy = from.handle() && into.handle()
+        ? sqlite3_backup_init(into.handle(), "main", from.handle(), "main") : nullptr;
+    if (!copy)
+        throw Error(ErrorNumber::Database, QStringLiteral("Cannot write %1").arg(file));
+    const int stepped = sqlite3_backup_step(copy, -1);
+    const int finished = sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw Error(ErrorNumber::Database + (stepped != SQLITE_DONE ? stepped : finished),
+                    QStringLiteral("Cannot write %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(into.handle()))));
+    return FileIdentity::of(file);
+}
+
+}
+
+DatabaseReplaced ReplaceDatabaseFile(const QString &source, const QString &target, const ReplacementConsent &consent)
 {
     // SQLite keeps the lock and the side files of the file the links end in.
     const QString file = finalLinkTarget(target);
     const WriterLock hold(file);
     if (consent && !consent(file))
-        return false;
+        return {};
+    // No other run replaces the file now: files named as its temporaries are leftovers.
+    if (hold.held())
+        removeTemporariesBeside(file);
+    // The new file is held from before it takes the file's place until it has been seen.
+    std::optional<WriterLock> fresh;
     QString error;
-    if (!replaceFileAtomically(source, file, &error, FlushToDisk::Yes, [&] { RemoveDatabaseSideFiles(file); }))
-        throw Error(QFileInfo(QFileInfo(file).absolutePath()).isWritable() ? ErrorNumber::PathFileAccess
-                                                                           : ErrorNumber::PermissionDenied,
-                    error);
-    return true;
+    const auto takeOver = [&](const QString &newFile) {
+        fresh.emplace(newFile);
+        RemoveDatabaseSideFiles(file);
+    };
+    switch (replaceFileKeepingAccess(source, target, &error, takeOver)) {
+    case Replaced::Yes:
+        return {true, FileIdentity::of(file)};
+    case Replaced::AccessNotKept:
+        return {true, writeInto(file, source)};
+    case Replaced::Failed:
+        break;
+    }
+    throw Error(QFileInfo(QFileInfo(file).absolutePath()).isWritable() ? ErrorNumber::PathFileAccess
+                                                                       : ErrorNumber::PermissionDenied,
+                error);
 }
 
 }

@@ -53,9 +53,8 @@ void requireCommitted(const AppState &state)
 // A file just written from the working copy needs no checks when opened again unchanged:
 // the working copy passed the damage check when it was made and only SQLite wrote it
 // since, and nothing in the program changes its tables or queries.
-void rememberSavedFile(AppState &state, const QString &path)
+void rememberSavedFile(AppState &state, const std::optional<FileIdentity> &saved)
 {
-    const std::optional<FileIdentity> saved = FileIdentity::of(path);
     CheckedFiles &known = state.checkedFiles();
     known.rememberSound(saved);
     if (state.workingCopyTemplate)
@@ -63,9 +62,9 @@ void rememberSavedFile(AppState &state, const QString &path)
 }
 
 // Copies the committed working copy over target so that target holds its old or its new
-// content whatever happens; throws with the cause. False, with target as it was, when the
-// user keeps what another program saved there.
-bool writeWorkingCopyTo(AppState &state, const QString &target)
+// content whatever happens; throws with the cause. Not replaced, with target as it was,
+// when the user keeps what another program saved there.
+DatabaseReplaced writeWorkingCopyTo(AppState &state, const QString &target)
 {
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
@@ -74,10 +73,10 @@ bool writeWorkingCopyTo(AppState &state, const QString &target)
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
     requireCommitted(state);
     const auto mayReplace = [&](const QString &file) { return MayReplaceInventoryFile(state, target, file); };
-    if (!ReplaceDatabaseFile(state.gWorkDbPath, target, mayReplace))
-        return false;
-    rememberSavedFile(state, target);
-    return true;
+    const DatabaseReplaced written = ReplaceDatabaseFile(state.gWorkDbPath, target, mayReplace);
+    if (written.replaced)
+        rememberSavedFile(state, written.identity);
+    return written;
 }
 
 }
@@ -113,15 +112,17 @@ bool SaveInventory(AppState &state)
 
     // Every edit is committed, so the working copy on disk is whole: it is copied while its
     // connection and record sets stay open, and nothing has to be read again afterwards.
+    DatabaseReplaced written;
     try {
-        if (!writeWorkingCopyTo(state, target))
-            return false;
+        written = writeWorkingCopyTo(state, target);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
         return false;
     }
+    if (!written.replaced)
+        return false;
 
-    state.inventoryFileSeen = SeenInventoryFile(target, FileIdentity::of(target));
+    state.inventoryFileSeen = SeenInventoryFile(target, written.identity);
     state.gInventoryFile = target;
     state.loadedInventoryFile = target;
     UpdateFileList(state, target, FileListExtension(state.gInventoryType));
@@ -145,7 +146,7 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         return false;
 
     try {
-        if (!writeWorkingCopyTo(state, newPath))
+        if (!writeWorkingCopyTo(state, newPath).replaced)
             return false;
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));

@@ -1,8 +1,11 @@
 #include "support/FileOps.h"
+#include "support/FileAccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -35,28 +38,34 @@ long longestNameIn(const QString &folder)
     return longest > 0 ? longest : NAME_MAX;
 }
 
+// Stands between target's name and the random part in the names of the temporary files
+// replaceFileKeepingAccess writes: no name a user gives a file of their own, so the
+// leftovers of a run killed meanwhile are told from the user's files.
+const char *const TemporaryMark = ".~brn3-tmp-";
+constexpr int RandomPartLength = 6;
+
+// What stands between target's name and the random part: the mark, or a dot.
+QString separatorFor(const QString &mark)
+{
+    return mark.isEmpty() ? QStringLiteral(".") : mark;
+}
+
+// target's file name, cut short by whole characters from its end so that suffixLength
+// more bytes fit in a name of its folder.
+QString nameLeavingRoom(const QFileInfo &target, int suffixLength)
+{
+    const long room = longestNameIn(target.absolutePath()) - suffixLength;
+    QString name = target.fileName();
+    while (!name.isEmpty() && QFile::encodeName(name).size() > room)
+        name.chop(name.back().isLowSurrogate() && name.size() > 1 ? 2 : 1);
+    return name;
+}
+
 // Where a file descriptor of this process can be named again: an unnamed file is given
 // its name through it.
 bool descriptorsHaveNames()
 {
     return access("/proc/self/fd", X_OK) == 0;
-}
-
-// Gives the new file fd what the file it replaces has: its permission bits, and its owner
-// and group as far as this user may give them (the superuser both, a member of the file's
-// group that group). The owner comes first: a change of owner clears set-id bits.
-void keepOwnerAndPermissionsOf(const QString &file, int fd)
-{
-    struct stat old;
-    if (stat(QFile::encodeName(file).constData(), &old) != 0)
-        return;
-    struct stat made;
-    if (fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
-        && fchown(fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid
-        && fchown(fd, uid_t(-1), old.st_gid) != 0) {
-        // Neither may be given: the file stays this user's, in this user's group.
-    }
-    fchmod(fd, old.st_mode & 07777);
 }
 
 // Writes all of data to fd; on failure errno holds the cause.
@@ -75,15 +84,20 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
+// How closely the new file takes the access of the file it replaces: as far as this user
+// may give it, or exactly (else it replaces nothing).
+enum class GivenAccess { AsAllowed, Exactly };
+
 // The new content of target, written to a file in the folder of the file target names
 // (its links followed) and put in that file's place by commit(). The file has no name
 // until then where the system can make such a file, so a run that dies meanwhile leaves
-// nothing behind; else it has a temporary name beside the file. Whatever is not committed
-// goes with this object.
+// nothing behind; else it has a temporary name beside the file, marked where the access
+// must be kept exactly. Whatever is not committed goes with this object.
 class Replacement {
 public:
-    Replacement(const QString &target, FlushToDisk flush)
-        : m_target(target), m_file(finalLinkTarget(target)), m_flush(flush) {}
+    Replacement(const QString &target, FlushToDisk flush, GivenAccess access = GivenAccess::AsAllowed)
+        : m_target(target), m_file(finalLinkTarget(target)), m_flush(flush), m_access(access),
+          m_mark(access == GivenAccess::Exactly ? QString::fromLatin1(TemporaryMark) : QString()) {}
     ~Replacement()
     {
         if (m_fd >= 0)
@@ -94,8 +108,18 @@ public:
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
+    // False with accessKept() false, and no error, where the access must be kept exactly
+    // and this user, neither the file's owner nor the superuser, cannot give it.
     bool open(QString *error)
     {
+        // Links that lead in a circle (or on beyond what the system follows) end in a link.
+        struct stat file;
+        const bool there = ::lstat(QFile::encodeName(m_file).constData(), &file) == 0;
+        if (there && S_ISLNK(file.st_mode))
+            return failed(error, ELOOP);
+        m_accessKept = !there || m_access == GivenAccess::AsAllowed || file.st_uid == ::geteuid() || ::geteuid() == 0;
+        if (!m_accessKept)
+            return false;
         const QByteArray folder = QFile::encodeName(QFileInfo(m_file).absolutePath());
         if (descriptorsHaveNames()) {
             m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
@@ -103,7 +127,7 @@ public:
                 return failed(error, errno);
         }
         for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
-            const QString name = temporaryNameBeside(m_file);
+            const QString name = temporaryNameBeside(m_file, m_mark);
             m_fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 m_name = name;
@@ -120,26 +144,34 @@ public:
         return writeAll(m_fd, content.constData(), content.size()) || failed(error, errno);
     }
 
+    // False with accessKept() false, and no error, where the access must be kept exactly and
+    // this user could not give all of it.
     bool commit(QString *error, const BeforeReplacing &beforeReplacing)
     {
+        m_accessKept = giveAccessOf(m_file, m_fd);
+        if (!m_accessKept && m_access == GivenAccess::Exactly)
+            return false;
         // The new content is safe on the disk before anything of the old goes.
         if (m_flush == FlushToDisk::Yes && fsync(m_fd) != 0)
             return failed(error, errno);
-        if (beforeReplacing)
-            beforeReplacing();
-        keepOwnerAndPermissionsOf(m_file, m_fd);
         if (m_name.isEmpty() && !giveName())
             return failed(error, errno);
-        // Some file systems (network mounts) report a failed write only here.
+        // Some file systems (network mounts) report a failed write only here. Closed before
+        // beforeReplacing, which may lock the new file: closing any of a process's
+        // descriptors of a file ends every lock the process holds on it.
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0)
             return failed(error, errno);
+        if (beforeReplacing)
+            beforeReplacing(m_name);
         if (std::rename(QFile::encodeName(m_name).constData(), QFile::encodeName(m_file).constData()) != 0)
             return failed(error, errno);
         m_name.clear();
         return true;
     }
+
+    bool accessKept() const { return m_accessKept; }
 
 private:
     bool failed(QString *error, int cause) const
@@ -154,7 +186,7 @@ private:
     {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = temporaryNameBeside(m_file);
+            const QString name = temporaryNameBeside(m_file, m_mark);
             if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
                 m_name = name;
                 return true;
@@ -168,6 +200,9 @@ private:
     QString m_target;
     QString m_file;
     FlushToDisk m_flush;
+    GivenAccess m_access;
+    QString m_mark;
+    bool m_accessKept = true;
     int m_fd = -1;
     QString m_name;   // the temporary name while the file has one
 };
@@ -220,6 +255,27 @@ bool copyThroughBuffer(QFile &in, int out, const QString &source, const QString 
     }
 }
 
+// Copies source into out and puts out in target's place.
+Replaced copyAndReplace(const QString &source, const QString &target, Replacement &out, QString *error,
+                       const BeforeReplacing &beforeReplacing)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
+        return Replaced::Failed;
+    }
+    bool copied = out.open(error);
+    if (copied) {
+        const KernelCopy kernel = copyInKernel(in, out.handle(), source, target, error);
+        copied = kernel == KernelCopy::Done
+            || (kernel == KernelCopy::Unavailable && copyThroughBuffer(in, out.handle(), source, target, error));
+    }
+    if (copied && out.commit(error, beforeReplacing))
+        return Replaced::Yes;
+    return out.accessKept() ? Replaced::Failed : Replaced::AccessNotKept;
+}
+
 }
 
 QString finalLinkTarget(const QString &path)
@@ -246,37 +302,50 @@ QString finalLinkTarget(const QString &path)
     return file;
 }
 
-QString temporaryNameBeside(const QString &target)
+QString temporaryNameBeside(const QString &target, const QString &mark)
 {
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString random(6, Qt::Uninitialized);
+    QString random(RandomPartLength, Qt::Uninitialized);
     for (QChar &c : random)
         c = QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
     const QFileInfo info(target);
-    const long room = longestNameIn(info.absolutePath()) - 1 - random.size();
-    QString name = info.fileName();
-    // Whole characters go from the end until the name fits.
-    while (!name.isEmpty() && QFile::encodeName(name).size() > room)
-        name.chop(name.back().isLowSurrogate() && name.size() > 1 ? 2 : 1);
-    return info.path() + u'/' + name + u'.' + random;
+    const QString separator = separatorFor(mark);
+    return info.path() + u'/' + nameLeavingRoom(info, int(separator.size()) + RandomPartLength) + separator + random;
+}
+
+void removeTemporariesBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString mark = QString::fromLatin1(TemporaryMark);
+    const QString prefix = nameLeavingRoom(info, int(mark.size()) + RandomPartLength) + mark;
+    const auto isRandomPart = [](QStringView part) {
+        return part.size() == RandomPartLength
+            && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });
+    };
+    const QString folder = info.absolutePath();
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix) || !isRandomPart(QStringView(name).mid(prefix.size())))
+            continue;
+        // Only plain files of this user's: never what a link leads to, never another's.
+        const QByteArray native = QFile::encodeName(folder + u'/' + name);
+        struct stat file;
+        if (::lstat(native.constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid())
+            ::unlink(native.constData());
+    }
 }
 
 bool replaceFileAtomically(const QString &source, const QString &target, QString *error, FlushToDisk flush,
                            const BeforeReplacing &beforeReplacing)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
-        return false;
-    }
     Replacement out(target, flush);
-    if (!out.open(error))
-        return false;
-    const KernelCopy kernel = copyInKernel(in, out.handle(), source, target, error);
-    const bool copied = kernel == KernelCopy::Done
-        || (kernel == KernelCopy::Unavailable && copyThroughBuffer(in, out.handle(), source, target, error));
-    return copied && out.commit(error, beforeReplacing);
+    return copyAndReplace(source, target, out, error, beforeReplacing) == Replaced::Yes;
+}
+
+Replaced replaceFileKeepingAccess(const QString &source, const QString &target, QString *error,
+                                  const BeforeReplacing &beforeReplacing)
+{
+    Replacement out(target, FlushToDisk::Yes, GivenAccess::Exactly);
+    return copyAndReplace(source, target, out, error, beforeReplacing);
 }
 
 bool isReadOnlyFile(const QString &path)

@@ -10,25 +10,41 @@ namespace brn {
 enum class FlushToDisk { Yes, No };
 
 // Work done once the new content is complete (and on the disk, when it is flushed) and
-// just before it replaces target, such as clearing what belongs to target's old content.
-// A throw from it stops the replacement: target stays and the exception goes on.
-using BeforeReplacing = std::function<void()>;
+// just before it replaces target, such as clearing what belongs to target's old content;
+// newFile is the new content's temporary name beside target. A throw from it stops the
+// replacement: target stays and the exception goes on.
+using BeforeReplacing = std::function<void(const QString &newFile)>;
 
 // Copies source over target so that target holds either its old content or the whole
 // new one, never a mix: the copy goes to a temporary file in target's folder, is flushed
 // to disk (unless flush says No) and renamed over target, which keeps its permissions
-// and, as far as this user may give them, its owner and group. A symbolic link at target
-// stays: the file its links end in is replaced. On failure target is untouched and error
-// says why.
+// and access control list and, as far as this user may give them, its owner and group. A
+// symbolic link at target stays: the file its links end in is replaced; links that lead
+// in a circle are refused. On failure target is untouched and error says why.
 bool replaceFileAtomically(const QString &source, const QString &target, QString *error = nullptr,
                            FlushToDisk flush = FlushToDisk::Yes, const BeforeReplacing &beforeReplacing = {});
+
+enum class Replaced { Yes, Failed, AccessNotKept };
+
+// replaceFileAtomically, flushed, for a file whose owner, group, permission bits and
+// access control list stay exactly as they are: AccessNotKept, with target untouched and
+// no error, where this user cannot give all of them to a new file. Its temporary files
+// bear a mark, so that removeTemporariesBeside can tell what a run killed meanwhile left.
+Replaced replaceFileKeepingAccess(const QString &source, const QString &target, QString *error,
+                                  const BeforeReplacing &beforeReplacing = {});
+
+// Removes what runs killed while replaceFileKeepingAccess replaced target left beside
+// it: this user's plain files named as its temporary files are. Only while no other
+// replacement of target runs; what cannot be removed stays.
+void removeTemporariesBeside(const QString &target);
 
 // The file a chain of symbolic links at path ends in; path itself when it is no link.
 QString finalLinkTarget(const QString &path);
 
-// A free-to-try name for a temporary file beside target: target's name, a dot and six
-// random letters or digits, the name cut short where the folder's longest name needs it.
-QString temporaryNameBeside(const QString &target);
+// A free-to-try name for a temporary file beside target: target's name, mark (a dot where
+// none is given) and six random letters or digits, target's name cut short where the
+// folder's longest name needs it.
+QString temporaryNameBeside(const QString &target, const QString &mark = {});
 
 // Whether the file at path is read-only to this user: the user may not write it, or no
 // one may (the superuser passes every permission check, yet a file made read-only stays
