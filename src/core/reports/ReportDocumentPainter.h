@@ -13,7 +13,8 @@ class ReportDocument;
 
 // Draws one page (number from 1) of a laid-out document; the painter's units are twips
 // (the caller scales the painter to its device). `printable`: the part of the paper the
-// device prints, in twips; the page header and footer stay inside it (empty: all of it).
+// device prints, in twips; the page header and footer are moved inside it, the body
+// with the header (empty: all of it).
 void paintReportPage(QPainter &painter, const ReportDocument &document, int pageNumber,
                      const QRectF &printable = QRectF());
 
