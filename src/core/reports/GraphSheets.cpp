@@ -41,17 +41,17 @@ void LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QIma
     doc.endDocument();
 }
 
-bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures, QString *error)
+bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures, QString *message)
 {
     LayOutGraphSheet(frame, title, pictures);
     if (!frame.host()) {
-        if (error)
-            *error = QStringLiteral("No printer is available.");
+        if (message)
+            *message = QStringLiteral("No printer is available.");
         return false;
     }
     ReportWorkScope work(frame.vspView());
     try {
-        return frame.host()->printDocument(frame.vspView(), error);
+        return frame.host()->printDocument(frame.vspView(), message);
     } catch (const ReportCancelled &) {
         return false;   // the user stopped it: no reason to tell
     }
@@ -63,9 +63,15 @@ bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::functi
     if (!CalculateIfPending(state, window))
         return false;
     status(QStringLiteral("Printing graph"));
-    const bool printed = print(error);
-    // A sheet that did not reach the printer is not reported as complete.
-    status(printed ? QStringLiteral("Printing complete") : QString());
+    QString message;
+    const bool printed = print(&message);
+    // A sheet that did not reach the printer, or waits in its queue, is not reported as complete.
+    if (!printed)
+        status(QString());
+    else
+        status(message.isEmpty() ? QStringLiteral("Printing complete") : message);
+    if (error)
+        *error = printed ? QString() : message;
     return printed;
 }
 

@@ -27,15 +27,17 @@ inline constexpr double GraphPictureGap = 200;
 void LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures);
 
 // Lays the sheet out and hands it to the printer, without preview. False, with the
-// reason, when there is no way to print it.
+// reason, when there is no way to print it; true, with where it waits and why, when the
+// printer keeps it for later.
 bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
-                             QString *error = nullptr);
+                             QString *message = nullptr);
 
 // A graph-sheet command of the Reports menu: validates and calculates first when a
 // calculation is pending (stopping, with no status text, when that fails), then shows
-// "Printing graph", prints and shows "Printing complete" (an empty status when printing
-// failed). False when nothing was printed; a print failure leaves its reason in `error`.
+// "Printing graph", prints and shows "Printing complete", or where the sheet waits when
+// the printer keeps it (an empty status when printing failed). False when nothing was
+// printed; a print failure leaves its reason in `error`.
 bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::function<void(const QString &)> &status,
-                       const std::function<bool(QString *error)> &print, QString *error = nullptr);
+                       const std::function<bool(QString *message)> &print, QString *error = nullptr);
 
 }

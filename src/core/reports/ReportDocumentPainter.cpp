@@ -104,7 +104,7 @@ void drawHeaderBlock(QPainter &painter, const ReportDocument &doc, const QString
 
 }
 
-void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumber)
+void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumber, const QRectF &printable)
 {
     if (pageNumber < 1 || pageNumber > doc.pageCount())
         return;
@@ -113,9 +113,16 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumbe
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setPen(Qt::black);
 
-    // Header in the top margin, footer in the bottom margin.
-    drawHeaderBlock(painter, doc, doc.headerParts(pageNumber), doc.marginTop * 0.25, false);
-    drawHeaderBlock(painter, doc, doc.footerParts(pageNumber), doc.paperHeight - doc.marginBottom * 0.55, true);
+    // Header in the top margin, footer in the bottom margin. A printer that cannot print as
+    // near the paper's top edge as the header stands gets the header, and the body below
+    // it with it, moved down to the edge of what it prints; the footer moves up likewise.
+    const QRectF area = printable.isEmpty() ? QRectF(0, 0, doc.paperWidth, doc.paperHeight) : printable;
+    const double headerTop = doc.marginTop * 0.25;
+    const double footerLine = QFontMetrics(twipFont(doc.headerFontName, doc.headerFontSize), painter.device()).height();
+    const double footerTop = std::min(doc.paperHeight - doc.marginBottom * 0.55, area.bottom() - footerLine);
+    drawHeaderBlock(painter, doc, doc.footerParts(pageNumber), footerTop, true);
+    painter.translate(0, std::max(0.0, area.top() - headerTop));
+    drawHeaderBlock(painter, doc, doc.headerParts(pageNumber), headerTop, false);
 
     QPen rule(Qt::black);
     rule.setWidthF(CellRuleTwips);
@@ -165,8 +172,10 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
     const QPageLayout layout = device.pageLayout();
     const int dpi = device.logicalDpiX();
     const QRect full = layout.fullRectPixels(dpi);
-    const QPoint paperCorner = full.topLeft() - layout.paintRectPixels(dpi).topLeft();
+    const QRect paint = layout.paintRectPixels(dpi);
+    const QPoint paperCorner = full.topLeft() - paint.topLeft();
     const double scale = full.width() / doc.paperWidth;
+    const QRectF printable(QPointF(paint.topLeft() - full.topLeft()) / scale, QSizeF(paint.size()) / scale);
     ReportProgressPhase progress(doc, QStringLiteral("Writing the pages"), doc.pageCount());
     for (int page = 1; page <= qMax(1, doc.pageCount()); ++page) {
         try {
@@ -181,7 +190,7 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
         painter.save();
         painter.translate(paperCorner);
         painter.scale(scale, scale);
-        paintReportPage(painter, doc, page);
+        paintReportPage(painter, doc, page, printable);
         painter.restore();
     }
     // Ending hands the pages over (to a printer: the job); a device that failed says so here.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -11,8 +12,11 @@ namespace brn {
 class ReportDocument;
 
 // Draws one page (number from 1) of a laid-out document; the painter's units are twips
-// (the caller scales the painter to its device).
-void paintReportPage(QPainter &painter, const ReportDocument &document, int pageNumber);
+// (the caller scales the painter to its device). `printable`: the part of the paper the
+// device prints, in twips; the page header and footer are moved inside it, the body
+// with the header (empty: all of it).
+void paintReportPage(QPainter &painter, const ReportDocument &document, int pageNumber,
+                     const QRectF &printable = QRectF());
 
 // Draws every page on a paged device (PDF writer or printer), one device page each. When
 // the user cancels, `abandon` runs before the painter ends (a printer drops the job) and

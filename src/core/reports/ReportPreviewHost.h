@@ -13,10 +13,12 @@ public:
     virtual ~ReportPreviewHost() = default;
     // Shows the preview window modally on the ended document; returns when it closes.
     virtual void showPreview(ReportDocument &document, bool allowSave) = 0;
-    // The default printer's name, empty when no printer is installed.
+    // The printer documents are prepared for: the one chosen in the printer set-up, else
+    // the default, else any installed one; empty when no printer is installed.
     virtual QString printerName() const = 0;
-    // Prints the ended document; false with a reason when it could not.
-    virtual bool printDocument(const ReportDocument &document, QString *error) = 0;
+    // Prints the ended document; false with a reason when it could not; true with where
+    // the pages wait, and why, when the printer keeps them for later.
+    virtual bool printDocument(const ReportDocument &document, QString *message) = 0;
     // The printer set-up dialog.
     virtual void printerSetupDialog() = 0;
     // Progress of long work on a report, shown once it has taken a second; false when the

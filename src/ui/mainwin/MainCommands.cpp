@@ -89,8 +89,8 @@ void printGraphSheet(AppState &state, MainWindow &window, MainCommands &commands
             window.lblStatus->setText(text);
             QApplication::processEvents();
         };
-        auto print = [&](QString *error) {
-            return PrintGraphSheet(reportFrameOf(state, window, &commands), window, sheet, error);
+        auto print = [&](QString *message) {
+            return PrintGraphSheet(reportFrameOf(state, window, &commands), window, sheet, message);
         };
         QString error;
         if (!GraphSheetCommand(state, commands, status, print, &error) && !error.isEmpty())

@@ -5,7 +5,20 @@
 namespace brn {
 
 namespace {
+
 const QString NoSuchPrinter = QStringLiteral("The printer does not exist any more.");
+const QString NoPrintSystem = QStringLiteral("The print system is not running.");
+
+// CUPS reports a scheduler it cannot reach as a printer it does not know.
+bool schedulerAnswers()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 }
 
 bool CupsPrinterAvailable(const QString &printerName, QString *cause)
@@ -16,10 +29,16 @@ bool CupsPrinterAvailable(const QString &printerName, QString *cause)
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
                                          instance.isEmpty() ? nullptr : instance.constData());
     if (!dest) {
-        if (cause)
-            *cause = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
-                             ? NoSuchPrinter
-                             : QString::fromLocal8Bit(cupsLastErrorString());
+        if (cause) {
+            const ipp_status_t status = cupsLastError();
+            const QString reason = QString::fromLocal8Bit(cupsLastErrorString());
+            if (!schedulerAnswers())
+                *cause = NoPrintSystem;
+            else if (status == IPP_STATUS_ERROR_NOT_FOUND || status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+                *cause = NoSuchPrinter;
+            else
+                *cause = reason;
+        }
         return false;
     }
     cupsFreeDests(1, dest);

@@ -29,14 +29,14 @@ QWidget *chartNamed(MainWindow &w, const QString &name)
 
 }
 
-bool PrintGraphSheet(ReportFrame &frame, MainWindow &window, GraphSheet sheet, QString *error)
+bool PrintGraphSheet(ReportFrame &frame, MainWindow &window, GraphSheet sheet, QString *message)
 {
     QList<QImage> pictures;
     for (const QString &name : GraphSheetCharts(sheet)) {
         QWidget *chart = chartNamed(window, name);
         pictures << (chart ? ChartPicture(chart, PictureSize, PictureScale).toImage() : QImage());
     }
-    return PrintGraphSheetPictures(frame, GraphSheetTitle(sheet), pictures, error);
+    return PrintGraphSheetPictures(frame, GraphSheetTitle(sheet), pictures, message);
 }
 
 }

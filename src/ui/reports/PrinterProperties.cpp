@@ -1,4 +1,5 @@
 #include "reports/PrinterProperties.h"
+#include "reports/CupsQueueState.h"
 
 #include <QPrinterInfo>
 
@@ -6,9 +7,19 @@ namespace brn {
 
 namespace {
 
-QString stateText(QPrinter::PrinterState state)
+// The queue's own state where the print system gives it: Qt reads a stopped queue as an
+// error and does not look at whether it takes jobs.
+QString stateText(const QPrinterInfo &printer)
 {
-    switch (state) {
+    const CupsQueueState queue = CupsQueueStateOf(printer.printerName());
+    if (queue.known && queue.stopped) {
+        const QString stopped = queue.message.isEmpty() ? QStringLiteral("Stopped")
+                                                        : QStringLiteral("Stopped (%1)").arg(queue.message);
+        return queue.acceptingJobs ? stopped : stopped + QStringLiteral(", not accepting jobs");
+    }
+    if (queue.known && !queue.acceptingJobs)
+        return QStringLiteral("Not accepting jobs");
+    switch (printer.state()) {
     case QPrinter::Idle: return QStringLiteral("Ready");
     case QPrinter::Active: return QStringLiteral("Printing");
     case QPrinter::Aborted: return QStringLiteral("Stopped");
@@ -31,13 +42,14 @@ QStringList PrinterProperties(const QPrinterInfo &printer)
     return {QStringLiteral("Description: ") + orNone(printer.description()),
             QStringLiteral("Make and model: ") + orNone(printer.makeAndModel()),
             QStringLiteral("Location: ") + orNone(printer.location()),
-            QStringLiteral("State: ") + stateText(printer.state())};
+            QStringLiteral("State: ") + stateText(printer)};
 }
 
 QString ReportPaperNote()
 {
-    // The pages are laid out for this paper and orientation: a choice here could not change them.
-    return QStringLiteral("Paper: Letter (8.5 by 11 inches). Reports print in landscape, graph sheets in portrait.");
+    // The sheets are laid out for this paper and orientation: a choice here could not change them.
+    return QStringLiteral("Graph sheets print on Letter paper (8.5 by 11 inches) in portrait. "
+                          "Reports are not printed: they are saved from their preview as RTF or PDF.");
 }
 
 }

@@ -8,7 +8,7 @@ namespace brn {
 // What the printer set-up shows of a printer: what it is, where, and its state.
 QStringList PrinterProperties(const QPrinterInfo &printer);
 
-// What every report and graph sheet prints on, whichever printer is chosen.
+// What prints, and on what paper, whichever printer is chosen.
 QString ReportPaperNote();
 
 }

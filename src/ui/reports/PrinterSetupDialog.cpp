@@ -50,7 +50,7 @@ QString PrinterSetupDialog::printerName() const
 void PrinterSetupDialog::showProperties()
 {
     if (cboPrinter->count() == 0) {
-        lblProperties->setText(QStringLiteral("No printer is installed: reports are printed to a PDF file."));
+        lblProperties->setText(QStringLiteral("No printer is installed: graph sheets are printed to a PDF file."));
         return;
     }
     lblProperties->setText(PrinterProperties(QPrinterInfo::printerInfo(printerName())).join(QLatin1Char('\n')));

@@ -33,11 +33,17 @@ void QtReportPreviewHost::showPreview(ReportDocument &document, bool allowSave)
 
 QString QtReportPreviewHost::printerName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    if (installed.contains(m_setupPrinter))
+        return m_setupPrinter;
+    const QString byDefault = QPrinterInfo::defaultPrinterName();
+    return byDefault.isEmpty() ? installed.value(0) : byDefault;
 }
 
-bool QtReportPreviewHost::printDocument(const ReportDocument &document, QString *error)
+bool QtReportPreviewHost::printDocument(const ReportDocument &document, QString *message)
 {
+    if (message)
+        message->clear();   // stays empty when the user chooses not to print
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer installed: the pages go to a PDF file of the user's choice.
         FileDialogRequest request;
@@ -47,25 +53,18 @@ bool QtReportPreviewHost::printDocument(const ReportDocument &document, QString 
         request.defaultSuffix = QStringLiteral("pdf");
         request.confirmOverwrite = true;
         QDir().mkpath(request.initialFolder);
-        if (!m_state.dialogs->saveFile(request) || request.fileName.isEmpty()) {
-            if (error)
-                error->clear();   // the user chose not to print
+        if (!m_state.dialogs->saveFile(request) || request.fileName.isEmpty())
             return false;
-        }
-        return writeReportPdf(document, request.fileName, error);
+        return writeReportPdf(document, request.fileName, message);
     }
     // The platform's print dialog offers the printers and printing to a PDF file; it opens
-    // on the printer chosen in the printer set-up while that printer is there.
+    // on the printer the document was prepared for.
     QPrinter printer(QPrinter::HighResolution);
-    if (!m_setupPrinter.isEmpty() && QPrinterInfo::availablePrinterNames().contains(m_setupPrinter))
-        printer.setPrinterName(m_setupPrinter);
+    printer.setPrinterName(printerName());
     QPrintDialog dialog(&printer, m_parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        if (error)
-            error->clear();
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    }
-    return PrintReportDocument(printer, document, error);
+    return PrintReportDocument(printer, document, message);
 }
 
 void QtReportPreviewHost::printerSetupDialog()

@@ -31,7 +31,7 @@ PrivateCups::PrivateCups()
         m_reason = QStringLiteral("cupsd is not installed (Debian package cups)");
         return;
     }
-    for (const char *tool : {"lpadmin", "lpstat", "cupsreject", "cupsaccept"}) {
+    for (const char *tool : {"lpadmin", "lpstat", "cupsreject", "cupsaccept", "cupsdisable", "cupsenable"}) {
         if (findTool(QString::fromLatin1(tool)).isEmpty()) {
             m_reason = QStringLiteral("%1 is not installed (Debian packages cups-client, cups-bsd)").arg(QLatin1String(tool));
             return;
@@ -71,30 +71,40 @@ PrivateCups::PrivateCups()
     qputenv("CUPS_SERVER", socket);
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
+    start();
+}
+
+bool PrivateCups::start()
+{
+    const QString socket = path(QStringLiteral("cups.sock"));
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-    m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")),
-                          QStringLiteral("-s"), path(QStringLiteral("conf/cups-files.conf"))});
+    m_cupsd.start(findTool(QStringLiteral("cupsd")),
+                  {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("conf/cupsd.conf")), QStringLiteral("-s"),
+                   path(QStringLiteral("conf/cups-files.conf"))});
     if (!m_cupsd.waitForStarted(10000)) {
         m_reason = QStringLiteral("cupsd did not start: ") + m_cupsd.errorString();
-        return;
+        return false;
     }
     const QDeadlineTimer deadline(20000);
     QString status;
     while (!deadline.hasExpired()) {
         if (m_cupsd.state() != QProcess::Running)
             break;
-        if (QFileInfo::exists(QString::fromLocal8Bit(socket)) && tool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &status)
-            && status.contains(QLatin1String("is running")))
-            return;
+        if (QFileInfo::exists(socket) && tool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &status)
+            && status.contains(QLatin1String("is running"))) {
+            m_reason.clear();
+            return true;
+        }
         QThread::msleep(100);
     }
     QFile log(path(QStringLiteral("log/error_log")));
     log.open(QIODevice::ReadOnly);
     m_reason = QStringLiteral("cupsd did not come up: ") + QString::fromLocal8Bit(m_cupsd.readAll())
                + QString::fromLocal8Bit(log.readAll()).right(600);
+    return false;
 }
 
-PrivateCups::~PrivateCups()
+void PrivateCups::stop()
 {
     if (m_cupsd.state() != QProcess::NotRunning) {
         m_cupsd.terminate();
@@ -102,6 +112,11 @@ PrivateCups::~PrivateCups()
             m_cupsd.kill();
         m_cupsd.waitForFinished(5000);
     }
+}
+
+PrivateCups::~PrivateCups()
+{
+    stop();
 }
 
 bool PrivateCups::tool(const QString &program, const QStringList &arguments, QString *output) const
@@ -151,10 +166,10 @@ bool PrivateCups::addQueue(const QString &name, int margin, QString *error)
     return true;
 }
 
-QList<int> PrivateCups::completedJobs(const QString &queue) const
+QList<int> PrivateCups::jobs(const QString &queue, const QString &which) const
 {
     QString out;
-    tool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue}, &out);
+    tool(QStringLiteral("lpstat"), {QStringLiteral("-W"), which, QStringLiteral("-o"), queue}, &out);
     QList<int> jobs;
     const QRegularExpression line(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)),
                                   QRegularExpression::MultilineOption);

@@ -16,6 +16,9 @@ public:
     bool running() const { return m_reason.isEmpty(); }
     // Why the print system could not start.
     QString reason() const { return m_reason; }
+    // Stops the scheduler, and starts it again with its queues and jobs as they were.
+    void stop();
+    bool start();
 
     // Adds an enabled queue whose printer cannot print within `margin` points of the
     // paper's edges; false with the tool's output in `error`.
@@ -23,8 +26,9 @@ public:
     // Runs a CUPS tool (lpadmin, cupsreject...) against this print system.
     bool tool(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
 
-    // The ids of the queue's completed jobs, oldest first.
-    QList<int> completedJobs(const QString &queue) const;
+    // The ids of the queue's completed jobs, and of those not completed, oldest first.
+    QList<int> completedJobs(const QString &queue) const { return jobs(queue, QStringLiteral("completed")); }
+    QList<int> waitingJobs(const QString &queue) const { return jobs(queue, QStringLiteral("not-completed")); }
     // Waits up to a minute until the queue has `count` completed jobs.
     bool waitForCompleted(const QString &queue, int count) const;
     // The document the program sent (the job file) and the job's control file.
@@ -37,6 +41,7 @@ public:
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    QList<int> jobs(const QString &queue, const QString &which) const;
     QTemporaryDir m_dir;
     QProcess m_cupsd;
     QString m_reason;

@@ -87,12 +87,33 @@ struct SheetRun {
                 whileDialogOpen();
             dialog->accept();
         });
+        return command();
+    }
+
+    // The command alone, for when no print dialog comes.
+    bool command()
+    {
         return GraphSheetCommand(
                 folder.state, window, [this](const QString &text) { statuses << text; },
                 [this](QString *why) { return PrintGraphSheetPictures(frame, SheetTitle, chartPictures(), why); },
                 &error);
     }
 };
+
+// What File > Printer Setup shows with the given printer chosen: the texts of its labels.
+QString printerSetupTexts(ReportFrame &frame, const QString &printer = {})
+{
+    QString text;
+    whenShown<QDialog>([&](QDialog *dialog) {
+        if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("cboPrinter")); printers && !printer.isEmpty())
+            printers->setCurrentIndex(printers->findText(printer));
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            text += label->text() + QLatin1Char('\n');
+        dialog->reject();
+    });
+    frame.PrinterSetupDialog();
+    return text;
+}
 
 struct Word {
     QString text;
@@ -142,6 +163,42 @@ QRectF markedBox(const QString &file)
                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
 }
 
+// The dark stretches, in points from the top, of one column of a PDF's first page at x
+// points (looked at in quarter points).
+QList<QPair<double, double>> darkRuns(const QString &pdf, int x)
+{
+    constexpr int Dpi = 288;
+    constexpr double PixelsPerPoint = Dpi / 72.0;
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(Dpi),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("1"), QStringLiteral("-x"), QString::number(x * PixelsPerPoint),
+                                               QStringLiteral("-W"), QStringLiteral("1"), pdf});
+    process.waitForFinished(60000);
+    QImage column;
+    column.loadFromData(process.readAllStandardOutput(), "PGM");
+    QList<QPair<double, double>> runs;
+    for (int y = 0; y < column.height(); ++y) {
+        if (qGray(column.pixel(0, y)) > 200)
+            continue;
+        const double from = y / PixelsPerPoint;
+        const double to = (y + 1) / PixelsPerPoint;
+        if (!runs.isEmpty() && runs.last().second == from)
+            runs.last().second = to;
+        else
+            runs.append({from, to});
+    }
+    return runs;
+}
+
+QString runsText(const QList<QPair<double, double>> &runs)
+{
+    QStringList parts;
+    for (const auto &[from, to] : runs)
+        parts << QStringLiteral("%1-%2").arg(from).arg(to);
+    return parts.join(QStringLiteral(", "));
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -178,7 +235,7 @@ private slots:
         if (!cups->running())
             return;
         QString error;
-        for (const auto &[queue, margin] : {std::pair{"Plain", 0}, {"Margin12", 12}, {"Margin18", 18}})
+        for (const auto &[queue, margin] : {std::pair{"Plain", 0}, {"Margin12", 12}, {"Margin18", 18}, {"Margin36", 36}})
             QVERIFY2(cups->addQueue(QString::fromLatin1(queue), margin, &error), qPrintable(error));
     }
 
@@ -189,27 +246,34 @@ private slots:
     void sheetThatNeverPrintedIsReported_data()
     {
         QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("whileDialogOpen");   // what befalls the print system then
         QTest::addColumn<QString>("cause");
-        QTest::newRow("queue rejecting jobs") << "Rejecting" << "not accepting jobs";
-        QTest::newRow("printer removed while the dialog is open") << "Removed" << "does not exist";
+        QTest::newRow("queue rejecting jobs") << "Rejecting" << "" << "not accepting jobs";
+        QTest::newRow("printer removed while the dialog is open") << "Removed" << "remove" << "does not exist";
+        QTest::newRow("print system stopped while the dialog is open")
+                << "Unserved" << "stop" << "The print system is not running.";
     }
     void sheetThatNeverPrintedIsReported()
     {
         needCups();
         QFETCH(QString, queue);
+        QFETCH(QString, whileDialogOpen);
         QFETCH(QString, cause);
         QString error;
         QVERIFY2(cups->addQueue(queue, 12, &error), qPrintable(error));
         makeDefault(queue);
-        const bool removed = queue == QLatin1String("Removed");
-        if (!removed)
+        if (whileDialogOpen.isEmpty())
             QVERIFY(cups->tool(QStringLiteral("cupsreject"), {queue}));
 
         SheetRun run;
         const bool printed = run.print([&] {
-            if (removed)
+            if (whileDialogOpen == QLatin1String("remove"))
                 QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+            else if (whileDialogOpen == QLatin1String("stop"))
+                cups->stop();
         });
+        if (whileDialogOpen == QLatin1String("stop"))
+            QVERIFY2(cups->start(), qPrintable(cups->reason()));
         QVERIFY(!printed);
         qInfo("%s", qPrintable(run.error));
         QCOMPARE(run.statuses, QStringList({QStringLiteral("Printing graph"), QString()}));
@@ -218,10 +282,10 @@ private slots:
         QVERIFY(cups->completedJobs(queue).isEmpty());
         QVERIFY(!QFileInfo::exists(cups->printedFile(queue)));
 
-        if (removed) {
+        if (whileDialogOpen == QLatin1String("remove")) {
             QVERIFY(cups->addQueue(queue, 12));
             makeDefault(queue);
-        } else {
+        } else if (whileDialogOpen.isEmpty()) {
             QVERIFY(!cups->logLines(QStringLiteral("not-accepting-jobs")).isEmpty());
             QVERIFY(cups->tool(QStringLiteral("cupsaccept"), {queue}));
         }
@@ -230,6 +294,79 @@ private slots:
         QCOMPARE(again.statuses, QStringList({QStringLiteral("Printing graph"), QStringLiteral("Printing complete")}));
         QVERIFY(cups->waitForCompleted(queue, 1));
         QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+    }
+
+    // A stopped queue takes the sheet and keeps it: the status says where it waits and
+    // why, not that printing is complete; it prints once the queue is started again.
+    void sheetInAStoppedQueueWaits()
+    {
+        needCups();
+        const QString queue = QStringLiteral("Jammed");
+        QString error;
+        QVERIFY2(cups->addQueue(queue, 12, &error), qPrintable(error));
+        makeDefault(queue);
+        QVERIFY(cups->tool(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("paper jam"), queue}));
+
+        SheetRun run;
+        QVERIFY2(run.print(), qPrintable(run.error));
+        QCOMPARE(run.statuses.size(), 2);
+        const QString status = run.statuses.last();
+        qInfo("%s", qPrintable(status));
+        for (const QString &says : {QStringLiteral("queue"), QStringLiteral("\"Jammed\""), QStringLiteral("stopped"),
+                                    QStringLiteral("paper jam")})
+            QVERIFY2(status.contains(says), qPrintable(status));
+        QVERIFY(run.error.isEmpty());
+        QCOMPARE(cups->waitingJobs(queue).size(), 1);
+        QVERIFY(cups->completedJobs(queue).isEmpty());
+
+        QVERIFY(cups->tool(QStringLiteral("cupsenable"), {queue}));
+        QVERIFY(cups->waitForCompleted(queue, 1));
+        QVERIFY(QFileInfo(cups->printedFile(queue)).size() > 0);
+        QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+    }
+
+    // "Printer is not connected" only when no printer can be reached: with printers but
+    // none the default, the sheet goes to the print dialog, which opens on one of them.
+    void noPrinterWarningOnlyWithoutPrinters_data()
+    {
+        QTest::addColumn<bool>("printSystemRunning");
+        QTest::newRow("printers installed, none the default") << true;
+        QTest::newRow("print system stopped") << false;
+    }
+    void noPrinterWarningOnlyWithoutPrinters()
+    {
+        needCups();
+        QFETCH(bool, printSystemRunning);
+        // The scheduler has no default once its default printer is gone.
+        QVERIFY(cups->addQueue(QStringLiteral("Fleeting"), 0));
+        makeDefault(QStringLiteral("Fleeting"));
+        QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("Fleeting")}));
+        QVERIFY(QPrinterInfo::defaultPrinterName().isEmpty());
+        const QString first = QPrinterInfo::availablePrinterNames().value(0);
+        QVERIFY(!first.isEmpty());
+        const int before = cups->completedJobs(first).size();
+
+        SheetRun run;
+        const QString pdf = run.folder.file(QStringLiteral("sheet.pdf"));
+        bool printed = false;
+        if (printSystemRunning) {
+            printed = run.print();
+        } else {
+            cups->stop();
+            run.folder.dialogs.queueFile(pdf);
+            printed = run.command();
+            QVERIFY2(cups->start(), qPrintable(cups->reason()));
+        }
+        QVERIFY2(printed, qPrintable(run.error));
+        const QStringList warnings = run.folder.dialogs.messages();
+        qInfo("messages: %s", qPrintable(warnings.join(QStringLiteral(" | "))));
+        if (printSystemRunning) {
+            QCOMPARE(warnings, QStringList());
+            QVERIFY(cups->waitForCompleted(first, before + 1));
+        } else {
+            QCOMPARE(warnings, QStringList({QStringLiteral("Printer is not connected")}));
+            QVERIFY(pdfWords(pdf).size() > 0);
+        }
     }
 
     // The sheet lies on the paper where the page set-up puts it, as in the program's own
@@ -278,6 +415,93 @@ private slots:
         // The job's title, as the queue keeps it and as the printer got it.
         QVERIFY(fileBytes(cups->controlFile(job)).contains(SheetTitle.toLatin1()));
         QVERIFY(fileBytes(cups->printedFile(queue)).contains("%%Title: (" + SheetTitle.toLatin1() + ")"));
+    }
+
+    // On a printer that cannot print as near the edge as the page header's title and the
+    // footer's page number stand, both are moved inside what it prints, and the header
+    // still ends above the sheet's first chart.
+    void headerAndFooterInsideWhatPrints_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<int>("margin");
+        QTest::newRow("18 pt printer margins") << "Margin18" << 18;
+        QTest::newRow("36 pt printer margins") << "Margin36" << 36;
+    }
+    void headerAndFooterInsideWhatPrints()
+    {
+        needCups();
+        QFETCH(QString, queue);
+        QFETCH(int, margin);
+        makeDefault(queue);
+        const int before = cups->completedJobs(queue).size();
+        SheetRun run;
+        QVERIFY2(run.print(), qPrintable(run.error));
+        QVERIFY(cups->waitForCompleted(queue, before + 1));
+        const QString job = cups->jobFile(cups->completedJobs(queue).last());
+        const QList<Word> sent = pdfWords(job);
+        QVERIFY(!firstWord(sent, QStringLiteral("Kavelry")).isNull() && !firstWord(sent, QStringLiteral("Page:")).isNull());
+        const QRectF printable(margin, margin, 612 - 2 * margin, 792 - 2 * margin);
+        // A word's box is its font's full height, to a hundredth of a point.
+        for (const Word &word : sent)
+            QVERIFY2(printable.adjusted(-0.05, -0.05, 0.05, 0.05).contains(word.box),
+                     qPrintable(QStringLiteral("%1 at %2").arg(word.text, box(word.box))));
+        // All the printer got lies inside its printable area (Ghostscript's box is from the bottom left).
+        const QRectF marked = markedBox(cups->printedFile(queue));
+        qInfo("%s: printed marks %s", qPrintable(queue), qPrintable(box(marked)));
+        QVERIFY2(!marked.isNull() && printable.contains(marked), qPrintable(box(marked)));
+        // Down the page right of the title: the header's rule, a gap, then the first chart.
+        const QList<QPair<double, double>> runs = darkRuns(job, 200);
+        QVERIFY2(runs.size() >= 2 && runs[0].second - runs[0].first <= 1 && runs[0].second < runs[1].first,
+                 qPrintable(QStringLiteral("dark runs from the top at x = 200 pt: %1").arg(runsText(runs))));
+    }
+
+    // File > Printer Setup shows why a queue does not print: stopped, with the reason
+    // given, or not accepting jobs.
+    void printerSetupSaysWhyAQueueDoesNotPrint_data()
+    {
+        QTest::addColumn<QStringList>("toolAndArguments");   // the queue's name follows
+        QTest::addColumn<QString>("state");
+        QTest::newRow("ready") << QStringList() << "State: Ready";
+        QTest::newRow("stopped") << QStringList({"cupsdisable", "-r", "paper jam"}) << "State: Stopped (paper jam)";
+        QTest::newRow("not accepting jobs") << QStringList({"cupsreject"}) << "State: Not accepting jobs";
+    }
+    void printerSetupSaysWhyAQueueDoesNotPrint()
+    {
+        needCups();
+        QFETCH(QStringList, toolAndArguments);
+        QFETCH(QString, state);
+        const QString queue = QStringLiteral("Observed");
+        QVERIFY(cups->addQueue(queue, 0));
+        if (!toolAndArguments.isEmpty())
+            QVERIFY(cups->tool(toolAndArguments.first(), toolAndArguments.mid(1) << queue));
+        SheetRun run;
+        const QString text = printerSetupTexts(run.frame, queue);
+        QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+        QVERIFY2(text.split(QLatin1Char('\n')).contains(state), qPrintable(text));
+    }
+
+    // Printer Setup says that graph sheets print and reports do not, with printers and
+    // with none to be reached.
+    void printerSetupSaysWhatPrints_data()
+    {
+        QTest::addColumn<bool>("printSystemRunning");
+        QTest::newRow("printers installed") << true;
+        QTest::newRow("print system stopped") << false;
+    }
+    void printerSetupSaysWhatPrints()
+    {
+        needCups();
+        QFETCH(bool, printSystemRunning);
+        if (!printSystemRunning)
+            cups->stop();
+        SheetRun run;
+        const QString text = printerSetupTexts(run.frame);
+        if (!printSystemRunning)
+            QVERIFY2(cups->start(), qPrintable(cups->reason()));
+        qInfo("%s", qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Graph sheets print")) || text.contains(QLatin1String("graph sheets are printed")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[Rr]eports (are )?print"))), qPrintable(text));
     }
 
     // File > Printer Setup lists the printers with the default chosen and what each is,
