@@ -260,22 +260,27 @@ private slots:
         QCOMPARE(documentToRtf(doc).count(QStringLiteral("\\keepn")), 2);
     }
 
-    // A word too wide for its text cell breaks inside the cell and the table keeps its
-    // size; numbers are never broken, and a table of numbers too wide still shrinks.
+    // A word too wide for its text cell breaks inside the cell, whatever its characters,
+    // and the table keeps its size; numbers in number columns are never broken, and a
+    // table of numbers too wide still shrinks.
     void tooWideWordsBreakNumbersShrink_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("align");
         QTest::addColumn<bool>("shrinks");
         const QString link = QStringLiteral("https://example.org/") + QString(380, u'x');
-        QTest::newRow("link in a text cell") << QStringLiteral("See ") + link + QStringLiteral(" today") << 1 << false;
-        QTest::newRow("link among numbers") << link << 3 << false;
-        QTest::newRow("numbers too wide") << QString(120, u'9') << 3 << true;
+        QTest::newRow("link in a text cell") << QStringLiteral("See ") + link + QStringLiteral(" today") << 1
+                                             << int(AlignDefault) << false;
+        QTest::newRow("link among numbers") << link << 3 << int(AlignDefault) << false;
+        QTest::newRow("digits in a text cell") << QString(120, u'9') << 3 << int(AlignDefault) << false;
+        QTest::newRow("numbers too wide") << QString(120, u'9') << 3 << int(AlignRightCode) << true;
     }
     void tooWideWordsBreakNumbersShrink()
     {
         QFETCH(QString, text);
         QFETCH(int, columns);
+        QFETCH(int, align);
         QFETCH(bool, shrinks);
         ReportDocument doc;
         doc.startDocument();
@@ -283,6 +288,7 @@ private slots:
         doc.setColCount(columns);
         doc.setRowCount(1);
         doc.setCellFontSize(CellRange::whole(), 8);
+        doc.setCellAlign(CellRange::whole(), align);
         for (int c = 1; c <= columns; ++c) {
             doc.setColWidth(c, 2000);
             doc.setCellText(1, c, c == 1 ? text : QString(60, u'1').left(c * 3));

@@ -563,8 +563,8 @@ private slots:
         QVERIFY(f.folder.dialogs.messages().isEmpty() || f.folder.dialogs.messages() == QStringList{"Printer is not connected"});
     }
 
-    // The filter chosen in the save dialog gives a name without a suffix its own; the
-    // format then follows the final name.
+    // The filter chosen in the save dialog gives a name its suffix unless the name ends in
+    // one of the filters' own (rtf or pdf); the format then follows the final name.
     void reportSavePath_data()
     {
         QTest::addColumn<QString>("typed");
@@ -576,7 +576,9 @@ private slots:
         QTest::newRow("RTF filter, .pdf typed") << "area.pdf" << 1 << "area.pdf" << false;
         QTest::newRow("PDF filter, .rtf typed") << "area.rtf" << 2 << "area.rtf" << true;
         QTest::newRow("PDF filter, .RTF typed") << "area.RTF" << 2 << "area.RTF" << true;
-        QTest::newRow("RTF filter, other suffix kept") << "area.txt" << 1 << "area.txt" << false;
+        QTest::newRow("RTF filter, other suffix") << "area.txt" << 1 << "area.txt.rtf" << true;
+        QTest::newRow("RTF filter, dotted name") << "Unit 2.1" << 1 << "Unit 2.1.rtf" << true;
+        QTest::newRow("PDF filter, dotted name") << "J.Smith report" << 2 << "J.Smith report.pdf" << false;
         QTest::newRow("RTF filter, trailing dot") << "area." << 1 << "area.rtf" << true;
         QTest::newRow("PDF filter, folder named x.rtf") << "x.rtf/area" << 2 << "x.rtf/area.pdf" << false;
         QTest::newRow("RTF filter, folder named x.pdf") << "x.pdf/area" << 1 << "x.pdf/area.rtf" << true;

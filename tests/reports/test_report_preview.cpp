@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("RTF filter, no suffix") << "Reports/area" << 1 << "Reports/area.rtf" << QByteArray("{\\rtf1");
         QTest::newRow("PDF filter, no suffix") << "Reports/area" << 2 << "Reports/area.pdf" << QByteArray("%PDF");
         QTest::newRow("RTF filter, .pdf typed") << "Reports/area.pdf" << 1 << "Reports/area.pdf" << QByteArray("%PDF");
+        QTest::newRow("RTF filter, dotted name") << "Reports/Unit 2.1" << 1 << "Reports/Unit 2.1.rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("PDF filter, dotted name") << "Reports/J.Smith report" << 2 << "Reports/J.Smith report.pdf"
+                                                 << QByteArray("%PDF");
         QTest::newRow("missing folder") << "Nowhere/deeper/area.pdf" << 2 << QString() << QByteArray();
     }
     void saveFollowsTheChosenFilter()
@@ -102,6 +105,32 @@ private slots:
         QVERIFY(file.readAll().startsWith(starts));
         if (savedAs != typed)
             QVERIFY(!QFile::exists(f.folder.file(typed)));
+    }
+
+    // The replace question names the file that would be replaced: the name with the
+    // suffix the filter adds, not the name as typed.
+    void replaceQuestionNamesTheSavedFile()
+    {
+        Fixture f;
+        QVERIFY(QFile::copy(f.frame.tmpExportPath(), f.frame.tmpCopyPath()));
+        QDir().mkpath(f.folder.file(QStringLiteral("Reports")));
+        const QString typed = f.folder.file(QStringLiteral("Reports/Unit 2.1"));
+        for (const QString &path : {typed, typed + QStringLiteral(".rtf")}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("before");
+        }
+        ReportPreviewWindow window(f.folder.state, f.frame.vspView(), true);
+        f.folder.dialogs.queueFile(typed, 1);
+        f.folder.dialogs.queueAnswer(MsgAnswer::No);
+        window.cmdSave_Click();
+        QCOMPARE(f.folder.dialogs.messages(),
+                 QStringList{typed + QStringLiteral(".rtf exists. Do you wish to replace it?")});
+        for (const QString &path : {typed, typed + QStringLiteral(".rtf")}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("before"));
+        }
     }
 
     void pagesFillTheWidth()

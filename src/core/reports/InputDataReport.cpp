@@ -103,8 +103,9 @@ void writePiecesTable(ReportFrame &frame, const QList<QStringList> &pieces, bool
 
 QStringList PIInputPlotRow(const Recordset &plot)
 {
+    // The report shows the input as stored: a depth of 2.5 is not rounded to 3.
     auto f = [&plot](const char *field, int digits, int decimals) {
-        return FixedCell(plot.value(QString::fromLatin1(field)), digits, decimals);
+        return StoredCell(plot.value(QString::fromLatin1(field)), digits, decimals);
     };
     return {f("PlotNumber", 3, 0),        f("TrnsSlope", 3, 0),
             f("FuelBedDepth1", 3, 0),     f("FuelBedDepth2", 3, 0),     f("FuelBedDepth3", 3, 0),

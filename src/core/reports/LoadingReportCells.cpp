@@ -26,15 +26,26 @@ QString blankCell(int integerDigits, int decimals)
     return QString(integerDigits + decimals + 1, u' ');
 }
 
+QString numberCell(const QVariant &value, int integerDigits, int decimals,
+                   QString (*format)(double, int, int))
+{
+    if (const auto number = numberOf(value))
+        return format(*number, integerDigits, decimals);
+    if (!value.isValid() || value.isNull())
+        return blankCell(integerDigits, decimals);
+    return value.toString().rightJustified(integerDigits + decimals + 1, u' ');
+}
+
 }
 
 QString FixedCell(const QVariant &value, int integerDigits, int decimals)
 {
-    if (const auto number = numberOf(value))
-        return FormatFixed(*number, integerDigits, decimals);
-    if (!value.isValid() || value.isNull())
-        return blankCell(integerDigits, decimals);
-    return value.toString().rightJustified(integerDigits + decimals + 1, u' ');
+    return numberCell(value, integerDigits, decimals, FormatFixed);
+}
+
+QString StoredCell(const QVariant &value, int integerDigits, int decimals)
+{
+    return numberCell(value, integerDigits, decimals, FormatAsStored);
 }
 
 QString FixedSum(const QVariantList &values, int integerDigits, int decimals)

@@ -13,6 +13,9 @@ inline constexpr char16_t InchMark = u'"';
 // there (a statistic left empty for want of plots) gives a blank cell of that width
 // rather than a failed report.
 QString FixedCell(const QVariant &value, int integerDigits, int decimals);
+// The same for a value the user entered or imported, which prints as stored: more
+// decimals than the column's are shown, not rounded away (FormatAsStored).
+QString StoredCell(const QVariant &value, int integerDigits, int decimals);
 
 // The sum of stored values as a fixed-width cell; blank when any of them is missing.
 QString FixedSum(const QVariantList &values, int integerDigits, int decimals);

@@ -22,9 +22,10 @@ QString sum(const Recordset &rs, std::initializer_list<const char *> fields)
     return FixedSum(values, Digits, Decimals);
 }
 
+// The plot's number as entered or imported.
 QString plotNumber(const Recordset &plot)
 {
-    return FixedCell(plot.value(QStringLiteral("PlotNumber")), 3, 0);
+    return StoredCell(plot.value(QStringLiteral("PlotNumber")), 3, 0);
 }
 
 // The cells before the values of a statistic row: the label alone (planar intercept) or an
@@ -51,21 +52,27 @@ int LoadingColumns(LoadingTable table)
 QStringList LoadingValueCells(LoadingTable table, const Recordset &rs, bool areaMeans)
 {
     const bool storedLive = areaMeans && table == LoadingTable::PlanarIntercept;
-    return {cell(rs, QStringLiteral("TPABrk1")),
-            cell(rs, QStringLiteral("TPABrk2")),
-            cell(rs, QStringLiteral("TPABrk3")),
+    // A photo-series plot's loadings and depths are its input (a photo's, or the user's
+    // own): they print as stored. Sums and area values are results, rounded.
+    const bool input = !areaMeans && table == LoadingTable::PhotoSeries;
+    auto valueCell = [&](const QString &field) {
+        return input ? StoredCell(rs.value(field), Digits, Decimals) : FixedCell(rs.value(field), Digits, Decimals);
+    };
+    return {valueCell(QStringLiteral("TPABrk1")),
+            valueCell(QStringLiteral("TPABrk2")),
+            valueCell(QStringLiteral("TPABrk3")),
             sum(rs, {"TPABrk1", "TPABrk2", "TPABrk3"}),
-            cell(rs, QStringLiteral("TPABrk4")),
-            cell(rs, QStringLiteral("TPABrk5")),
-            cell(rs, QStringLiteral("TPABrk6")),
-            cell(rs, QStringLiteral("TPABrk7")),
+            valueCell(QStringLiteral("TPABrk4")),
+            valueCell(QStringLiteral("TPABrk5")),
+            valueCell(QStringLiteral("TPABrk6")),
+            valueCell(QStringLiteral("TPABrk7")),
             sum(rs, {"TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
             sum(rs, {"TPABrk1", "TPABrk2", "TPABrk3", "TPABrk4", "TPABrk5", "TPABrk6", "TPABrk7"}),
-            cell(rs, QStringLiteral("HerbTonsPerAcre")),
-            cell(rs, QStringLiteral("woodyTonsPerAcre")),
-            storedLive ? cell(rs, QStringLiteral("TotLive")) : sum(rs, {"woodyTonsPerAcre", "HerbTonsPerAcre"}),
-            cell(rs, QStringLiteral("DuffDepthAvg")),
-            cell(rs, QStringLiteral("FuelBedDepthAvg"))};
+            valueCell(QStringLiteral("HerbTonsPerAcre")),
+            valueCell(QStringLiteral("woodyTonsPerAcre")),
+            storedLive ? valueCell(QStringLiteral("TotLive")) : sum(rs, {"woodyTonsPerAcre", "HerbTonsPerAcre"}),
+            valueCell(QStringLiteral("DuffDepthAvg")),
+            valueCell(QStringLiteral("FuelBedDepthAvg"))};
 }
 
 QStringList LoadingPlotRow(LoadingTable table, const Recordset &plot)

@@ -1,4 +1,5 @@
 #include "reports/ReportDocument.h"
+#include "reports/ReportPageHeader.h"
 #include "reports/ReportProgress.h"
 #include "reports/ReportTextLayout.h"
 #include "reports/RtfWriter.h"
@@ -14,6 +15,9 @@ namespace brn {
 namespace {
 
 constexpr double DefaultColumn = 1440;
+// Between the page header's last line and the page body below it, as the top margin
+// leaves it under the seven lines of a report's header.
+constexpr double HeaderBodyGap = 20;
 // Word processors measure a little differently: a column keeps this share to spare.
 constexpr double WidthMargin = 1.03;
 
@@ -25,7 +29,7 @@ double cellNeed(const ReportTable &table, const ReportCell &cell, ReportMeasures
     double text = 0;
     for (const QString &word : measure.words(cell.text, cell.align)) {
         double need = std::ceil(measure.width(word) * WidthMargin);
-        if (room > 0 && mayBreakInside(word))
+        if (room > 0 && mayBreakInside(word, cell.align))
             need = std::min(need, room);
         text = std::max(text, need);
     }
@@ -181,10 +185,25 @@ void ReportDocument::startDocument()
     m_lastBottomY = m_y;
 }
 
+double ReportDocument::bodyTop() const
+{
+    // Measured with a page number of four digits, as wide as page numbers come.
+    const QString measured = pageHeader + u'\n' + headerFontName + u'\n'
+                           + QString::number(headerFontSize) + u'\n' + QString::number(headerFontBold) + u'\n'
+                           + QString::number(paperWidth - marginLeft - marginRight) + u'\n' + QString::number(marginTop);
+    if (measured != m_headerMeasured) {
+        m_headerMeasured = measured;
+        m_headerBottom = pageHeaderBottom(*this, 8888);
+    }
+    return std::max(marginTop, m_headerBottom + HeaderBodyGap);
+}
+
 void ReportDocument::ensurePage()
 {
     if (!m_started)
         startDocument();
+    else if (m_pages.last().pieces.isEmpty())
+        m_y = std::max(m_y, bodyTop());   // the page header was set after the page began
 }
 
 void ReportDocument::newPage()

@@ -140,7 +140,9 @@ public:
 
     double pageLeftX() const { return marginLeft; }
     double pageRightX() const { return paperWidth - marginRight; }
-    double bodyTop() const { return marginTop; }
+    // The top margin, or below the page header when that wraps onto more lines than the
+    // margin holds.
+    double bodyTop() const;
     double bodyBottom() const { return paperHeight - marginBottom; }
 
     // Content.
@@ -219,6 +221,9 @@ private:
     double m_lastBottomY = 0;
     QString m_exportError;
     int m_placedTableRows = 0;
+    // The page header's bottom as last measured, and what it was measured for.
+    mutable QString m_headerMeasured;
+    mutable double m_headerBottom = 0;
 };
 
 }

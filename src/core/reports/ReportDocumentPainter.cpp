@@ -1,5 +1,6 @@
 #include "reports/ReportDocumentPainter.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportPageHeader.h"
 #include "reports/ReportProgress.h"
 #include "reports/ReportTextLayout.h"
 
@@ -14,8 +15,6 @@
 namespace brn {
 
 namespace {
-
-constexpr double HeaderTabStop = 1900;   // the header's value column
 
 QFont twipFont(const QString &family, double points, bool bold = false)
 {
@@ -45,60 +44,16 @@ void drawLines(QPainter &painter, const PagePiece &piece, const QRectF &inner, b
     }
 }
 
-// One header line: a run of tabs after a label moves to the value column (or the next
-// stop past a longer label), so the field values line up.
-void drawTabbedLine(QPainter &painter, double x, double baseline, const QString &line, double tabStop)
-{
-    const QStringList parts = line.split(QLatin1Char('\t'));
-    double at = x;
-    bool tab = false;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            tab = true;
-        if (parts[i].isEmpty() && i + 1 < parts.size())
-            continue;
-        if (tab) {
-            const double used = at - x;
-            at = x + (used < tabStop ? tabStop : (std::floor(used / 720) + 1) * 720);
-            tab = false;
-        }
-        painter.drawText(QPointF(at, baseline), parts[i]);
-        at += painter.fontMetrics().horizontalAdvance(parts[i]);
-    }
-}
-
+// The header or footer as laid out within the page: from `top`, one line after another.
 void drawHeaderBlock(QPainter &painter, const ReportDocument &doc, const QStringList &parts, double top, bool footer)
 {
-    painter.setFont(twipFont(doc.headerFontName, doc.headerFontSize, false));
-    const double lineHeight = painter.fontMetrics().height();
-    const double left = doc.pageLeftX();
-    const double right = doc.pageRightX();
-    for (int p = 0; p < parts.size() && p < 3; ++p) {
-        const QStringList lines = parts[p].split(QLatin1Char('\r'));
-        double y = top;
-        if (footer)
-            y = top - (lines.size() - 1) * lineHeight;
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString &line = lines[i];
-            const double baseline = y + painter.fontMetrics().ascent();
-            if (p == 0) {
-                if (!footer && i == 0) {
-                    // The title line has the header's own font and size.
-                    painter.save();
-                    painter.setFont(twipFont(doc.headerFontName, doc.headerFontSize, doc.headerFontBold));
-                    drawTabbedLine(painter, left, baseline, line, HeaderTabStop);
-                    painter.restore();
-                } else {
-                    drawTabbedLine(painter, left, baseline, line, HeaderTabStop);
-                }
-            } else {
-                const QString plain = QString(line).replace(QLatin1Char('\t'), QLatin1Char(' '));
-                const double width = painter.fontMetrics().horizontalAdvance(plain);
-                const double x = p == 1 ? (left + right - width) / 2 : right - width;
-                painter.drawText(QPointF(x, baseline), plain);
-            }
-            y += lineHeight;
-        }
+    const HeaderBlock block = layOutHeaderBlock(doc, parts, footer);
+    const QFont plain = twipFont(doc.headerFontName, doc.headerFontSize, false);
+    painter.setFont(plain);
+    const double ascent = painter.fontMetrics().ascent();
+    for (const HeaderRun &run : block.runs) {
+        painter.setFont(run.bold ? twipFont(doc.headerFontName, doc.headerFontSize, true) : plain);
+        painter.drawText(QPointF(run.x, top + run.line * block.lineHeight + ascent), run.text);
     }
 }
 
@@ -117,9 +72,9 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumbe
     // near the paper's top edge as the header stands gets the header, and the body below
     // it with it, moved down to the edge of what it prints; the footer moves up likewise.
     const QRectF area = printable.isEmpty() ? QRectF(0, 0, doc.paperWidth, doc.paperHeight) : printable;
-    const double headerTop = doc.marginTop * 0.25;
+    const double headerTop = pageHeaderTop(doc);
     const double footerLine = QFontMetrics(twipFont(doc.headerFontName, doc.headerFontSize), painter.device()).height();
-    const double footerTop = std::min(doc.paperHeight - doc.marginBottom * 0.55, area.bottom() - footerLine);
+    const double footerTop = std::min(pageFooterTop(doc), area.bottom() - footerLine);
     drawHeaderBlock(painter, doc, doc.footerParts(pageNumber), footerTop, true);
     painter.translate(0, std::max(0.0, area.top() - headerTop));
     drawHeaderBlock(painter, doc, doc.headerParts(pageNumber), headerTop, false);

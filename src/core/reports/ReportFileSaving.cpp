@@ -21,21 +21,34 @@ bool IsRtfReportPath(const QString &path)
     return QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// The suffix a filter's first pattern names ("*.rtf" gives "rtf"); empty when it names none.
+QString patternSuffix(const QString &patterns)
+{
+    const QString pattern = patterns.section(u';', 0, 0).trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = pattern.mid(2);
+    return suffix.contains(u'*') || suffix.contains(u'?') ? QString() : suffix;
+}
+
+}
+
 QString ReportSavePath(const QString &typed, const QString &filter, int filterIndex)
 {
-    const QFileInfo name(typed);
-    if (typed.isEmpty() || !name.suffix().isEmpty())
-        return typed;
     const auto filters = parseDialogFilter(filter);
-    if (filterIndex < 1 || filterIndex > filters.size())
+    if (typed.isEmpty() || filterIndex < 1 || filterIndex > filters.size())
         return typed;
-    // The first pattern of the filter ("*.rtf"), when it names one suffix.
-    const QString pattern = filters[filterIndex - 1].second.section(u';', 0, 0).trimmed();
-    if (!pattern.startsWith(QLatin1String("*.")))
+    const QString suffix = patternSuffix(filters[filterIndex - 1].second);
+    if (suffix.isEmpty())
         return typed;
-    const QString suffix = pattern.mid(2);
-    if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?'))
-        return typed;
+    // A name that ends in a suffix the dialog offers keeps it; any other (none, or the end
+    // of a name with a dot: "Unit 2.1") is part of the name.
+    const QString own = QFileInfo(typed).suffix();
+    for (const auto &offered : filters)
+        if (!own.isEmpty() && own.compare(patternSuffix(offered.second), Qt::CaseInsensitive) == 0)
+            return typed;
     return typed.endsWith(u'.') ? typed + suffix : typed + u'.' + suffix;
 }
 

@@ -23,9 +23,10 @@ struct SaveReportResult {
 bool IsRtfReportPath(const QString &path);
 
 // The path a report is saved under, from the name typed in the save dialog and the filter
-// chosen there (filter text and 1-based index, as in FileDialogRequest): a file name
-// without a suffix gets the chosen filter's, so "area" with the RTF filter becomes
-// "area.rtf"; a name with a suffix of its own keeps it. The format follows this path.
+// chosen there (filter text and 1-based index, as in FileDialogRequest): a name that
+// ends in the suffix of one of the filters (rtf or pdf, in any letter case) keeps it; any
+// other gets the chosen filter's added, so "area" and "Unit 2.1" with the RTF filter
+// become "area.rtf" and "Unit 2.1.rtf". The format follows this path.
 QString ReportSavePath(const QString &typed, const QString &filter, int filterIndex);
 
 // Saves the previewed report: a path that IsRtfReportPath gets a copy of

@@ -3,6 +3,7 @@
 #include "inventory/MainWindowServices.h"
 #include "reports/ReportPreviewHost.h"
 #include "reports/ReportProgress.h"
+#include "reports/ReportTextLayout.h"
 #include "reports/RtfWriter.h"
 #include "support/FileOps.h"
 #include "support/UserDialogs.h"
@@ -111,8 +112,10 @@ void ReportFrame::PrepareReportDocument(bool landscape)
 
 QString ReportFrame::pageHeaderText(const QString &title, bool forRtf) const
 {
+    // A value is one line of the header: its tabs and line ends print as blanks.
     auto box = [this](AreaControl control) {
-        return m_state.mainWindow ? m_state.mainWindow->controlText(control) : QString();
+        const QString text = m_state.mainWindow ? m_state.mainWindow->controlText(control) : QString();
+        return reportText(text).replace(u'\r', u' ').replace(u'\t', u' ');
     };
     const QString twoTabs = forRtf ? QStringLiteral("\t") : QStringLiteral("\t\t");
     QStringList lines;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,25 @@ QString trimmedFor(const QString &line, int align)
     return line.mid(start, end - start);
 }
 
+// A number as the reports print it in their columns and captions: 12.50, -3, 12/30,
+// 20.1"+, 0-.25", 50%.
+bool looksLikeNumber(const QString &word)
+{
+    bool digit = false;
+    for (const QChar ch : word) {
+        if (ch >= u'0' && ch <= u'9')
+            digit = true;
+        else if (!QStringView(u".,+-/\"%").contains(ch))
+            return false;
+    }
+    return digit;
 }
 
-bool mayBreakInside(const QString &word)
+}
+
+bool mayBreakInside(const QString &word, int align)
 {
-    return std::any_of(word.cbegin(), word.cend(), [](QChar ch) { return ch.isLetter(); });
+    return !(rightAligned(align) || centred(align)) || !looksLikeNumber(word);
 }
 
 QString reportText(const QString &text)
@@ -93,25 +108,33 @@ double ReportTextMeasure::width(const QString &text) const
     return w;
 }
 
+double ReportTextMeasure::lineSpacing() const
+{
+    // Without fonts, the ascent and descent of the report's font.
+    return m_metrics ? m_metrics->height() : 1.164 * m_points * TwipsPerPoint;
+}
+
 QStringList ReportTextMeasure::lines(const QString &text, double width, int align, bool breakLongWords) const
 {
     QStringList out;
-    // A line that is one word too wide for the width is cut where it no longer fits.
+    // A line that is one word too wide for the width is cut where it no longer fits, at
+    // the end of a whole character; a line holds at least one.
     auto addLine = [&](const QString &line) {
-        if (!breakLongWords || width <= 0 || this->width(line) <= width || !mayBreakInside(line)) {
+        if (!breakLongWords || width <= 0 || this->width(line) <= width || !mayBreakInside(line, align)) {
             out << line;
             return;
         }
-        QString rest = line;
-        while (this->width(rest) > width) {
-            qsizetype fits = 1;
-            while (fits < rest.size() && this->width(rest.left(fits + 1)) <= width)
-                ++fits;
-            out << rest.left(fits);
-            rest = rest.mid(fits);
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+        qsizetype start = 0;
+        while (start < line.size()) {
+            characters.setPosition(start);
+            qsizetype end = characters.toNextBoundary();
+            for (qsizetype next = characters.toNextBoundary();
+                 next > 0 && this->width(line.mid(start, next - start)) <= width; next = characters.toNextBoundary())
+                end = next;
+            out << line.mid(start, end - start);
+            start = end;
         }
-        if (!rest.isEmpty())
-            out << rest;
     };
     for (QString paragraph : text.split(u'\r')) {
         paragraph.replace(u'\t', QStringLiteral("    "));

@@ -30,19 +30,23 @@ QString reportText(const QString &text);
 // blanks the alignment would not show left out (see ReportTextMeasure::lines).
 QString drawnText(const QString &text, int align);
 
-// Whether a word wider than its cell may break inside it: a word with a letter may (a
-// pasted link), a number or a class caption never does.
-bool mayBreakInside(const QString &word);
+// Whether a word wider than its cell may break inside it: any word of a text cell (left
+// or default alignment: notes, labels) may, and so may a word of a right-aligned or
+// centred cell unless it is a number there (digits with their signs, points, slashes,
+// inch and percent marks: a value or a class caption), which is never cut.
+bool mayBreakInside(const QString &word, int align);
 
 // Measures text as the painter draws it and breaks it into the lines drawn. A line
-// breaks at a blank (or a carriage return), never inside a number; a word wider than the
-// width stands alone on its line, or, when it may break inside, runs on over as many
-// lines as it needs.
+// breaks at a blank (or a carriage return); a word wider than the width stands alone on
+// its line, or, when it may break inside, runs on over as many lines as it needs, cut
+// between whole characters (a surrogate pair or a letter with its marks stays together).
 class ReportTextMeasure {
 public:
     ReportTextMeasure(const QString &family, double points, bool bold);
     ~ReportTextMeasure();
     double width(const QString &text) const;
+    // The distance between two lines of the font's own spacing (twips).
+    double lineSpacing() const;
 
     // The lines drawn for a text in the given width (twips). Tabs become four blanks;
     // blanks that the alignment would not show (leading ones of right-aligned lines,

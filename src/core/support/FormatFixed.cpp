@@ -1,5 +1,6 @@
 #include "support/FormatFixed.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brn {
@@ -19,6 +20,32 @@ QString FormatFixed(double value, int integerDigits, int decimals)
     }
     const int width = integerDigits + decimals + 1;
     return text.size() >= width ? text : text.rightJustified(width, u' ');
+}
+
+namespace {
+
+// The fewest decimals, at least `least`, that show the value as held to 15 significant
+// digits.
+int decimalsHeld(double value, int least)
+{
+    if (!std::isfinite(value))
+        return least;
+    const double held = QString::number(value, 'g', 15).toDouble();
+    constexpr int Most = 40;
+    for (int decimals = std::max(least, 0); decimals < Most; ++decimals)
+        if (QString::number(value, 'f', decimals).toDouble() == held)
+            return decimals;
+    return Most;
+}
+
+}
+
+QString FormatAsStored(double value, int integerDigits, int decimals)
+{
+    const int shown = decimalsHeld(value, decimals);
+    if (shown == decimals)
+        return FormatFixed(value, integerDigits, decimals);
+    return FormatFixed(value, integerDigits, shown).trimmed().rightJustified(integerDigits + decimals + 1, u' ');
 }
 
 }

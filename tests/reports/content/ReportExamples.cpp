@@ -169,7 +169,7 @@ QList<PdfWord> pdfWords(const QString &pdf)
         return {};
     const QString html = QString::fromUtf8(tool.readAllStandardOutput());
     static const QRegularExpression tag(QStringLiteral(
-            "<page |<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+            "<page |<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
     QList<PdfWord> words;
     int page = 0;
     for (auto it = tag.globalMatch(html); it.hasNext();) {
@@ -177,7 +177,8 @@ QList<PdfWord> pdfWords(const QString &pdf)
         if (m.captured(0).startsWith(QLatin1String("<page")))
             ++page;
         else
-            words << PdfWord{page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)};
+            words << PdfWord{page, m.captured(2).toDouble(), m.captured(4).toDouble(), m.captured(5),
+                             m.captured(1).toDouble(), m.captured(3).toDouble()};
     }
     return words;
 }

@@ -33,11 +33,12 @@ QStringList missingTokens(const QStringList &expected, const QStringList &actual
 QString pdfText(const QString &pdf);
 
 // A word of a PDF page as pdftotext -bbox gives it: page from 1, top and bottom in points
-// from the page's top edge.
+// from the page's top edge, left and right from its left edge.
 struct PdfWord {
     int page;
     double top, bottom;
     QString text;
+    double left = 0, right = 0;
 };
 QList<PdfWord> pdfWords(const QString &pdf);
 // The fonts a PDF file uses, as pdffonts names them.

@@ -30,7 +30,7 @@ private slots:
         QCOMPARE(plots.at(4, 1).text, QStringLiteral("   1"));
         QCOMPARE(ReportContentFixture::row(plots, 5),
                  QStringList({"   4", "  35", "   2", "   0", "   0", "  2.5", "  0.0", " 120", "   0", "   0",
-                              "    1.24", "   12.00"}));
+                              "   1.236", "   12.00"}));
     }
 
     void pieces_data()

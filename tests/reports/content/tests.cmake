@@ -13,20 +13,19 @@ brn_add_test(test_report_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_
   ${BRN_REPORT_CONTENT_FIXTURE})
 target_include_directories(test_report_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc
   ${CMAKE_CURRENT_LIST_DIR}/../../commands)
-brn_add_test(test_report_pages SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_pages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
-target_include_directories(test_report_pages PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
-brn_add_test(test_report_cancel SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_cancel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
-target_include_directories(test_report_cancel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
-brn_add_test(test_report_long_rows SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_long_rows.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
-target_include_directories(test_report_long_rows PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
-set_tests_properties(test_report_long_rows PROPERTIES TIMEOUT 600)
-brn_add_test(test_report_class_captions SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_class_captions.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
-target_include_directories(test_report_class_captions PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
-set_tests_properties(test_report_class_captions PROPERTIES TIMEOUT 600)
-brn_add_test(test_report_notes_link SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_notes_link.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
-target_include_directories(test_report_notes_link PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
+# Tests on the example inventories; a second argument sets the timeout in seconds.
+function(brn_add_report_example_test name)
+  brn_add_test(${name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.h ${CMAKE_CURRENT_LIST_DIR}/ReportExamples.cpp ${BRN_REPORT_CONTENT_FIXTURE})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc)
+  if(ARGC GREATER 1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARGV1})
+  endif()
+endfunction()
+brn_add_report_example_test(test_report_pages)
+brn_add_report_example_test(test_report_cancel)
+brn_add_report_example_test(test_report_long_rows 600)
+brn_add_report_example_test(test_report_class_captions 600)
+brn_add_report_example_test(test_report_notes_link 600)
+brn_add_report_example_test(test_report_long_header 600)
+brn_add_report_example_test(test_report_stored_values 600)
