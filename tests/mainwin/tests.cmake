@@ -1,7 +1,9 @@
 brn_add_test(test_mainwin_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_rules.cpp)
-# The date box's reading under a German desktop: Qt takes the locale from LC_ALL itself.
+# The date box's reading under German and British desktops: Qt takes the locale from LC_ALL itself.
 add_test(NAME test_mainwin_rules_de_DE COMMAND test_mainwin_rules datesOfTheDesktop)
 set_tests_properties(test_mainwin_rules_de_DE PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8" TIMEOUT 300)
+add_test(NAME test_mainwin_rules_en_GB COMMAND test_mainwin_rules datesOfTheDesktop)
+set_tests_properties(test_mainwin_rules_en_GB PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8" TIMEOUT 300)
 brn_add_test(test_mainwin_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_layout.cpp)
 brn_add_test(test_mainwindow UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp)

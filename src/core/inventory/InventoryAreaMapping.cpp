@@ -80,15 +80,7 @@ QString dateText(const QVariant &value)
 
 QString numberText(const QVariant &value)
 {
-    if (vb::isNull(value))
-        return QStringLiteral("0");
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
-    }
+    return vb::isNull(value) ? QStringLiteral("0") : vb::plainText(value);
 }
 
 QString checkText(const QVariant &value)
