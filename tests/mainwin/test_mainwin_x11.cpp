@@ -333,6 +333,26 @@ private slots:
         QVERIFY2(messages.contains(ValidationText::NoPlots), qPrintable(messages));   // the validation ran
     }
 
+    // Percents no box could hold, as a file can bring them: -10, 100 and 10 make 100, and
+    // the validation still stops the calculation, which would weigh a species by -10 %.
+    void negativePercentStopsTheCalculation()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        choose(w.cboSpPercent2, QStringLiteral("Douglas-fir"));
+        choose(w.cboSpPercent3, QStringLiteral("Ponderosa pine"));
+        w.txtPercent1->setText(QStringLiteral("-10"));
+        w.txtPercent2->setText(QStringLiteral("100"));
+        w.txtPercent3->setText(QStringLiteral("10"));
+        QVERIFY(f.showAndActivate());
+        w.setCalcEnabled(true);
+        QString messages;
+        calculateAndCloseErrors(w, messages);
+        QVERIFY2(messages.contains(QStringLiteral("- Species 1 Percent must be from 0 to 100")), qPrintable(messages));
+    }
+
     // A numeric box takes whole numbers: a typed decimal point is refused aloud, and the
     // message stays while the user types on, so 42.5 cannot become 425 unnoticed.
     void refusedKeysAreReported_data()

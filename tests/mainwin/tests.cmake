@@ -33,3 +33,9 @@ brn_add_test(test_report_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_repor
 # with openbox and without a window manager.
 add_test(NAME test_windows_on_screen COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_on_screen.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_windows_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1500)
+
+# The boxes above the grids in the built program's window, with openbox and without a window
+# manager: pastes by the right-button menu and the middle button, and dates typed on
+# day-first desktops, read back from the saved inventory.
+add_test(NAME test_entry_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/entry_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_entry_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
