@@ -104,6 +104,8 @@ pastes() {
   paste_by middle "${acres[@]}" '421e3'
   paste_by middle "${transect1[@]}" '9x9'
   paste_by menu "${percent1[@]}" '-10'
+  click_at "${percent2[@]}"
+  xdotool key ctrl+a BackSpace   # emptied: the pasted text would be all there is
   paste_by middle "${percent2[@]}" '-10'
   paste_by menu "${transect2[@]}" '8'
   paste_by menu "${crew[@]}" 'Ann\nBo'
@@ -114,7 +116,7 @@ pastes() {
     expect "acres after menu and middle pastes" "SELECT Acres FROM InventoryArea" "42"
     expect "transect after a middle paste of 9x9" "SELECT TrnsLen0_25 FROM InventoryArea" "6.0"
     expect "percent after a menu paste of -10" "SELECT SpeciesPercent1 FROM InventoryArea" "60.0"
-    expect "percent after a middle paste of -10" "SELECT SpeciesPercent2 FROM InventoryArea" "30.0"
+    expect "emptied percent after a middle paste of -10" "SELECT SpeciesPercent2 FROM InventoryArea" "0.0"
     expect "transect after a menu paste of 8" "SELECT TrnsLen25_1 FROM InventoryArea" "8.0"
     expect "crew with a pasted line break" "SELECT InventoryBy FROM InventoryArea" "Ann Bo"
     expect "site name with a pasted tab" "SELECT LocationName FROM InventoryArea" "North Ridge"
