@@ -66,7 +66,7 @@ const AreaField AreaFields[] = {
     {"Species3DBH", AreaControl::DBH3, Conversion::NumberIfFilled},
 };
 
-// The date box's text for a stored value: a date shown as mm/dd/yyyy, anything that
+// The date box's text for a stored value: a date shown in the desktop's form, anything that
 // is no date as nothing.
 QString dateText(const QVariant &value)
 {

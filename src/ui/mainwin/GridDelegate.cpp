@@ -44,7 +44,11 @@ CellKind GridDelegate::cellKind(const QModelIndex &index) const
 {
     const KeyRule rule = m_hooks.keyRule ? m_hooks.keyRule(index) : KeyRule::AnyKey;
     const GridColumn *c = column(index);
-    return c ? CellKindOf(*c, rule) : CellKind{rule};
+    if (c)
+        return CellKindOf(*c, rule);
+    CellKind kind;
+    kind.rule = rule;
+    return kind;
 }
 
 bool GridDelegate::takesTypedText(const QModelIndex &index, const QString &current, const TextEdit &edit)
