@@ -62,5 +62,5 @@ CellKind GridFixture::cellKind(const GridColumns &columns, const QString &table,
 {
     const GridColumn &column = columns.at(ColumnOfField(columns, field));
     const KeyRule rule = KeyRulesOfTable(state.gConnInventory, table).value(field.toLower(), KeyRule::AnyKey);
-    return {rule, column.editMask, column.dataWidth};
+    return CellKindOf(column, rule);
 }

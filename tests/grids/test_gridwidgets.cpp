@@ -171,6 +171,8 @@ private slots:
         QTest::newRow("slope takes three characters") << "TrnsSlope" << "-1234" << 123.0;
         QTest::newRow("particle count mask of three digits") << "ParticleCount0_25" << "9.876" << 987.0;
         QTest::newRow("plot number mask of five digits") << "PlotNumber" << "3,0 1.27" << 30127.0;
+        // The key that would pass 32767 is refused as it is typed, not the number at its commit.
+        QTest::newRow("plot number beyond 16 bits") << "PlotNumber" << "40000" << 4000.0;
     }
     void typedKeysFollowFieldTypeAndMask()
     {
@@ -191,7 +193,6 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::newRow("two points") << "DuffDepth1" << "1..2";
-        QTest::newRow("plot number beyond 16 bits") << "PlotNumber" << "40000";
     }
     void rejectedValueIsReportedAndKept()
     {

@@ -221,7 +221,11 @@ private slots:
 
         QTest::newRow("two points") << pi << "DuffDepth1" << "1..2" << none << "Not a valid number: 1..2";
         QTest::newRow("plot number beyond 16 bits") << pi << "plotnumber" << "32768" << none
-                                                    << "A plot number cannot be larger than 32767";
+                                                    << "At most 32767 here: \"32768\" was not entered";
+        QTest::newRow("count with a line break") << pi << "ParticleCount0_25" << "12\n" << none
+                                                 << "Whole numbers only: \"12 \" was not entered";
+        QTest::newRow("depth with a tab, said on one line") << pi << "DuffDepth1" << "1\t2" << none
+                                                            << "Digits and the decimal point only: \"1 2\" was not entered";
         QTest::newRow("count 12.5") << pi << "ParticleCount0_25" << "12.5" << none
                                     << "Whole numbers only: \"12.5\" was not entered";
         QTest::newRow("count -3") << pi << "ParticleCount25_1" << "-3" << none
@@ -382,9 +386,41 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(int, width);
         QFETCH(QString, message);
-        const CellKeyVerdict verdict = CheckTypedText({KeyRule(rule), mask, width}, current, replaced, typed);
+        const TextEdit edit{int(current.size()) - replaced, replaced, typed};
+        const CellKeyVerdict verdict = CheckTypedText({KeyRule(rule), mask, width}, current, edit);
         QCOMPARE(verdict.accepted(), message.isEmpty());
         QCOMPARE(KeyRefusalText(verdict.refusal, typed, verdict.limit), message);
+    }
+
+    // A plot number holds at most 32767: keys, pastes and the commit refuse what passes it
+    // naming that one limit, not the five digits' 99999.
+    void plotNumberRefusalsNameOneLimit_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString over = QStringLiteral("At most 32767 here: \"%1\" was not entered");
+        QTest::newRow("32768 by its last key") << "3276" << 4 << "8" << over.arg("8");
+        QTest::newRow("a sixth digit") << "12345" << 5 << "6" << over.arg("6");
+        QTest::newRow("a digit before the text") << "5000" << 0 << "9" << over.arg("9");
+        QTest::newRow("a pasted 40000") << "" << 0 << "40000" << over.arg("40000");
+        QTest::newRow("32767") << "3276" << 4 << "7" << "";
+        QTest::newRow("a digit before a short number") << "500" << 0 << "9" << "";
+    }
+    void plotNumberRefusalsNameOneLimit()
+    {
+        QFETCH(QString, current);
+        QFETCH(int, position);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        GridFixture f;
+        const CellKind cell = f.cellKind(PlotGridColumns(), QStringLiteral("Plot"), QStringLiteral("PlotNumber"));
+        QCOMPARE(CellEdit(cell, current, TextEdit{position, 0, typed}).message, message);
+        const QString committed = current.left(position) + typed + current.mid(position);
+        QCOMPARE(CheckPlotCell(InventoryKind::PlanarIntercept, QStringLiteral("PlotNumber"), cell, committed).message,
+                 message.isEmpty() ? QString()
+                                   : QStringLiteral("At most 32767 here: \"%1\" was not entered").arg(committed));
     }
 };
 

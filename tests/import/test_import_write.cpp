@@ -4,6 +4,7 @@
 #include "reports/ReportDocument.h"
 #include "import/ImportStandardFile.h"
 #include "inventory/Recordset.h"
+#include "support/DateText.h"
 #include "support/ScriptedDialogs.h"
 
 #include <cmath>
@@ -62,6 +63,8 @@ private slots:
     void errorReportRunsOverPages();
     void speciesPercentReadsItsLeadingNumber_data();
     void speciesPercentReadsItsLeadingNumber();
+    void datesOfTheDesktop_data();
+    void datesOfTheDesktop();
 };
 
 void TestImportWrite::writesAreaPlotsAndPieces()
@@ -452,3 +455,31 @@ void TestImportWrite::speciesPercentReadsItsLeadingNumber()
 
 QTEST_GUILESS_MAIN(TestImportWrite)
 #include "test_import_write.moc"
+
+// The inventory date is read as the desktop reads a typed one: day first on a British
+// desktop, whatever the day. Run under LC_ALL=en_GB.UTF-8 by test_import_write_en_GB.
+void TestImportWrite::datesOfTheDesktop_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("5 June") << "05/06/2026" << "2026-06-05";
+    QTest::newRow("15 June") << "15/06/2026" << "2026-06-15";
+    QTest::newRow("one digits, two-digit year") << "5/6/26" << "2026-06-05";
+    QTest::newRow("the stored form") << "2026-06-05" << "2026-06-05";
+}
+
+void TestImportWrite::datesOfTheDesktop()
+{
+    if (QLocale::system().name() != QLatin1String("en_GB"))
+        QSKIP("runs under LC_ALL=en_GB.UTF-8 (test_import_write_en_GB)");
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    const QString path = f.writeFile({header(), area({{4, field}}), plot("1")});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QCOMPARE(f.state.gConnInventory.scalar("SELECT InventoryDate FROM InventoryArea").toString(), stored);
+    QCOMPARE(f.window->texts.value(AreaControl::Date), ShownDateText(QDate::fromString(stored, Qt::ISODate)));
+}

@@ -82,6 +82,88 @@ private slots:
         QCOMPARE(out.text, result);
     }
 
+    // A change of a numeric box by any road but a typed key (a paste by menu or middle
+    // button, a drop), judged from the text before it: only digits come in, the text stays
+    // within the limit, and a refusal is said on one line as a refused key is.
+    void numericBoxEdits_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QString>("refusal");   // empty: taken
+        QTest::newRow("acres -3.5e2 over the selection") << "0" << "-3.5e2" << 99999.0
+                                                         << "Whole numbers only: \"-3.5e2\" was not entered";
+        QTest::newRow("acres 421e3") << "" << "421e3" << 99999.0 << "Whole numbers only: \"421e3\" was not entered";
+        QTest::newRow("transect abc") << "0" << "abc" << 99.0 << "Whole numbers only: \"abc\" was not entered";
+        QTest::newRow("transect 6x9 after its 0") << "0" << "06x9" << 99.0 << "Whole numbers only: \"6x9\" was not entered";
+        QTest::newRow("percent -10") << "" << "-10" << 100.0 << "Whole numbers only: \"-10\" was not entered";
+        QTest::newRow("a line break, said on one line") << "" << "4\n2" << 99.0
+                                                        << "Whole numbers only: \"4 2\" was not entered";
+        QTest::newRow("a lone tab") << "1" << "1\t" << 99.0 << "Whole numbers only: \" \" was not entered";
+        QTest::newRow("digits past the limit") << "5" << "512" << 99.0 << "At most 99 here: \"12\" was not entered";
+        QTest::newRow("digits before the text past the limit") << "5" << "125" << 99.0
+                                                               << "At most 99 here: \"12\" was not entered";
+        QTest::newRow("digits within the limit") << "12" << "1234" << 99999.0 << "";
+        QTest::newRow("digits over a selection") << "12.5" << "7" << 99.0 << "";
+        QTest::newRow("a deletion") << "123" << "13" << 99.0 << "";
+    }
+
+    void numericBoxEdits()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(double, limit);
+        QFETCH(QString, refusal);
+        const EditVerdict verdict = NumericBoxEdit(before, EditBetween(before, after), limit);
+        QCOMPARE(verdict.accepted, refusal.isEmpty());
+        QCOMPARE(verdict.message, refusal);
+    }
+
+    // The change between two texts, as a box's rule judges it: over the box's selection (or
+    // at its caret) when that explains it, else keeping the common head and tail.
+    void editBetween_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("start");      // the selection or caret; -1: unknown
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("insertion") << "12" << "1x2" << -1 << 0 << 1 << 0 << "x";
+        QTest::newRow("replacement") << "abc" << "aXc" << -1 << 0 << 1 << 1 << "X";
+        QTest::newRow("into nothing") << "" << "42" << -1 << 0 << 0 << 0 << "42";
+        QTest::newRow("a repeated character") << "aa" << "aaa" << -1 << 0 << 2 << 0 << "a";
+        QTest::newRow("deletion") << "123" << "13" << -1 << 0 << 1 << 1 << "";
+        QTest::newRow("-10 over a selected 0") << "0" << "-10" << 0 << 1 << 0 << 1 << "-10";
+        QTest::newRow("-10 over a 0, selection unknown") << "0" << "-10" << -1 << 0 << 0 << 0 << "-1";
+        QTest::newRow("at the caret") << "55" << "555" << 0 << 0 << 0 << 0 << "5";
+        QTest::newRow("a selection that does not explain it") << "123" << "1x3" << 0 << 0 << 1 << 1 << "x";
+    }
+
+    void editBetween()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, start);
+        QFETCH(int, selected);
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        const TextEdit edit = EditBetween(before, after, start, selected);
+        QCOMPARE(edit.position, position);
+        QCOMPARE(edit.removedLength, removed);
+        QCOMPARE(edit.inserted, inserted);
+    }
+
+    // A one-line text box takes any character, tabs and line breaks as blanks.
+    void textBoxEdits()
+    {
+        const EditVerdict verdict = TextBoxEdit(EditBetween(QStringLiteral("North"), QStringLiteral("North\tRidge\r\nUnit")));
+        QVERIFY(verdict.accepted);
+        QCOMPARE(verdict.inserted, QStringLiteral(" Ridge  Unit"));
+    }
+
     void percentLeft_data()
     {
         QTest::addColumn<double>("p1");
@@ -112,46 +194,67 @@ private slots:
         QCOMPARE(PercentOverAllocated(text), over);
     }
 
-    // Texts read under a desktop locale: the fixed forms under every locale, the desktop's
-    // own short form with a two- or four-digit year, and two-digit years always 1930-2029.
+    // Texts read under a desktop locale: its own order first (one- or two-digit day and
+    // month, two- or four-digit year, any marks between), then yyyy-mm-dd, then the US form;
+    // two-digit years always 1930-2029. A date shows in the desktop's short form with a
+    // four-digit year and reads back as the same day.
     void dates_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("shown form") << "C" << "03/05/2004" << QDate(2004, 3, 5);
-        QTest::newRow("one-digit month and day") << "C" << "3/5/2004" << QDate(2004, 3, 5);
-        QTest::newRow("stored form") << "C" << "2004-03-05" << QDate(2004, 3, 5);
-        QTest::newRow("blanks around") << "C" << " 3/5/2004 " << QDate(2004, 3, 5);
-        QTest::newRow("empty") << "C" << "" << QDate();
-        QTest::newRow("letters") << "C" << "abc" << QDate();
-        QTest::newRow("no such day") << "C" << "02/30/2004" << QDate();
-        QTest::newRow("month out of range") << "C" << "13/01/2004" << QDate();
-        QTest::newRow("C: two-digit year of the fixed form") << "C" << "6/22/23" << QDate(2023, 6, 22);
-        QTest::newRow("C: 29 February 00 is in 2000") << "C" << "2/29/00" << QDate(2000, 2, 29);
-        QTest::newRow("C: no 29 February in 2001") << "C" << "2/29/01" << QDate();
-        QTest::newRow("C: a German date is none") << "C" << "22.06.23" << QDate();
-        QTest::newRow("C: short form, four digits") << "C" << "22 Jun 2023" << QDate(2023, 6, 22);
-        QTest::newRow("C: short form, two digits") << "C" << "22 Jun 23" << QDate(2023, 6, 22);
-        QTest::newRow("en_US: short form") << "en_US" << "6/22/23" << QDate(2023, 6, 22);
-        QTest::newRow("en_US: 30 is 1930") << "en_US" << "1/1/30" << QDate(1930, 1, 1);
-        QTest::newRow("en_US: 29 is 2029") << "en_US" << "12/31/29" << QDate(2029, 12, 31);
-        QTest::newRow("en_US: a German date is none") << "en_US" << "22.06.2023" << QDate();
-        QTest::newRow("de_DE: short form") << "de_DE" << "22.06.23" << QDate(2023, 6, 22);
-        QTest::newRow("de_DE: four-digit year") << "de_DE" << "22.06.2023" << QDate(2023, 6, 22);
-        QTest::newRow("de_DE: 29 is 2029") << "de_DE" << "31.12.29" << QDate(2029, 12, 31);
-        QTest::newRow("de_DE: 30 is 1930") << "de_DE" << "01.01.30" << QDate(1930, 1, 1);
-        QTest::newRow("de_DE: 99 is 1999") << "de_DE" << "01.01.99" << QDate(1999, 1, 1);
-        QTest::newRow("de_DE: 00 is 2000") << "de_DE" << "29.02.00" << QDate(2000, 2, 29);
-        QTest::newRow("de_DE: the shown form still") << "de_DE" << "06/22/2023" << QDate(2023, 6, 22);
-        QTest::newRow("de_DE: no such day") << "de_DE" << "30.02.23" << QDate();
-        QTest::newRow("de_DE: three-digit year") << "de_DE" << "22.06.223" << QDate();
-        QTest::newRow("de_DE: letters") << "de_DE" << "22.Juni" << QDate();
-        QTest::newRow("fr_FR: short form") << "fr_FR" << "22/06/2023" << QDate(2023, 6, 22);
-        QTest::newRow("fr_FR: two-digit year") << "fr_FR" << "22/06/23" << QDate(2023, 6, 22);
-        QTest::newRow("fr_FR: 45 is 1945") << "fr_FR" << "08/05/45" << QDate(1945, 8, 5);
-        QTest::newRow("fr_FR: month first when both read") << "fr_FR" << "05/06/2023" << QDate(2023, 5, 6);
-        QTest::newRow("fr_FR: a German date is none") << "fr_FR" << "22.06.23" << QDate();
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("shown form") << "C" << "03/05/2004" << QDate(2004, 3, 5) << "03/05/2004";
+        QTest::newRow("one-digit month and day") << "C" << "3/5/2004" << QDate(2004, 3, 5) << "03/05/2004";
+        QTest::newRow("stored form") << "C" << "2004-03-05" << QDate(2004, 3, 5) << "03/05/2004";
+        QTest::newRow("blanks around") << "C" << " 3/5/2004 " << QDate(2004, 3, 5) << "03/05/2004";
+        QTest::newRow("empty") << "C" << "" << QDate() << "";
+        QTest::newRow("letters") << "C" << "abc" << QDate() << "";
+        QTest::newRow("no such day") << "C" << "02/30/2004" << QDate() << "";
+        QTest::newRow("month out of range") << "C" << "13/01/2004" << QDate() << "";
+        QTest::newRow("C: two-digit year of the fixed form") << "C" << "6/22/23" << QDate(2023, 6, 22) << "06/22/2023";
+        QTest::newRow("C: 29 February 00 is in 2000") << "C" << "2/29/00" << QDate(2000, 2, 29) << "02/29/2000";
+        QTest::newRow("C: no 29 February in 2001") << "C" << "2/29/01" << QDate() << "";
+        QTest::newRow("C: a German date is none") << "C" << "22.06.23" << QDate() << "";
+        QTest::newRow("C: short form, four digits") << "C" << "22 Jun 2023" << QDate(2023, 6, 22) << "06/22/2023";
+        QTest::newRow("C: short form, two digits") << "C" << "22 Jun 23" << QDate(2023, 6, 22) << "06/22/2023";
+        QTest::newRow("en_US: short form") << "en_US" << "6/22/23" << QDate(2023, 6, 22) << "06/22/2023";
+        QTest::newRow("en_US: month first") << "en_US" << "05/06/2023" << QDate(2023, 5, 6) << "05/06/2023";
+        QTest::newRow("en_US: 30 is 1930") << "en_US" << "1/1/30" << QDate(1930, 1, 1) << "01/01/1930";
+        QTest::newRow("en_US: 29 is 2029") << "en_US" << "12/31/29" << QDate(2029, 12, 31) << "12/31/2029";
+        QTest::newRow("en_US: a German date is none") << "en_US" << "22.06.2023" << QDate() << "";
+        QTest::newRow("en_GB: day first") << "en_GB" << "05/06/2023" << QDate(2023, 6, 5) << "05/06/2023";
+        QTest::newRow("en_GB: one digit, two-digit year") << "en_GB" << "5/6/23" << QDate(2023, 6, 5) << "05/06/2023";
+        QTest::newRow("en_GB: other marks, day first") << "en_GB" << "5-6-2023" << QDate(2023, 6, 5) << "05/06/2023";
+        QTest::newRow("en_GB: US where the day is no month") << "en_GB" << "06/22/2023" << QDate(2023, 6, 22)
+                                                             << "22/06/2023";
+        QTest::newRow("en_GB: the stored form") << "en_GB" << "2023-06-05" << QDate(2023, 6, 5) << "05/06/2023";
+        QTest::newRow("de_DE: short form") << "de_DE" << "22.06.23" << QDate(2023, 6, 22) << "22.06.2023";
+        QTest::newRow("de_DE: four-digit year") << "de_DE" << "22.06.2023" << QDate(2023, 6, 22) << "22.06.2023";
+        QTest::newRow("de_DE: one-digit day and month") << "de_DE" << "1.7.23" << QDate(2023, 7, 1) << "01.07.2023";
+        QTest::newRow("de_DE: one digits, four-digit year") << "de_DE" << "5.6.2023" << QDate(2023, 6, 5)
+                                                            << "05.06.2023";
+        QTest::newRow("de_DE: 29 is 2029") << "de_DE" << "31.12.29" << QDate(2029, 12, 31) << "31.12.2029";
+        QTest::newRow("de_DE: 30 is 1930") << "de_DE" << "01.01.30" << QDate(1930, 1, 1) << "01.01.1930";
+        QTest::newRow("de_DE: 99 is 1999") << "de_DE" << "01.01.99" << QDate(1999, 1, 1) << "01.01.1999";
+        QTest::newRow("de_DE: 00 is 2000") << "de_DE" << "29.02.00" << QDate(2000, 2, 29) << "29.02.2000";
+        QTest::newRow("de_DE: the US form where the day is no month") << "de_DE" << "06/22/2023" << QDate(2023, 6, 22)
+                                                                      << "22.06.2023";
+        QTest::newRow("de_DE: no such day") << "de_DE" << "30.02.23" << QDate() << "";
+        QTest::newRow("de_DE: three-digit year") << "de_DE" << "22.06.223" << QDate() << "";
+        QTest::newRow("de_DE: letters") << "de_DE" << "22.Juni" << QDate() << "";
+        QTest::newRow("fr_FR: short form") << "fr_FR" << "22/06/2023" << QDate(2023, 6, 22) << "22/06/2023";
+        QTest::newRow("fr_FR: two-digit year") << "fr_FR" << "22/06/23" << QDate(2023, 6, 22) << "22/06/2023";
+        QTest::newRow("fr_FR: 45 is 1945") << "fr_FR" << "08/05/45" << QDate(1945, 5, 8) << "08/05/1945";
+        QTest::newRow("fr_FR: day first when both read") << "fr_FR" << "05/06/2023" << QDate(2023, 6, 5) << "05/06/2023";
+        QTest::newRow("fr_FR: dots in the desktop's order") << "fr_FR" << "22.06.23" << QDate(2023, 6, 22)
+                                                            << "22/06/2023";
+        QTest::newRow("fr_FR: no 31 June") << "fr_FR" << "31/06/2023" << QDate() << "";
+        QTest::newRow("nl_NL: four-digit year") << "nl_NL" << "05-06-2023" << QDate(2023, 6, 5) << "05-06-2023";
+        QTest::newRow("nl_NL: two-digit year") << "nl_NL" << "05-06-23" << QDate(2023, 6, 5) << "05-06-2023";
+        QTest::newRow("hu_HU: year first with marks after") << "hu_HU" << "2023. 06. 05." << QDate(2023, 6, 5)
+                                                            << "2023. 06. 05.";
+        QTest::newRow("bg_BG: text after the year") << "bg_BG" << "5.06.23 г." << QDate(2023, 6, 5) << "05.06.2023 г.";
     }
 
     void dates()
@@ -159,38 +262,46 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QFETCH(QDate, date);
-        const std::optional<QDate> parsed = ParseDateText(text, QLocale(locale));
-        QCOMPARE(parsed.has_value(), date.isValid());
+        QFETCH(QString, shown);
+        const QLocale desktop(locale);
+        const std::optional<QDate> parsed = ParseDateText(text, desktop);
+        QCOMPARE(parsed.value_or(QDate()), date);
         if (date.isValid()) {
-            QCOMPARE(*parsed, date);
-            QCOMPARE(ShownDateText(*parsed), QStringLiteral("%1/%2/%3")
-                                                 .arg(date.month(), 2, 10, QLatin1Char('0'))
-                                                 .arg(date.day(), 2, 10, QLatin1Char('0'))
-                                                 .arg(date.year()));
-            QCOMPARE(ParseDateText(StoredDateText(*parsed), QLocale(locale)), parsed);
+            QCOMPARE(ShownDateText(date, desktop), shown);
+            QCOMPARE(ParseDateText(shown, desktop), parsed);
+            QCOMPARE(ParseDateText(StoredDateText(date), desktop), parsed);
         }
     }
 
-    // What the date box reads, under the locale the process was started with (LC_ALL), as
-    // the main window calls it. Run under LC_ALL=de_DE.UTF-8 by its own test entry.
+    // What the date box reads and shows under the locale the process was started with
+    // (LC_ALL), as the main window calls it. Run under de_DE and en_GB by test entries of
+    // their own; each row names the desktop it belongs to.
     void datesOfTheDesktop_data()
     {
+        QTest::addColumn<QString>("desktop");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date");
-        QTest::newRow("two-digit year") << "22.06.23" << QDate(2023, 6, 22);
-        QTest::newRow("four-digit year") << "22.06.2023" << QDate(2023, 6, 22);
-        QTest::newRow("30 is 1930") << "01.01.30" << QDate(1930, 1, 1);
-        QTest::newRow("no such day") << "30.02.23" << QDate();
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("de: two-digit year") << "de_DE" << "22.06.23" << QDate(2023, 6, 22) << "22.06.2023";
+        QTest::newRow("de: four-digit year") << "de_DE" << "22.06.2023" << QDate(2023, 6, 22) << "22.06.2023";
+        QTest::newRow("de: one-digit day and month") << "de_DE" << "1.7.23" << QDate(2023, 7, 1) << "01.07.2023";
+        QTest::newRow("de: 30 is 1930") << "de_DE" << "01.01.30" << QDate(1930, 1, 1) << "01.01.1930";
+        QTest::newRow("de: no such day") << "de_DE" << "30.02.23" << QDate() << "";
+        QTest::newRow("gb: day first") << "en_GB" << "05/06/2023" << QDate(2023, 6, 5) << "05/06/2023";
+        QTest::newRow("gb: 15 June") << "en_GB" << "15/06/2026" << QDate(2026, 6, 15) << "15/06/2026";
     }
 
     void datesOfTheDesktop()
     {
-        if (QLocale::system().name() != QLatin1String("de_DE"))
-            QSKIP("runs under LC_ALL=de_DE.UTF-8 (test_mainwin_rules_de_DE)");
+        QFETCH(QString, desktop);
         QFETCH(QString, text);
         QFETCH(QDate, date);
-        const std::optional<QDate> parsed = ParseDateText(text);
-        QCOMPARE(parsed.value_or(QDate()), date);
+        QFETCH(QString, shown);
+        if (QLocale::system().name() != desktop)
+            QSKIP("runs under its own LC_ALL (test_mainwin_rules_de_DE, test_mainwin_rules_en_GB)");
+        QCOMPARE(ParseDateText(text).value_or(QDate()), date);
+        if (date.isValid())
+            QCOMPARE(ShownDateText(date), shown);
     }
 
     void speciesChoice_data()

@@ -18,7 +18,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -88,19 +93,75 @@ void setXSelection(const QString &text, QClipboard::Mode mode)
     QTRY_COMPARE(QGuiApplication::clipboard()->text(mode), text);
 }
 
-// Pastes into the focused cell editor the way a user does: "ctrl+v", "shift+Insert", or
-// "middle" (the middle button over the editor pastes the primary selection).
+// Pastes into the focused box or cell editor the way a user does: "ctrl+v", "shift+Insert",
+// "middle" (the middle button over it pastes the primary selection) or "menu" (Paste of its
+// right-button menu, by the menu's P).
 void pasteBy(const QString &way, QWidget *editor)
 {
-    if (way != QLatin1String("middle")) {
+    if (way != QLatin1String("middle") && way != QLatin1String("menu")) {
         typeKeys({way});
         return;
     }
     const QPoint at = editor->mapToGlobal(editor->rect().center());
     xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     QTest::qWait(50);
-    xdotool({QStringLiteral("click"), QStringLiteral("2")});
-    QTest::qWait(150);
+    if (way == QLatin1String("middle")) {
+        xdotool({QStringLiteral("click"), QStringLiteral("2")});
+        QTest::qWait(150);
+        return;
+    }
+    xdotool({QStringLiteral("click"), QStringLiteral("3")});
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    typeKeys({QStringLiteral("p")});
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// A small window of another program's kind that the mouse drags text from (a box of the
+// main window starts no drag).
+class DragSource : public QLabel {
+public:
+    DragSource()
+    {
+        // It takes no focus: an open cell editor stays open while the drag starts here.
+        setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFixedSize(120, 40);
+        move(20, 20);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        auto *drag = new QDrag(this);
+        auto *data = new QMimeData;
+        data->setText(text());
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    }
+};
+
+// Drags text with the mouse from the source window and drops it on target.
+void dropText(DragSource &source, const QString &text, QWidget *target)
+{
+    source.setText(text);
+    const QPoint start = source.mapToGlobal(source.rect().center());
+    const QPoint end = target->mapToGlobal(target->rect().center());
+    // One xdotool run for the whole gesture: the drag holds this program in its own loop
+    // until the button is let go.
+    QStringList gesture{QStringLiteral("mousemove"), QString::number(start.x()), QString::number(start.y()),
+                        QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = start + (end - start) * step / 10;
+        gesture << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+                << QString::number(at.x()) << QString::number(at.y());
+    }
+    gesture << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess drag;
+    drag.start(QStringLiteral("xdotool"), gesture);
+    QTRY_COMPARE_WITH_TIMEOUT(drag.state(), QProcess::NotRunning, 10000);
+    QTest::qWait(300);
 }
 
 // Adds a plot by its button and gives its four piece rows a species, so their cells open.
@@ -272,6 +333,26 @@ private slots:
         QVERIFY2(messages.contains(ValidationText::NoPlots), qPrintable(messages));   // the validation ran
     }
 
+    // Percents no box could hold, as a file can bring them: -10, 100 and 10 make 100, and
+    // the validation still stops the calculation, which would weigh a species by -10 %.
+    void negativePercentStopsTheCalculation()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        choose(w.cboSpPercent2, QStringLiteral("Douglas-fir"));
+        choose(w.cboSpPercent3, QStringLiteral("Ponderosa pine"));
+        w.txtPercent1->setText(QStringLiteral("-10"));
+        w.txtPercent2->setText(QStringLiteral("100"));
+        w.txtPercent3->setText(QStringLiteral("10"));
+        QVERIFY(f.showAndActivate());
+        w.setCalcEnabled(true);
+        QString messages;
+        calculateAndCloseErrors(w, messages);
+        QVERIFY2(messages.contains(QStringLiteral("- Species 1 Percent must be from 0 to 100")), qPrintable(messages));
+    }
+
     // A numeric box takes whole numbers: a typed decimal point is refused aloud, and the
     // message stays while the user types on, so 42.5 cannot become 425 unnoticed.
     void refusedKeysAreReported_data()
@@ -342,7 +423,7 @@ private slots:
         QTest::newRow("slope 42.5") << "TrnsSlope" << QStringList{"4", "2", "period", "5"} << 42.0
                                     << "At most 3 characters here: \"5\" was not entered";
         QTest::newRow("a sixth digit of a plot number") << "PlotNumber" << QStringList{"1", "2", "3", "4", "5", "6"}
-                                                        << 12345.0 << "At most 99999 here: \"6\" was not entered";
+                                                        << 12345.0 << "At most 32767 here: \"6\" was not entered";
         QTest::newRow("a minus sign in a duff depth") << "DuffDepth1" << QStringList{"minus", "2"} << 2.0
                                                       << "Digits and the decimal point only: \"-\" was not entered";
         QTest::newRow("digits only: no message") << "ParticleCount1_3" << QStringList{"1", "2"} << 12.0 << "";
@@ -372,8 +453,8 @@ private slots:
     }
 
     // A refused diameter stays said while the user moves about the piece grid and tries the
-    // same cell again; editing another cell clears it.
-    void refusedDiameterStaysUntilAnotherCellIsEdited()
+    // same cell again; a good diameter stored there, or editing another cell, clears it.
+    void refusedDiameterStaysUntilAGoodOneOrAnotherCell()
     {
         MainWindowFixture f;
         MainWindow &w = f.window();
@@ -399,8 +480,12 @@ private slots:
         QCOMPARE(w.lblStatus->text(), refused);
         typeKeys({QStringLiteral("Return")});
         QCOMPARE(storedValue(f.state(), firstDiameter).toDouble(), 5.0);
-        QCOMPARE(w.lblStatus->text(), refused);
+        QCOMPARE(w.lblStatus->text(), QString());
 
+        // Refused again, then another cell edited.
+        typeKeys({QStringLiteral("Escape"), QStringLiteral("Left"), QStringLiteral("2"), QStringLiteral("Return")});
+        QCOMPARE(w.lblStatus->text(), refused);
+        QCOMPARE(storedValue(f.state(), firstDiameter).toDouble(), 5.0);
         typeKeys({QStringLiteral("6")});   // the next diameter
         QVERIFY(OpenEditor(w.grdMaterial));
         QCOMPARE(w.lblStatus->text(), QString());
@@ -480,6 +565,15 @@ private slots:
         QTest::newRow("count 12, middle button") << false << "ParticleCount1_3" << QStringList{"F2", "BackSpace"}
                                                  << "12" << "middle" << 12.0 << "";
         QTest::newRow("diameter 45, Shift+Insert") << true << "Dia4" << edit << "45" << "shift+Insert" << 45.0 << "";
+        QTest::newRow("count 12.5, menu") << false << "ParticleCount0_25" << edit << "12.5" << "menu" << 0.0
+                                          << "Whole numbers only: \"12.5\" was not entered";
+        QTest::newRow("slope with a line break, menu") << false << "TrnsSlope" << edit << "4\n2" << "menu" << 0.0
+                                                       << "Digits and the decimal point only: \"4 2\" was not entered";
+        QTest::newRow("plot number 40000, menu") << false << "PlotNumber" << edit << "40000" << "menu" << 1.0
+                                                 << "At most 32767 here: \"40000\" was not entered";
+        QTest::newRow("diameter -5, menu") << true << "Dia3" << edit << "-5" << "menu" << 0.0
+                                           << "Digits and the decimal point only: \"-5\" was not entered";
+        QTest::newRow("count 42, menu") << false << "ParticleCount1_3" << edit << "42" << "menu" << 42.0 << "";
     }
     void pastesMeetTheCellsRules()
     {
@@ -516,6 +610,103 @@ private slots:
         QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT %1 FROM %2 ORDER BY ID LIMIT 1").arg(field, table))
                      .toDouble(),
                  stored);
+    }
+
+    // A paste into a box of the parameter block meets the box's rule by every way of
+    // pasting, as a typed key does: refused and said in red, the box's text as it was; a
+    // pasted tab or line break in a one-line text box comes in as a blank.
+    void pastesMeetTheBoxesRules_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("start");   // the box's text before (selected as it takes the focus)
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");    // the box's text after
+        QTest::addColumn<QString>("status");
+        QTest::newRow("acres -3.5e2, menu") << "txtAcres" << "0" << "-3.5e2" << "menu" << "0"
+                                            << "Whole numbers only: \"-3.5e2\" was not entered";
+        QTest::newRow("acres 421e3, middle button") << "txtAcres" << "0" << "421e3" << "middle" << "0"
+                                                    << "Whole numbers only: \"421e3\" was not entered";
+        QTest::newRow("transect abc, menu") << "txtTranLen1" << "0" << "abc" << "menu" << "0"
+                                            << "Whole numbers only: \"abc\" was not entered";
+        QTest::newRow("transect 6x9, middle button") << "txtTranLen2" << "0" << "6x9" << "middle" << "0"
+                                                     << "Whole numbers only: \"6x9\" was not entered";
+        QTest::newRow("transect 123, Ctrl+V") << "txtTranLen3" << "0" << "123" << "ctrl+v" << "0"
+                                              << "At most 99 here: \"123\" was not entered";
+        QTest::newRow("foliage 10.5, Shift+Insert") << "cboNeedles" << "0" << "10.5" << "shift+Insert" << "0"
+                                                    << "Whole numbers only: \"10.5\" was not entered";
+        QTest::newRow("percent -10, menu") << "txtPercent1" << "0" << "-10" << "menu" << "0"
+                                           << "Whole numbers only: \"-10\" was not entered";
+        QTest::newRow("percent -10, middle button") << "txtPercent2" << "0" << "-10" << "middle" << "0"
+                                                    << "Whole numbers only: \"-10\" was not entered";
+        QTest::newRow("percent without a species, menu") << "txtPercent3" << "0" << "50" << "menu" << "0"
+                                                         << "You must enter a species first";
+        QTest::newRow("break with a line break, menu") << "txtLrgeWdyBp1" << "6" << "1\n2" << "menu" << "6"
+                                                       << "Whole numbers only: \"1 2\" was not entered";
+        QTest::newRow("acres 42, menu") << "txtAcres" << "0" << "42" << "menu" << "42" << "";
+        QTest::newRow("percent 60, middle button") << "txtPercent1" << "" << "60" << "middle" << "60" << "";
+        QTest::newRow("site name with a tab, menu") << "txtAreaLocation" << "" << "North\tRidge" << "menu"
+                                                    << "North Ridge" << "";
+        QTest::newRow("crew with a line break, middle button") << "txtInventoryBy" << "" << "Ann\nBo" << "middle"
+                                                               << "Ann Bo" << "";
+    }
+    void pastesMeetTheBoxesRules()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, start);
+        QFETCH(QString, pasted);
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        choose(w.cboSpPercent1, QStringLiteral("White fir"));
+        choose(w.cboSpPercent2, QStringLiteral("Douglas-fir"));
+        w.cboSpPercent3->setEditText(QString());   // no species in row 3
+        QVERIFY(f.showAndActivate());
+        QLineEdit *edit = box == QLatin1String("cboNeedles") ? w.cboNeedles->lineEdit() : w.findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        edit->setText(start);
+        clickAt(edit);
+        QTRY_VERIFY(edit->hasFocus());
+        QTRY_COMPARE(edit->selectedText(), start);
+        // After the click, which may have made the box's selection the primary one.
+        setXSelection(pasted, way == QLatin1String("middle") ? QClipboard::Selection : QClipboard::Clipboard);
+        pasteBy(way, edit);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(w.lblStatus->text(), status);
+        QVERIFY(status.isEmpty() || statusIsRed(w));
+    }
+
+    // A drop meets the rule of the box or open cell it lands in, as a paste does.
+    void dropsMeetTheRules()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        DragSource source;
+        source.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&source));
+        w.txtAcres[0]->setText(QStringLiteral("7"));
+        dropText(source, QStringLiteral("12.5"), w.txtAcres[0]);
+        QCOMPARE(w.txtAcres[0]->text(), QStringLiteral("7"));
+        QCOMPARE(w.lblStatus->text(), QStringLiteral("Whole numbers only: \"12.5\" was not entered"));
+
+        clickAt(w.cmdAddPlot);
+        clickCell(w.grdPlot, 0, w.plotGrid()->columnOfField(QStringLiteral("ParticleCount0_25")));
+        typeKeys({QStringLiteral("F2")});
+        QPointer<QLineEdit> editor = OpenEditor(w.grdPlot);
+        QVERIFY(editor);
+        dropText(source, QStringLiteral("-3"), editor);
+        QVERIFY(editor);
+        QCOMPARE(OpenEditor(w.grdPlot), editor.data());
+        QCOMPARE(editor->text(), QStringLiteral("0"));
+        QCOMPARE(w.lblStatus->text(), QStringLiteral("Whole numbers only: \"-3\" was not entered"));
+        dropText(source, QStringLiteral("5"), editor);
+        QVERIFY(editor);
+        QVERIFY2(editor->text().contains(u'5'), qPrintable(editor->text()));
     }
 
     // Enter stores the cell and moves on to the next one, open for typing, and touches no

@@ -1,7 +1,9 @@
 brn_add_test(test_mainwin_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_rules.cpp)
-# The date box's reading under a German desktop: Qt takes the locale from LC_ALL itself.
+# The date box's reading under German and British desktops: Qt takes the locale from LC_ALL itself.
 add_test(NAME test_mainwin_rules_de_DE COMMAND test_mainwin_rules datesOfTheDesktop)
 set_tests_properties(test_mainwin_rules_de_DE PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8" TIMEOUT 300)
+add_test(NAME test_mainwin_rules_en_GB COMMAND test_mainwin_rules datesOfTheDesktop)
+set_tests_properties(test_mainwin_rules_en_GB PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8" TIMEOUT 300)
 brn_add_test(test_mainwin_layout SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_layout.cpp)
 brn_add_test(test_mainwindow UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp)
@@ -31,3 +33,9 @@ brn_add_test(test_report_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_repor
 # with openbox and without a window manager.
 add_test(NAME test_windows_on_screen COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_on_screen.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_windows_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1500)
+
+# The boxes above the grids in the built program's window, with openbox and without a window
+# manager: pastes by the right-button menu and the middle button, and dates typed on
+# day-first desktops, read back from the saved inventory.
+add_test(NAME test_entry_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/entry_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_entry_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)

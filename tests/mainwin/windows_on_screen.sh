@@ -40,7 +40,6 @@ scale=$BRN_SCALE
 export QT_SCALE_FACTOR=$scale
 failures=0
 wm=none
-wm_pid=
 
 fail() {
   echo "FAIL: $BRN_SCREEN x$scale, $wm: $*"
@@ -203,23 +202,7 @@ run_cases() {
   creation_windows
 }
 
-run_cases
-
-if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  wm=openbox
-  sleep 1.5
-  if kill -0 "$wm_pid" 2>/dev/null; then
-    run_cases
-    kill "$wm_pid" 2>/dev/null
-    wait "$wm_pid" 2>/dev/null
-  else
-    fail "openbox did not start"
-  fi
-else
-  echo "skipped: openbox is not installed, the window-manager case did not run"
-fi
+with_and_without_wm run_cases
 
 [ $failures -eq 0 ] || { echo "$failures failure(s) at $BRN_SCREEN x$scale"; exit 1; }
 echo "ok: $BRN_SCREEN x$scale"

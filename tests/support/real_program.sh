@@ -49,3 +49,26 @@ in_display() {
   fi
   work=$BRN_WORK
 }
+
+# with_and_without_wm FUNCTION: runs FUNCTION in the display without a window manager, then
+# under openbox when it is installed, with `wm` naming the case ("none", "openbox"); calls
+# the script's own `fail` when openbox does not start.
+with_and_without_wm() {
+  wm=none
+  "$1"
+  if ! command -v openbox >/dev/null; then
+    echo "skipped: openbox is not installed, the window-manager case did not run"
+    return 0
+  fi
+  openbox --sm-disable >/dev/null 2>&1 &
+  local wm_pid=$!
+  wm=openbox
+  sleep 1.5
+  if kill -0 "$wm_pid" 2>/dev/null; then
+    "$1"
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+  else
+    fail "openbox did not start"
+  fi
+}

@@ -100,6 +100,22 @@ private slots:
             QTest::newRow("foliage 0 silences the composition") << inputsOf(p) << QStringList();
         }
         {
+            // The calculation weighs the species by these percents whatever the foliage.
+            Block p = b;
+            p.species = QStringLiteral("A|B|C");
+            p.percents = QStringLiteral("-10|100|10");
+            p.dbhs = QStringLiteral("5|5|5");
+            QTest::newRow("a negative percent in a composition of 100")
+                << inputsOf(p) << QStringList{CompositionPercentRange(1)};
+            p.needles = QStringLiteral("0");
+            QTest::newRow("a negative percent without foliage") << inputsOf(p) << QStringList{CompositionPercentRange(1)};
+            p.percents = QStringLiteral("0|150|-50");
+            QTest::newRow("a percent over 100 without foliage")
+                << inputsOf(p) << QStringList{CompositionPercentRange(2), CompositionPercentRange(3)};
+            p.percents = QStringLiteral("0|100|0");
+            QTest::newRow("0 and 100 are percents a box holds") << inputsOf(p) << QStringList();
+        }
+        {
             Block p = b;
             p.dbhs = QStringLiteral("0|0|0");
             QTest::newRow("one species at 100 without a diameter") << inputsOf(p) << QStringList{dbh(QStringLiteral("Douglas-fir"))};

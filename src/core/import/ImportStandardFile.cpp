@@ -4,11 +4,11 @@
 #include "import/StandardFileWrite.h"
 #include "inventory/AppState.h"
 #include "inventory/SystemHelpers.h"
+#include "support/DateText.h"
 #include "support/UserDialogs.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QLocale>
 
 namespace brn {
 
@@ -30,7 +30,7 @@ void showReadError(AppState &state, int line, const Error &e)
 QString ImportErrorReportText(const QString &path, const QString &errorText)
 {
     return ImportText::ReportHead + path + QStringLiteral(", Date: ")
-         + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + u'\r' + errorText;
+         + ShownDateText(QDate::currentDate()) + u'\r' + errorText;
 }
 
 ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QString & /*format*/,

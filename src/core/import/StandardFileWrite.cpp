@@ -67,7 +67,7 @@ void WritePass::writeArea(const QStringList &fields, const QString &path)
     const std::optional<QDate> date = ParseDateText(dateText);
     if (!date)
         throw Error(ErrorNumber::TypeMismatch,
-                    QStringLiteral("The inventory date \"%1\" is not a date (mm/dd/yyyy or yyyy-mm-dd)").arg(dateText));
+                    QStringLiteral("The inventory date \"%1\" is not a date (%2 or yyyy-mm-dd)").arg(dateText, ShownDateForm()));
     area.setValue(QStringLiteral("InventoryDate"), StoredDateText(*date));
     area.setValue(QStringLiteral("InventoryBy"), field(fields, 5));
     for (int k = 6; k <= 12; ++k)

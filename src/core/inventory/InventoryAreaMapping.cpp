@@ -66,7 +66,7 @@ const AreaField AreaFields[] = {
     {"Species3DBH", AreaControl::DBH3, Conversion::NumberIfFilled},
 };
 
-// The date box's text for a stored value: a date shown as mm/dd/yyyy, anything that
+// The date box's text for a stored value: a date shown in the desktop's form, anything that
 // is no date as nothing.
 QString dateText(const QVariant &value)
 {
@@ -80,15 +80,7 @@ QString dateText(const QVariant &value)
 
 QString numberText(const QVariant &value)
 {
-    if (vb::isNull(value))
-        return QStringLiteral("0");
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
-    }
+    return vb::isNull(value) ? QStringLiteral("0") : vb::plainText(value);
 }
 
 QString checkText(const QVariant &value)

@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "support/Error.h"
+#include "support/VbConversions.h"
 
 #include <QSqlQuery>
 
@@ -9,16 +10,8 @@ namespace brn {
 
 QString speciesCodeText(const QVariant &code)
 {
-    if (!code.isValid() || code.isNull())
-        return {};
-    switch (code.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // 15.0 is the code 15: whole numbers lose their decimal point.
-        return QString::number(code.toDouble(), 'g', 15);
-    default:
-        return code.toString();
-    }
+    // 15.0 is the code 15: whole numbers lose their decimal point.
+    return vb::plainText(code);
 }
 
 QString GetBRNSpeciesCode(const Connection &lookup, const QVariant &code)

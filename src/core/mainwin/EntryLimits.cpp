@@ -1,5 +1,6 @@
 #include "mainwin/EntryLimits.h"
 #include "mainwin/GridColumns.h"
+#include "mainwin/InputRules.h"
 #include "mainwin/PlotRows.h"
 
 #include <QHash>
@@ -62,7 +63,7 @@ bool EntryInRange(const QString &field, double value)
 QString OutOfRangeMessage(const QString &field, const QString &text)
 {
     const std::optional<double> largest = LargestEntry(field);
-    return QStringLiteral("Out of range: ") + text.trimmed()
+    return QStringLiteral("Out of range: ") + OneLine(text.trimmed())
          + (largest ? QStringLiteral(" (the largest number here is ") + numberText(*largest) + u')' : QString());
 }
 

@@ -1,6 +1,9 @@
 #include "mainwin/GridCellRules.h"
 #include "inventory/Connection.h"
+#include "mainwin/EntryLimits.h"
+#include "mainwin/GridColumns.h"
 #include "support/Error.h"
+#include "support/VbConversions.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -83,22 +86,45 @@ bool TypedTextFits(const QString &current, int replacedLength, const QString &ty
     return true;
 }
 
-CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, int replacedLength, const QString &typed)
+CellKind CellKindOf(const GridColumn &column, KeyRule rule)
+{
+    return {rule, column.editMask, column.dataWidth, LargestEntry(column.dataField).value_or(0)};
+}
+
+CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, const TextEdit &edit)
 {
     const QString &editMask = cell.editMask;
-    const int dataWidth = cell.dataWidth;
     const bool wholeNumbers = cell.rule == KeyRule::Digits || !editMask.isEmpty();
-    for (QChar c : typed)
-        if (!KeyPasses(cell.rule, c) || (!editMask.isEmpty() && !(c >= u'0' && c <= u'9')))
+    for (QChar c : edit.inserted) {
+        const bool digit = c >= u'0' && c <= u'9';
+        // Control characters are keys (Backspace) when typed; in a text they are characters.
+        const bool passes = cell.numeric() ? digit || (!wholeNumbers && c == u'.') : KeyPasses(cell.rule, c);
+        if (!passes)
             return {wholeNumbers ? KeyRefusal::NotADigit : KeyRefusal::NotANumber, 0};
-    if (TypedTextFits(current, replacedLength, typed, editMask, dataWidth))
+    }
+    if (wholeNumbers && cell.largest > 0) {
+        const QString result = current.left(edit.position) + edit.inserted
+                             + current.mid(edit.position + edit.removedLength);
+        if (vb::Val(result) > cell.largest)
+            return {KeyRefusal::OverLimit, cell.largest};
+    }
+    if (TypedTextFits(current, edit.removedLength, edit.inserted, editMask, cell.dataWidth))
         return {};
-    int most = dataWidth > 0 ? dataWidth : int(editMask.size());
+    int most = cell.dataWidth > 0 ? cell.dataWidth : int(editMask.size());
     if (!editMask.isEmpty())
         most = std::min(most, int(editMask.size()));
     if (wholeNumbers)
         return {KeyRefusal::OverLimit, std::pow(10.0, most) - 1};
     return {KeyRefusal::TooLong, double(most)};
+}
+
+EditVerdict CellEdit(const CellKind &cell, const QString &before, const TextEdit &edit)
+{
+    const TextEdit change{edit.position, edit.removedLength, cell.numeric() ? edit.inserted : OneLine(edit.inserted)};
+    const CellKeyVerdict verdict = CheckTypedText(cell, before, change);
+    if (verdict.accepted())
+        return EditVerdict::take(change.inserted);
+    return EditVerdict::refuse(KeyRefusalText(verdict.refusal, OneLine(change.inserted), verdict.limit));
 }
 
 static const QRegularExpression &numberPattern()
@@ -127,16 +153,30 @@ double NumberOf(const QString &text)
 
 QString NotANumberMessage(const QString &text)
 {
-    return QStringLiteral("Not a valid number: ") + text.trimmed();
+    return QStringLiteral("Not a valid number: ") + OneLine(text.trimmed());
 }
 
 std::optional<CellVerdict> RefuseUntypeable(const CellKind &cell, const QString &text)
 {
-    const CellKeyVerdict typed = CheckTypedText(cell, QString(), 0, text);
+    const CellKeyVerdict typed = CheckTypedText(cell, QString(), TextEdit{0, 0, text});
     if (typed.accepted())
         return std::nullopt;
     const QString message = KeyRefusalText(typed.refusal, text, typed.limit);
     return CellVerdict::refuse(message.isEmpty() ? NotANumberMessage(text) : message);
+}
+
+std::variant<CellVerdict, double> ReadCommittedCell(const QString &field, const CellKind &cell, const QString &text)
+{
+    if (const std::optional<CellVerdict> refused = RefuseUntypeable(cell, text))
+        return *refused;
+    if (!cell.numeric())
+        return CellVerdict::store(text);
+    if (!IsNumber(text))
+        return CellVerdict::refuse(NotANumberMessage(text));
+    const double value = NumberOf(text);
+    if (!EntryInRange(field, value))
+        return CellVerdict::refuse(OutOfRangeMessage(field, text));
+    return value;
 }
 
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <variant>
 #include <utility>
 
 namespace brn {
@@ -48,26 +49,34 @@ bool TypedTextFits(const QString &current, int replacedLength, const QString &ty
                    const QString &editMask, int dataWidth);
 
 // What a grid cell takes: the key rule of its field's stored type, its edit mask (each '#'
-// one digit; empty: none) and its data width (most characters; 0: no cap).
+// one digit; empty: none), its data width (most characters; 0: no cap) and, for whole
+// numbers, the largest the field holds (0: as many as the digits allow).
 struct CellKind {
     KeyRule rule = KeyRule::AnyKey;
     QString editMask;
     int dataWidth = 0;
+    double largest = 0;
     // Whether the cell holds numbers: a whole-number or decimal field, or a masked cell.
     bool numeric() const { return rule != KeyRule::AnyKey || !editMask.isEmpty(); }
 };
+struct GridColumn;
+// The cell of a grid column whose field takes keys by this rule.
+CellKind CellKindOf(const GridColumn &column, KeyRule rule);
 
-// Whether a cell takes text typed or pasted over `replacedLength` characters of `current`
-// (its key rule, mask and data width together) and, when not, why: a cell with a mask or of
-// a whole-number field takes whole numbers only, up to the largest its digits can hold; any
-// other cell up to its most characters. KeyRefusalText(refusal, typed, limit) says it.
+// Whether a cell takes a change of its text `current` (keys typed, a paste, a drop) by its
+// key rule, mask, data width and largest number together and, when not, why: a cell with a
+// mask or of a whole-number field takes whole numbers only, up to the largest it holds; any
+// other cell up to its most characters. KeyRefusalText(refusal, inserted, limit) says it.
 // A whole committed text is judged as typed into an empty cell.
 struct CellKeyVerdict {
     KeyRefusal refusal = KeyRefusal::None;
     double limit = 0;
     bool accepted() const { return refusal == KeyRefusal::None; }
 };
-CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, int replacedLength, const QString &typed);
+CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, const TextEdit &edit);
+// A change the user made to an open cell, by keys or any other road: as CheckTypedText
+// judges it, said as a refused key is; a text cell takes tabs and line breaks as blanks.
+EditVerdict CellEdit(const CellKind &cell, const QString &before, const TextEdit &edit);
 
 // A number as the grids read one: blanks around it, an optional sign, digits with at most
 // one point, an optional exponent. The empty text is not a number.
@@ -93,5 +102,10 @@ QString NotANumberMessage(const QString &text);
 // whole-number cell, too many characters) is refused as the key or paste would have been;
 // nullopt when keys could have typed it.
 std::optional<CellVerdict> RefuseUntypeable(const CellKind &cell, const QString &text);
+
+// What a committed, non-empty text is in the cell of a field: refused as keys could not have
+// typed it, not a number, or out of the field's range; a text cell's text as typed; else
+// the number it holds, for the grid to judge further and store.
+std::variant<CellVerdict, double> ReadCommittedCell(const QString &field, const CellKind &cell, const QString &text);
 
 }

@@ -93,11 +93,54 @@ KeyOutcome NumericPasteRule(const BoxState &box, const QString &pasted, double l
     return produce(box, pasted, limit);
 }
 
+TextEdit EditBetween(const QString &before, const QString &after, int start, int removedLength)
+{
+    if (start >= 0 && removedLength >= 0 && start + removedLength <= before.size()) {
+        const qsizetype kept = before.size() - removedLength;
+        if (after.size() >= kept && after.startsWith(QStringView(before).left(start))
+            && after.endsWith(QStringView(before).mid(start + removedLength)))
+            return {start, removedLength, after.mid(start, after.size() - kept)};
+    }
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    return {int(head), int(before.size() - head - tail), after.mid(head, after.size() - head - tail)};
+}
+
+EditVerdict NumericBoxEdit(const QString &before, const TextEdit &edit, double limit)
+{
+    if (edit.inserted.isEmpty())
+        return EditVerdict::take(QString());
+    BoxState box{before, edit.position, edit.position, edit.removedLength};
+    const KeyOutcome outcome = NumericPasteRule(box, edit.inserted, limit);
+    if (outcome.accepted)
+        return EditVerdict::take(edit.inserted);
+    return EditVerdict::refuse(KeyRefusalText(outcome.refusal, OneLine(edit.inserted), limit));
+}
+
+EditVerdict TextBoxEdit(const TextEdit &edit)
+{
+    return EditVerdict::take(OneLine(edit.inserted));
+}
+
+QString OneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line)
+        if (c.unicode() < 32 || c.unicode() == 127 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return line;
+}
+
 QString KeyRefusalText(KeyRefusal refusal, const QString &typed, double limit)
 {
     if (typed.isEmpty() || (typed.size() == 1 && typed.at(0).unicode() < 32) || typed.at(0).unicode() == 127)
         return QString();
-    const QString shown = typed.size() > 12 ? typed.left(12) + QStringLiteral("...") : typed;
+    const QString shown = OneLine(typed.size() > 12 ? typed.left(12) + QStringLiteral("...") : typed);
     switch (refusal) {
     case KeyRefusal::NotADigit:
         return QStringLiteral("Whole numbers only: \"%1\" was not entered").arg(shown);

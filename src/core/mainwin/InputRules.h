@@ -42,9 +42,38 @@ KeyOutcome NumericKeyRule(const BoxState &box, int charCode, double limit);
 KeyOutcome NumericPasteRule(const BoxState &box, const QString &pasted, double limit);
 // The status-line message for what a numeric box or grid cell refused (typed is the
 // character or the pasted text), so that a dropped decimal point cannot turn 42.5 into 425
-// unnoticed.
-// Empty for control characters (Enter, Escape, the clipboard shortcuts): they are no typing.
+// unnoticed; on one line whatever the text held.
+// Empty for a lone control character (Enter, Escape, the clipboard shortcuts): no typing.
 QString KeyRefusalText(KeyRefusal refusal, const QString &typed, double limit);
+
+// One change of a box's text: removedLength characters at position replaced by inserted.
+struct TextEdit {
+    int position = 0;
+    int removedLength = 0;
+    QString inserted;
+};
+// The one change that turns before into after: over the removedLength characters at start
+// (the box's selection, or its caret with none) when that explains it, else the one that
+// keeps their common head and tail.
+TextEdit EditBetween(const QString &before, const QString &after, int start = -1, int removedLength = 0);
+
+// What a box's rule makes of one change its user made: taken, with the text it inserts
+// (tabs and line breaks made blanks in a text box), or refused with its one-line message.
+struct EditVerdict {
+    bool accepted = true;
+    QString inserted;
+    QString message;
+
+    static EditVerdict take(const QString &inserted) { return {true, inserted, {}}; }
+    static EditVerdict refuse(const QString &message) { return {false, {}, message}; }
+};
+// A numeric box: what it inserts passes as a paste of it would (digits only, the text it
+// gives within limit); deleting always passes.
+EditVerdict NumericBoxEdit(const QString &before, const TextEdit &edit, double limit);
+// A one-line text box: every character passes, tabs and line breaks as blanks.
+EditVerdict TextBoxEdit(const TextEdit &edit);
+// Text on one line: tabs, line breaks and other control characters become blanks.
+QString OneLine(const QString &text);
 
 // The composition rows take keys in their percent and DBH boxes only once a species is chosen.
 bool SpeciesGateOpen(const QString &speciesBoxText);

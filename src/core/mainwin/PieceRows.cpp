@@ -4,7 +4,6 @@
 #include "inventory/MainWindowServices.h"
 #include "inventory/SpeciesCodes.h"
 #include "inventory/SystemHelpers.h"
-#include "mainwin/EntryLimits.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
@@ -114,17 +113,12 @@ CellVerdict CheckPieceCell(const QString &field, const CellKind &cell, const QSt
     const bool diameter = field.startsWith(QLatin1String("Dia"));
     if (empty)
         return CellVerdict::store((diameter || logLengths) ? QVariant(0) : QVariant());
-    if (const std::optional<CellVerdict> refused = RefuseUntypeable(cell, text))
-        return *refused;
-    if (!cell.numeric())
-        return CellVerdict::store(text);
-    if (!IsNumber(text))
-        return CellVerdict::refuse(NotANumberMessage(text));
-    const double value = NumberOf(text);
+    const std::variant<CellVerdict, double> read = ReadCommittedCell(field, cell, text);
+    if (const auto *verdict = std::get_if<CellVerdict>(&read))
+        return *verdict;
+    const double value = std::get<double>(read);
     if (diameter && value < MinPieceDiameter && value != 0)
         return CellVerdict::refuse(QStringLiteral("You have entered a diameter less than 4 inches"));
-    if (!EntryInRange(field, value))
-        return CellVerdict::refuse(OutOfRangeMessage(field, text));
     return CellVerdict::store(value);
 }
 

@@ -2,7 +2,6 @@
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/SystemHelpers.h"
-#include "mainwin/EntryLimits.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
@@ -123,18 +122,10 @@ CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, const CellKi
             return CellVerdict::store(QVariant());
         return CellVerdict::store(0);
     }
-    if (const std::optional<CellVerdict> refused = RefuseUntypeable(cell, text))
-        return *refused;
-    if (!cell.numeric())
-        return CellVerdict::store(text);
-    if (!IsNumber(text))
-        return CellVerdict::refuse(NotANumberMessage(text));
-    const double value = NumberOf(text);
-    if (field.compare(QLatin1String("PlotNumber"), Qt::CaseInsensitive) == 0 && value > MaxPlotNumber)
-        return CellVerdict::refuse(QStringLiteral("A plot number cannot be larger than %1").arg(MaxPlotNumber));
-    if (!EntryInRange(field, value))
-        return CellVerdict::refuse(OutOfRangeMessage(field, text));
-    return CellVerdict::store(value);
+    const std::variant<CellVerdict, double> read = ReadCommittedCell(field, cell, text);
+    if (const auto *verdict = std::get_if<CellVerdict>(&read))
+        return *verdict;
+    return CellVerdict::store(std::get<double>(read));
 }
 
 bool MarkPlotHandEdited(Recordset &plots)

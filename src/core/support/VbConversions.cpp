@@ -89,6 +89,19 @@ QString toText(const QVariant &value)
     return isNull(value) ? QString() : value.toString();
 }
 
+QString plainText(const QVariant &value)
+{
+    if (isNull(value))
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
 QString trimBlanks(const QString &text)
 {
     qsizetype first = 0;

@@ -22,6 +22,9 @@ double Val(const QString &text);
 double toDouble(const QVariant &value);
 // Null reads as empty text.
 QString toText(const QVariant &value);
+// A stored value as plain text, as an editor starts with it: a number in plain decimals
+// (15 significant digits, no grouping), any other value as its text, Null as empty text.
+QString plainText(const QVariant &value);
 bool isNull(const QVariant &value);
 // Leading and trailing blanks removed; tabs and other white space stay, as stored texts
 // are compared.

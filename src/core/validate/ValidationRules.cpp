@@ -24,19 +24,6 @@ QString plainNumber(double value)
     return QString::number(value, 'g', 15);
 }
 
-QString plainValue(const QVariant &value)
-{
-    if (vb::isNull(value))
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return plainNumber(value.toDouble());
-    default:
-        return value.toString();
-    }
-}
-
 // A stored composition code that holds something but no species number: the calculation
 // could not find the species' parameters with it.
 bool lacksSpeciesNumber(const QVariant &code)
@@ -69,6 +56,11 @@ double PercentYetToAllocate(double percent1, double percent2, double percent3)
 QString percentYetToAllocate(const QString &percent1, const QString &percent2, const QString &percent3)
 {
     return plainNumber(PercentYetToAllocate(vb::Val(percent1), vb::Val(percent2), vb::Val(percent3)));
+}
+
+QString CompositionPercentRange(int slot)
+{
+    return QStringLiteral("- Species %1 Percent must be from 0 to 100").arg(slot);
 }
 
 QStringList CheckAreaInputs(const AreaInputs &in)
@@ -111,6 +103,13 @@ QStringList CheckAreaInputs(const AreaInputs &in)
             if (chosen[slot] && vb::Val(in.percent[slot]) == 0.0)
                 out << QStringLiteral("- Percent for Species: ") + in.spPercent[slot] + QStringLiteral(" must be greater than 0");
     }
+    // Whatever the foliage: the calculation weighs the species by these percents, and no box
+    // could hold one below 0 or above 100 (a file or a paste could).
+    for (int slot = 0; slot < 3; ++slot) {
+        const double percent = vb::Val(in.percent[slot]);
+        if (percent < 0.0 || percent > 100.0)
+            out << CompositionPercentRange(slot + 1);
+    }
 
     if (planar) {
         const double b1 = vb::Val(in.lrgeWdyBp[0]);
@@ -124,7 +123,7 @@ QStringList CheckAreaInputs(const AreaInputs &in)
 
 QString PieceMessagePrefix(const QVariant &plotNumber, const QVariant &species)
 {
-    return QStringLiteral("Plot: ") + plainValue(plotNumber) + QStringLiteral(", 3.1\" + Material for Species: ")
+    return QStringLiteral("Plot: ") + vb::plainText(plotNumber) + QStringLiteral(", 3.1\" + Material for Species: ")
          + vb::toText(species);
 }
 
@@ -154,7 +153,7 @@ QStringList CheckPieceRow(const PieceRow &row, const QString &prefix, bool lengt
 
 QString OrphanPieceMessage(const PieceRow &row)
 {
-    const QString plotId = vb::isNull(row.plotId) ? QStringLiteral("none") : plainValue(row.plotId);
+    const QString plotId = vb::isNull(row.plotId) ? QStringLiteral("none") : vb::plainText(row.plotId);
     return QStringLiteral("- 3.1\" + Material for Species: ") + vb::toText(row.species)
          + QStringLiteral(" - Row belongs to no plot (Plot ID %1)").arg(plotId);
 }

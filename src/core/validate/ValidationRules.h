@@ -49,8 +49,12 @@ double PercentYetToAllocate(double percent1, double percent2, double percent3);
 // The same from the boxes' texts, as the "yet to be allocated" label shows it.
 QString percentYetToAllocate(const QString &percent1, const QString &percent2, const QString &percent3);
 
+// A composition percent (slot 1 to 3) that no percent box could hold.
+QString CompositionPercentRange(int slot);
+
 // The checks of the parameter block, in their fixed order: stored species codes, transect
-// lengths, the composition (gated by the foliage value) and the class breaks.
+// lengths, the composition (gated by the foliage value), the range of each composition
+// percent and the class breaks.
 QStringList CheckAreaInputs(const AreaInputs &inputs);
 
 // "Plot: <n>, 3.1" + Material for Species: <species>", the head of every piece message.

@@ -28,6 +28,7 @@ bool StoreCellVerdict(AppState &state, GridDelegate *delegate, GridColumnProxy *
         ShowStatus(state, StatusMode::StatusError, records ? records->lastError() : QString());
         return false;
     }
+    delegate->valueStored(index);
     return true;
 }
 

@@ -14,8 +14,8 @@ class GridDelegate;
 void ReportRefusedKeys(AppState &state, GridDelegate *delegate);
 
 // Stores a committed cell as the grid's rule judged it. A refusal is said in red on the
-// status line and held until another cell is edited; the cell keeps its value. Returns
-// whether the value was stored.
+// status line and held until another cell is edited or a good value is stored in this one;
+// the cell keeps its value. Returns whether the value was stored.
 bool StoreCellVerdict(AppState &state, GridDelegate *delegate, GridColumnProxy *columns, const QModelIndex &index,
                       const CellVerdict &verdict);
 

@@ -1,16 +1,13 @@
 #include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
+#include "mainwin/UserEditRule.h"
 #include "support/VbConversions.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -21,19 +18,6 @@ namespace {
 const char *const OriginalText = "brnOriginalText";
 const char *const EditorRow = "brnRow";
 const char *const EditorColumn = "brnColumn";
-}
-
-QString EditText(const QVariant &value)
-{
-    if (vb::isNull(value))
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
-    }
 }
 
 GridDelegate::GridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -60,19 +44,27 @@ CellKind GridDelegate::cellKind(const QModelIndex &index) const
 {
     const KeyRule rule = m_hooks.keyRule ? m_hooks.keyRule(index) : KeyRule::AnyKey;
     const GridColumn *c = column(index);
-    return {rule, c ? c->editMask : QString(), c ? c->dataWidth : 0};
+    if (c)
+        return CellKindOf(*c, rule);
+    CellKind kind;
+    kind.rule = rule;
+    return kind;
 }
 
-bool GridDelegate::takesTypedText(const QModelIndex &index, const QString &current, int replacedLength,
-                                  const QString &typed)
+bool GridDelegate::takesTypedText(const QModelIndex &index, const QString &current, const TextEdit &edit)
 {
-    const CellKeyVerdict verdict = CheckTypedText(cellKind(index), current, replacedLength, typed);
-    if (verdict.accepted())
-        return true;
-    const QString message = KeyRefusalText(verdict.refusal, typed, verdict.limit);
-    if (!message.isEmpty())
-        emit keyRefused(index, message);
-    return false;
+    const EditVerdict verdict = CellEdit(cellKind(index), current, edit);
+    if (!verdict.accepted && !verdict.message.isEmpty())
+        emit keyRefused(index, verdict.message);
+    return verdict.accepted;
+}
+
+void GridDelegate::valueStored(const QModelIndex &cell)
+{
+    // A value refused on its way into this cell is said until a good one is stored there;
+    // what keys this edit dropped stays said while the edit lasts.
+    if (m_held.holds(cell) && !m_held.untilEditEnds)
+        releaseStatus(true);
 }
 
 void GridDelegate::holdStatus(const QModelIndex &cell, bool untilEditEnds)
@@ -111,6 +103,15 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->setAlignment((c && c->alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     editor->setProperty(EditorRow, index.row());
     editor->setProperty(EditorColumn, index.column());
+    // Every change but a typed key (which the event filter judges before it lands, so a
+    // refused one keeps the selection): pastes by key, menu or middle button, drops.
+    auto *self = const_cast<GridDelegate *>(this);
+    new UserEditRule(
+        editor,
+        [self, editor](const QString &before, const TextEdit &edit) {
+            return CellEdit(self->cellKind(self->editorIndex(editor)), before, edit);
+        },
+        [self, editor](const QString &message) { emit self->keyRefused(self->editorIndex(editor), message); });
     return editor;
 }
 
@@ -119,7 +120,7 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     auto *line = qobject_cast<QLineEdit *>(editor);
     if (!line)
         return;
-    const QString text = EditText(index.data(Qt::EditRole));
+    const QString text = vb::plainText(index.data(Qt::EditRole));
     line->setText(text);
     line->setProperty(OriginalText, text);
     line->selectAll();
@@ -223,46 +224,11 @@ QModelIndex GridDelegate::editorIndex(QWidget *editor) const
     return view->model()->index(editor->property(EditorRow).toInt(), editor->property(EditorColumn).toInt());
 }
 
-bool GridDelegate::takesPaste(QLineEdit *editor, QClipboard::Mode mode, bool overSelection)
-{
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    const int replaced = overSelection ? int(editor->selectedText().size()) : 0;
-    return takesTypedText(editorIndex(editor), editor->text(), replaced, pasted);
-}
-
-void GridDelegate::showContextMenu(QLineEdit *editor, const QPoint &globalPos)
-{
-    QMenu *menu = editor->createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() != QLatin1String("edit-paste"))
-            continue;
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, editor, [this, editor] {
-            if (takesPaste(editor, QClipboard::Clipboard, true))
-                editor->paste();
-        });
-    }
-    menu->popup(globalPos);
-}
-
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     auto *line = qobject_cast<QLineEdit *>(watched);
-    // Every way of pasting into an open cell meets the rule its typed keys meet; a refused
-    // paste leaves the cell's text as it was.
-    if (line && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
-        && QGuiApplication::clipboard()->supportsSelection() && !takesPaste(line, QClipboard::Selection, false))
-        return true;
-    if (line && event->type() == QEvent::ContextMenu) {
-        showContextMenu(line, static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    }
     if (line && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Paste) && !takesPaste(line, QClipboard::Clipboard, true))
-            return true;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter moves on as Tab does: the editor is stored and closed once, here, and
             // nothing is left queued for it after the view has let it go.
@@ -293,8 +259,12 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
             releaseStatus(true);   // the user edits another cell: the message goes
         const bool character = !typed.isEmpty() && typed.at(0).unicode() >= 32
                                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (character && !takesTypedText(editorIndex(line), line->text(), int(line->selectedText().size()), typed))
-            return true;   // a refused key is dropped
+        if (character) {
+            const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            if (!takesTypedText(editorIndex(line), line->text(),
+                                TextEdit{at, int(line->selectedText().size()), typed}))
+                return true;   // a refused key is dropped
+        }
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }

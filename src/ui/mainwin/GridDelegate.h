@@ -2,7 +2,6 @@
 #include "mainwin/GridCellRules.h"
 #include "mainwin/GridColumns.h"
 
-#include <QClipboard>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -41,9 +40,12 @@ public:
 
     // What the cell takes: its key rule, mask and data width.
     CellKind cellKind(const QModelIndex &index) const;
-    // Whether a typed or pasted text may go into the cell (key rule, mask and data width),
-    // saying why a refused one was not entered (keyRefused).
-    bool takesTypedText(const QModelIndex &index, const QString &current, int replacedLength, const QString &typed);
+    // Whether typed text may go into the cell as this change of its text current (key rule,
+    // mask, data width and largest number), saying why a refused one was not entered
+    // (keyRefused). Every other change of an open cell meets the same rule as it lands.
+    bool takesTypedText(const QModelIndex &index, const QString &current, const TextEdit &edit);
+    // A good value was stored in this cell: the message of a value refused there goes.
+    void valueStored(const QModelIndex &cell);
 
     // The message now on the status line is this cell's: the grid's keys leave it there
     // until a key edits another cell or, with untilEditEnds, until this cell's edit ends
@@ -66,7 +68,8 @@ public:
 
 signals:
     void buttonClicked(const QModelIndex &index);
-    // A typed character or a pasted text was not entered into this cell, for the reason given.
+    // A typed character or another change (a paste, a drop) was not entered into this cell,
+    // for the reason given.
     void keyRefused(const QModelIndex &index, const QString &message);
     // Keys in this grid leave the status line as it is (holdStatus) / no longer do; with
     // clear, a key edited another cell and the held message is to go.
@@ -82,10 +85,6 @@ protected:
 private:
     const GridColumn *column(const QModelIndex &index) const;
     QModelIndex editorIndex(QWidget *editor) const;
-    // Whether the editor takes the clipboard's text in place of its selection (none: at the
-    // caret), saying why not as a refused key is said.
-    bool takesPaste(QLineEdit *editor, QClipboard::Mode mode, bool overSelection);
-    void showContextMenu(QLineEdit *editor, const QPoint &globalPos);
     void releaseStatus(bool clear) const;
 
     GridColumns m_columns;
@@ -99,8 +98,5 @@ private:
     };
     mutable HeldStatus m_held;
 };
-
-// A stored value as the editor starts with it: numbers without grouping, as stored.
-QString EditText(const QVariant &value);
 
 }

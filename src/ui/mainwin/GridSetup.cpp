@@ -115,7 +115,7 @@ bool RefusesKeyOutsideEditor(const QAbstractItemView *view, GridDelegate *delega
     return current.isValid() && !typed.isEmpty() && typed.at(0).unicode() >= 32
            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
            && (view->model()->flags(current) & Qt::ItemIsEditable)
-           && !delegate->takesTypedText(current, QString(), 0, typed);
+           && !delegate->takesTypedText(current, QString(), TextEdit{0, 0, typed});
 }
 
 int ControlTabDirection(const QKeyEvent *key)

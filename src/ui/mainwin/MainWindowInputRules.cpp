@@ -2,6 +2,7 @@
 #include "mainwin/MainWindow.h"
 #include "mainwin/InputRules.h"
 #include "mainwin/NumericKeyFilter.h"
+#include "mainwin/UserEditRule.h"
 
 #include "inventory/AppState.h"
 #include "inventory/SpeciesCodes.h"
@@ -54,8 +55,11 @@ void MainWindow::connectInputRules()
     }
     (new NumericKeyFilter(cboNeedles->lineEdit(), 100, this, cboNeedles))->setRefusalNotice(notice);
     new FocusSelection(cboNeedles->lineEdit(), 3, this, cboNeedles);
-    for (QLineEdit *box : {txtAreaLocation, txtOrg, txtDate, txtInventoryBy})
+    for (QLineEdit *box : {txtAreaLocation, txtOrg, txtDate, txtInventoryBy}) {
         new FocusSelection(box, -1, this);
+        // One-line boxes: a pasted tab or line break comes in as a blank.
+        new UserEditRule(box, [](const QString &, const TextEdit &edit) { return TextBoxEdit(edit); });
+    }
 
     for (int slot = 1; slot <= 3; ++slot) {
         QComboBox *species = speciesBox(slot);

@@ -6,6 +6,7 @@
 #include "mainwin/ToolbarIcons.h"
 
 #include "inventory/RecordsetModel.h"
+#include "support/DateText.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -249,7 +250,7 @@ QWidget *MainWindow::buildParameterBlock()
     txtAreaLocation = box("txtAreaLocation", 0, QStringLiteral("Enter the name of the sample area."));
     txtOrg = box("txtOrg", 0, QStringLiteral("Enter the name of your organization"));
     txtDate = box("txtDate", 90, QStringLiteral("Enter the date the inventory was performed"));
-    txtDate->setPlaceholderText(QStringLiteral("mm/dd/yyyy"));
+    txtDate->setPlaceholderText(ShownDateForm());   // the desktop's order
     cmdCalendar = flatButton("cmdCalendar", QStringLiteral("Calendar..."),
                              QStringLiteral("Set The Date Using The Calendar Tool"));
     txtInventoryBy = box("txtInventoryBy", 0);

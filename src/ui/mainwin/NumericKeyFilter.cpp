@@ -1,13 +1,8 @@
 #include "mainwin/NumericKeyFilter.h"
-#include "mainwin/InputRules.h"
+#include "mainwin/UserEditRule.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTimer>
 
 namespace brn {
@@ -17,9 +12,11 @@ NumericKeyFilter::NumericKeyFilter(QLineEdit *box, double limit, QObject *parent
       m_limit(limit)
 {
     m_source->installEventFilter(this);
-    if (m_source != box)
-        box->installEventFilter(this);   // its own context menu
-    box->setAcceptDrops(false);   // a drop would bypass the rule
+    new UserEditRule(box, [this](const QString &before, const TextEdit &edit) { return judgeEdit(before, edit); },
+                     [this](const QString &message) {
+                         if (m_notice)
+                             m_notice(qobject_cast<QWidget *>(m_source), message);
+                     });
 }
 
 static BoxState stateOf(const QLineEdit *box)
@@ -72,73 +69,34 @@ bool NumericKeyFilter::typeCharacter(int charCode)
     return outcome.accepted;
 }
 
-bool NumericKeyFilter::pasteText(const QString &text)
+EditVerdict NumericKeyFilter::judgeEdit(const QString &before, const TextEdit &edit)
 {
-    if (!gateOpen(text))
-        return false;
-    const KeyOutcome outcome = NumericPasteRule(stateOf(m_box), text, m_limit);
-    if (outcome.accepted)
-        show(m_box, outcome);
-    else
-        tellRefusal(outcome, text);
-    return outcome.accepted;
-}
-
-void NumericKeyFilter::showContextMenu(const QPoint &globalPos)
-{
-    QMenu *menu = m_box->createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto actions = menu->actions();
-    for (QAction *action : actions) {
-        const QString name = action->objectName();
-        if (name == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this] { pasteText(QGuiApplication::clipboard()->text()); });
-        } else if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-delete")
-                   || name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
-            // Deleting through the menu is a Backspace, which the rule never refuses,
-            // unless the gate is closed.
-            if (m_gate && !m_gate())
-                action->setEnabled(false);
-        }
-    }
-    menu->popup(globalPos);
+    if (m_gate && !m_gate())
+        return EditVerdict::refuse(m_gateClosedText);
+    return NumericBoxEdit(before, edit, m_limit);
 }
 
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box && watched != m_source)
+    if (watched != m_source || event->type() != QEvent::KeyPress)
         return false;
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        if (watched != m_source)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Paste)) {
-            pasteText(QGuiApplication::clipboard()->text());
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace) {
-            typeCharacter(BackspaceCode);
-            return true;
-        }
-        if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-            || key->key() == Qt::Key_Delete)
-            return m_gate && !m_gate();
-        const QString text = key->text();
-        if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false;   // navigation keys keep working
-        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-            return !key->matches(QKeySequence::Copy) && !key->matches(QKeySequence::SelectAll);
-        typeCharacter(text.at(0).unicode());
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Backspace) {
+        typeCharacter(BackspaceCode);
         return true;
     }
-    case QEvent::ContextMenu:
-        showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    default:
+    const QString text = key->text();
+    // Navigation keys keep working; Delete and Shift+Insert change the text by the box's rule.
+    if (text.isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Delete)
         return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+        // The box's own shortcuts: what they change (paste, cut, undo) meets its rule.
+        return !key->matches(QKeySequence::Copy) && !key->matches(QKeySequence::SelectAll)
+               && !key->matches(QKeySequence::Paste) && !key->matches(QKeySequence::Cut)
+               && !key->matches(QKeySequence::Undo) && !key->matches(QKeySequence::Redo);
     }
+    typeCharacter(text.at(0).unicode());
+    return true;
 }
 
 FocusSelection::FocusSelection(QLineEdit *box, int count, QObject *parent, QWidget *focusSource)

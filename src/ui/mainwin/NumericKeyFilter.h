@@ -1,4 +1,6 @@
 #pragma once
+#include "mainwin/InputRules.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -8,11 +10,10 @@ class QWidget;
 
 namespace brn {
 
-struct KeyOutcome;
-
-// The key rule of a numeric box: digits only, up to a limit, Backspace always; a paste
-// passes only when it is all digits and the text it gives stays within the limit. An
-// optional gate refuses every key (Backspace too) while it answers false.
+// The rule of a numeric box: typed keys digits only, up to a limit, Backspace always; every
+// other change (a paste by key, menu or middle button, a drop) passes only when what it
+// inserts is all digits and the text it gives stays within the limit. An optional gate
+// refuses every key (Backspace too) and every change while it answers false.
 class NumericKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +26,7 @@ public:
         m_gate = std::move(gate);
         m_gateClosedText = std::move(closedText);
     }
-    // Receives a short message for each typed character or paste the box refuses.
+    // Receives a short message for each typed character or other change the box refuses.
     void setRefusalNotice(std::function<void(QWidget *keySource, const QString &message)> notice)
     {
         m_notice = std::move(notice);
@@ -34,14 +35,12 @@ public:
 
     // Applies one typed character (its code) as the rule says; true when it was entered.
     bool typeCharacter(int charCode);
-    // Applies a paste of text; true when it was entered.
-    bool pasteText(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showContextMenu(const QPoint &globalPos);
+    EditVerdict judgeEdit(const QString &before, const TextEdit &edit);
     bool gateOpen(const QString &typed);
     void tellRefusal(const KeyOutcome &outcome, const QString &typed);
 
