@@ -5,6 +5,7 @@
 #include "inventory/WorkingCopy.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
+#include "support/PreloadedLibrary.h"
 
 #include <QDir>
 #include <QProcess>
@@ -76,9 +77,7 @@ private slots:
         QProcess saving;
         saving.setProcessChannelMode(QProcess::ForwardedChannels);
         if (!unnamedFiles) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BRN_FAIL_TMPFILE));
-            saving.setProcessEnvironment(environment);
+            saving.setProcessEnvironment(environmentPreloading(QStringLiteral(BRN_FAIL_TMPFILE)));
         }
         saving.start(child.takeFirst(), child);
         QVERIFY(saving.waitForFinished(60000));

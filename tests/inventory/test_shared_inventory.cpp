@@ -3,6 +3,7 @@
 #include "inventory/OpenInventory.h"
 #include "inventory/SaveInventory.h"
 #include "inventory/WorkingCopy.h"
+#include "support/PreloadedLibrary.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
@@ -333,8 +334,7 @@ private slots:
         CloseInventory(f.state);
         QProcess saving;
         saving.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BRN_STOP_AFTER_RENAME));
+        QProcessEnvironment environment = environmentPreloading(QStringLiteral(BRN_STOP_AFTER_RENAME));
         environment.insert(QStringLiteral("BRN_STOP_AFTER_RENAME_TO"), QStringLiteral("shared.ki3"));
         saving.setProcessEnvironment(environment);
         saving.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-twice"), shared.file, QStringLiteral("701")});

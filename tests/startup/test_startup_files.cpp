@@ -4,6 +4,7 @@
 #include "startup/SingleInstance.h"
 #include "startup/StartupFolders.h"
 #include "support/Error.h"
+#include "support/PreloadedLibrary.h"
 #include "support/ProgramFolder.h"
 #include "support/TestProgramFolder.h"
 
@@ -125,10 +126,7 @@ private slots:
             QVERIFY(QDir().mkpath(folder + QStringLiteral("/instance.lock/left")));
         } else {
             writeFile(folder + QStringLiteral("/instance.lock"), "4242\n");   // an earlier run's
-            environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BRN_FAIL_FLOCK));
-            // Under the address sanitizer its runtime must otherwise be the first library.
-            environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+            environment = environmentPreloading(QStringLiteral(BRN_FAIL_FLOCK));
         }
         arguments << folder;
         if (obstacle == QLatin1String("foreign folder"))
