@@ -39,3 +39,8 @@ set_tests_properties(test_windows_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEO
 # day-first desktops, read back from the saved inventory.
 add_test(NAME test_entry_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/entry_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_entry_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# After a calculation, the plot commands in the built program's window act on the plot the
+# user sees, with openbox and without a window manager, read back from the saved inventory.
+add_test(NAME test_current_plot_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/current_plot_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_current_plot_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
