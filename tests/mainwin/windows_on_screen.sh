@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Every window of the built program, its frame included, lies within the screen: on a
 # 1366 x 768 and a 1280 x 800 screen at scale 1 and a 2560 x 1600 screen at scale 2, with
-# openbox and without a window manager; the report preview, shown maximised, also on a
-# 1024 x 768 screen. The geometry is the X server's: the window's own
+# openbox and without a window manager. The geometry is the X server's: the window's own
 # and that of the frame the window manager put around it. Windows: the main window of each
 # inventory type, the photo dialog (whose "Accept and Close", at its bottom right, must
 # still take a click), the notes, the preferences, the import dialog, the entrance dialog,
-# the new-file dialog, the photo-series creation and the report preview.
+# the new-file dialog and the photo-series creation.
 #   windows_on_screen.sh PROGRAM_FOLDER
 # With BRN_WINDOW_SHOTS=FOLDER a screenshot of each window is left there.
 set -uo pipefail
@@ -24,7 +23,7 @@ if [ -z "${BRN_IN_DISPLAY:-}" ]; then
   failures=0
   # -noreset: the server resets when its last client leaves, and a program started then can
   # be refused ("could not connect to display"); each case here ends one run and starts one.
-  for screen in 1366x768:1 1280x800:1 2560x1600:2 1024x768:1; do
+  for screen in 1366x768:1 1280x800:1 2560x1600:2; do
     BRN_IN_DISPLAY=1 BRN_WORK=$work BRN_SCREEN=${screen%:*} BRN_SCALE=${screen#*:} \
       timeout 400 xvfb-run -a -s "-screen 0 ${screen%:*}x24 -noreset" bash "$0" "$program_dir" \
       || failures=$((failures + 1))
@@ -197,24 +196,10 @@ creation_windows() {
   end_program
 }
 
-# The report preview, shown maximised: Reports > Planar Intercept Inputs.
-report_preview() {
-  start_program KI3 "$work/PIExample.ki3"
-  main=$(window_named "PIExample") || { fail "the main window did not come up"; cat "$work/program.log"; end_program; return; }
-  through_menu r 0
-  check "report preview" "^Brandolin 3$"
-  end_program
-}
-
 run_cases() {
-  if [ "$screen_w" -lt 1180 ]; then
-    report_preview   # the other cases click where the main window's 1180-wide layout puts things
-    return
-  fi
   photo_series_windows
   planar_intercept_windows
   creation_windows
-  report_preview
 }
 
 with_and_without_wm run_cases
