@@ -525,6 +525,36 @@ private slots:
                  ownRowDeleted ? QString() : QStringLiteral("4.0"));
     }
 
+    // Read again keeping its row, the set stands on the same plot wherever the plot now
+    // stands, or on the row now at its place when the plot went; the views hear of the reset
+    // only once the set stands there, so a view following the current row shows that plot.
+    void requeryKeepingCurrentRow_data()
+    {
+        QTest::addColumn<int>("startPlot");
+        QTest::addColumn<QString>("change");   // made by other means before the requery
+        QTest::addColumn<int>("plotAfter");    // 0: past the last row
+        QTest::newRow("a plot numbered before it") << 2 << "INSERT INTO Plot (PlotNumber) VALUES (0)" << 2;
+        QTest::newRow("its plot deleted") << 2 << "DELETE FROM Plot WHERE PlotNumber = 2" << 3;
+        QTest::newRow("the last plot deleted") << 3 << "DELETE FROM Plot WHERE PlotNumber = 3" << 0;
+        QTest::newRow("nothing changed") << 3 << "SELECT 1" << 3;
+    }
+    void requeryKeepingCurrentRow()
+    {
+        QFETCH(int, startPlot);
+        QFETCH(QString, change);
+        QFETCH(int, plotAfter);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        QVERIFY(rs.find(QStringLiteral("PlotNumber"), startPlot));
+        m_db.exec(change);
+        const auto plotOf = [&rs] { return rs.eof() ? 0 : rs.value(QStringLiteral("PlotNumber")).toInt(); };
+        int heard = -1;
+        QObject::connect(rs.notifier(), &RecordsetNotifier::rowsReset, [&] { heard = plotOf(); });
+        rs.requeryKeepingCurrentRow();
+        QCOMPARE(plotOf(), plotAfter);
+        QCOMPARE(heard, plotAfter);
+    }
+
     // After a requery the first row is current, and stays so when another copy adds a row.
     void requeryMakesTheFirstRowCurrent()
     {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -60,6 +61,19 @@ QVariant plotValue(AppState &state, int plotNumber, const char *field)
     return state.gConnInventory.scalar(QStringLiteral("SELECT \"%1\" FROM Plot WHERE PlotNumber = ?")
                                            .arg(QString::fromLatin1(field)),
                                        {plotNumber});
+}
+
+// Opens a copy of the example inventory in the window.
+bool openExample(MainWindowFixture &f)
+{
+    const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
+    if (!QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example))
+        return false;
+    QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
+    f.folder.dialogs.queueFile(example);
+    f.window().mnuOpen->trigger();
+    return f.state().gInventoryFile == example;
 }
 
 }
@@ -125,6 +139,75 @@ private slots:
         QCOMPARE(f.state().gInventoryFile, example);
         QVERIFY(f.state().gRsPlot.recordCount() > 0);
         QVERIFY(window.cmdDeletePlot->isEnabled());
+    }
+
+    // After a calculation, however it was asked for, the highlighted plot row, the current
+    // plot and the piece grid's plot are the plot that was being edited, and the commands on
+    // "the current plot" act on it.
+    void calculationKeepsTheSeenPlotCurrent_data()
+    {
+        QTest::addColumn<QString>("calculation");
+        QTest::addColumn<QString>("command");
+        for (const char *calculation : {"Calculate", "Results tab"})
+            for (const char *command : {"Delete Plot", "Duplicate Plot", "Add 3.1\"+ Row"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(calculation, command)))
+                    << QString::fromLatin1(calculation) << QString::fromLatin1(command);
+    }
+    void calculationKeepsTheSeenPlotCurrent()
+    {
+        QFETCH(QString, calculation);
+        QFETCH(QString, command);
+        MainWindowFixture f;
+        QVERIFY(f.showAndActivate());
+        QVERIFY(openExample(f));
+        MainWindow &window = f.window();
+        AppState &state = f.state();
+        QTableView *grid = window.grdPlot;
+        const int plotFour = 3;
+        clickCell(grid, plotFour, plotColumn(window, "HerbTonsPerAcre"));
+        QTest::keyClick(grid, '0');   // opens the cell
+        QTest::keyClicks(OpenEditor(grid), QStringLiteral(".07"));
+        QTest::keyClick(OpenEditor(grid), Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QCOMPARE(plotValue(state, 4, "HerbTonsPerAcre").toDouble(), 0.07);
+        QVERIFY(state.gNeedsCalc);
+
+        if (calculation == QLatin1String("Calculate")) {
+            window.mnuCalc->trigger();
+        } else {
+            window.tabMain->setCurrentIndex(1);
+            QCOMPARE(window.tabMain->currentIndex(), 1);
+            window.tabMain->setCurrentIndex(0);
+        }
+        QVERIFY(!state.gNeedsCalc);
+
+        const qint64 plotFourId = plotValue(state, 4, "ID").toLongLong();
+        QCOMPARE(grid->currentIndex().row(), plotFour);
+        QCOMPARE(state.gRsPlot.position(), plotFour);
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PlotNumber")).toInt(), 4);
+        QCOMPARE(state.gRsMaterial3Plus.value(QStringLiteral("PlotID")).toLongLong(), plotFourId);
+
+        const int plots = state.gRsPlot.recordCount();
+        if (command == QLatin1String("Delete Plot")) {
+            f.folder.dialogs.queueAnswer(MsgAnswer::Yes);
+            QTest::mouseClick(window.cmdDeletePlot, Qt::LeftButton);
+            QCOMPARE(f.folder.dialogs.lastMessage(), QStringLiteral("Plot 4\rDo you wish to delete these plot records?"));
+            QVERIFY(plotValue(state, 4, "ID").isNull());
+            QVERIFY(!plotValue(state, 1, "ID").isNull());
+            QCOMPARE(state.gConnInventory.scalar(QStringLiteral("SELECT count(*) FROM Material3Plus WHERE PlotID = ?"),
+                                                 {plotFourId}).toInt(), 0);
+        } else if (command == QLatin1String("Duplicate Plot")) {
+            QTest::mouseClick(window.cmdCopy, Qt::LeftButton);
+            QCOMPARE(state.gRsPlot.recordCount(), plots + 1);
+            QCOMPARE(plotValue(state, plots + 1, "HerbTonsPerAcre").toDouble(), 0.07);
+            QCOMPARE(plotValue(state, plots + 1, "TrnsSlope"), plotValue(state, 4, "TrnsSlope"));
+        } else {
+            const QString count = QStringLiteral("SELECT count(*) FROM Material3Plus WHERE PlotID = ?");
+            const int before = state.gConnInventory.scalar(count, {plotFourId}).toInt();
+            QTest::mouseClick(window.cmdAddMaterial, Qt::LeftButton);
+            QCOMPARE(state.gConnInventory.scalar(count, {plotFourId}).toInt(), before + 1);
+            QCOMPARE(grid->currentIndex().row(), plotFour);
+        }
     }
 
     void rowNumberMakesItsPlotCurrent()

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(f.state.gRsPlot.recordCount(), 1);
         QCOMPARE(f.state.gRsPlot.value(QStringLiteral("ID")).toLongLong(), two);
         QCOMPARE(f.window->statusText, QStringLiteral("Plot record deleted"));
-        QCOMPARE(f.dialogs.shown().first().text, QStringLiteral("Do you wish to delete these plot records?"));
+        QCOMPARE(f.dialogs.shown().first().text, QStringLiteral("Plot 1\rDo you wish to delete these plot records?"));
         QCOMPARE(f.dialogs.shown().first().buttons, MsgButtons::YesNo);
     }
 

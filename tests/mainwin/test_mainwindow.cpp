@@ -1,9 +1,13 @@
 #include "MainWindowFixture.h"
 
 #include "inventory/AppState.h"
+#include "inventory/Connection.h"
 #include "inventory/SystemHelpers.h"
 #include "mainwin/FlatLook.h"
+#include "mainwin/CommandsFile.h"
 #include "mainwin/GridColumns.h"
+#include "mainwin/NotesWindow.h"
+#include "support/ModalWindows.h"
 #include "support/SettingsStore.h"
 
 #include <QAction>
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -550,6 +555,68 @@ private slots:
         w.bindPlotGrid(&s.gRsPlot);
         QCOMPARE(w.grdPlot->model()->rowCount(), 2);
         QCOMPARE(w.grdMaterial->model()->rowCount(), 1);
+    }
+
+    // The notes window edits the inventory area's Notes: it opens on them, what was typed is
+    // in the working copy once it closes (by Close or by the title bar), where the reports
+    // read it, the inventory is changed, and Save writes the notes to the file.
+    void notesAreTheInventorysNotes_data()
+    {
+        QTest::addColumn<bool>("toolbar");
+        QTest::addColumn<bool>("titleBar");
+        QTest::newRow("Notes button, Close") << false << false;
+        QTest::newRow("Notes button, title-bar box") << false << true;
+        QTest::newRow("toolbar, Close") << true << false;
+    }
+    void notesAreTheInventorysNotes()
+    {
+        QFETCH(bool, toolbar);
+        QFETCH(bool, titleBar);
+        MainWindowFixture f;
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        MainWindow &w = f.window();
+        AppState &s = f.state();
+        s.gRsInventoryArea.setValue(QStringLiteral("Notes"), QStringLiteral("Burned in 2019"));
+        s.gRsInventoryArea.update();
+        s.gNeedsCalc = false;
+        w.setCalcEnabled(false);
+        const auto openNotes = [&] {
+            if (toolbar)
+                w.barButton(QStringLiteral("Notes"))->trigger();
+            else
+                QTest::mouseClick(w.cmdNotes, Qt::LeftButton);
+        };
+
+        QString shown;
+        whenModalShows<NotesWindow>([&](NotesWindow *notes) {
+            shown = notes->txtNotes->toPlainText();
+            notes->txtNotes->moveCursor(QTextCursor::End);
+            QTest::keyClicks(notes->txtNotes, QStringLiteral("; check plot 4"));
+            if (titleBar)
+                notes->close();
+            else
+                notes->cmdClose->click();
+        });
+        openNotes();
+        QCOMPARE(shown, QStringLiteral("Burned in 2019"));
+        const QString typed = QStringLiteral("Burned in 2019; check plot 4");
+        QCOMPARE(s.gConnInventory.scalar(QStringLiteral("SELECT Notes FROM InventoryArea")).toString(), typed);
+        QCOMPARE(s.gRsInventoryArea.value(QStringLiteral("Notes")).toString(), typed);
+        QVERIFY(s.gNeedsCalc);
+        QVERIFY(w.calcEnabled());
+
+        whenModalShows<NotesWindow>([&](NotesWindow *notes) {
+            shown = notes->txtNotes->toPlainText();
+            notes->cmdClose->click();
+        });
+        openNotes();
+        QCOMPARE(shown, typed);
+
+        QVERIFY(SaveCommand(s));
+        Connection saved;
+        saved.open(s.gInventoryFile);
+        QCOMPARE(saved.scalar(QStringLiteral("SELECT Notes FROM InventoryArea")).toString(), typed);
     }
 
     void speciesListsFollowTheSpeciesInUse()

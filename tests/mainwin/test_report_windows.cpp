@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -72,6 +73,28 @@ private slots:
         QCOMPARE(pages->verticalScrollBar()->value(), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
         QVERIFY(pages->verticalScrollBar()->value() > 0);
+    }
+
+    // Shown maximised where nothing maximises it (an X display without a window manager,
+    // smaller than the preview's own size), the preview is bounded to the screen.
+    void maximisedPreviewStaysOnTheScreen()
+    {
+        TestProgramFolder folder;
+        ReportFrame frame{folder.state};
+        frame.PrepareReportDocument(true);
+        frame.AddReportLine(QStringLiteral("Line"));
+        frame.vspView().endDocument();
+        ReportPreviewWindow window(folder.state, frame.vspView(), true);
+        window.setWindowState(Qt::WindowMaximized);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        QTRY_VERIFY2_WITH_TIMEOUT(screen.contains(window.frameGeometry()),
+                                  qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                 .arg(window.frameGeometry().x()).arg(window.frameGeometry().y())
+                                                 .arg(window.frameGeometry().width()).arg(window.frameGeometry().height())
+                                                 .arg(screen.width()).arg(screen.height())),
+                                  10000);
     }
 };
 

@@ -28,6 +28,11 @@ set_tests_properties(test_mainwin_help_display PROPERTIES SKIP_RETURN_CODE 77 TI
 
 # The progress and preview windows of the reports the main window runs.
 brn_add_test(test_report_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_windows.cpp)
+# The preview shown maximised on a 1024 x 768 X display with no window manager to maximise it.
+add_test(NAME test_report_windows_display
+  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1024x768x24' \"$0\" -platform xcb maximisedPreviewStaysOnTheScreen" $<TARGET_FILE:test_report_windows>)
+set_tests_properties(test_report_windows_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
 
 # Every window of the built program, frame included, within a laptop's screen and a 2x one,
 # with openbox and without a window manager.
@@ -39,3 +44,8 @@ set_tests_properties(test_windows_on_screen PROPERTIES SKIP_RETURN_CODE 77 TIMEO
 # day-first desktops, read back from the saved inventory.
 add_test(NAME test_entry_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/entry_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_entry_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# After a calculation, the plot commands in the built program's window act on the plot the
+# user sees, with openbox and without a window manager, read back from the saved inventory.
+add_test(NAME test_current_plot_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/current_plot_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_current_plot_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)

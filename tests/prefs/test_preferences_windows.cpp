@@ -229,20 +229,17 @@ private slots:
         QCOMPARE(grid->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     }
 
-    void notesCommands_data()
+    // Closing the notes window on text it did not change changes nothing: no calculation
+    // becomes pending, none pending is dropped.
+    void notesClosedUnchanged_data()
     {
-        QTest::addColumn<bool>("parameterButton");
         QTest::addColumn<bool>("calcBefore");
-        QTest::addColumn<bool>("calcAfter");
-        QTest::newRow("toolbar, nothing pending") << false << false << false;
-        QTest::newRow("toolbar, calculation pending") << false << true << true;
-        QTest::newRow("Notes button, nothing pending") << true << false << true;
+        QTest::newRow("nothing pending") << false;
+        QTest::newRow("calculation pending") << true;
     }
-    void notesCommands()
+    void notesClosedUnchanged()
     {
-        QFETCH(bool, parameterButton);
         QFETCH(bool, calcBefore);
-        QFETCH(bool, calcAfter);
         TestProgramFolder f;
         f.state.gNeedsCalc = calcBefore;
         f.window->setCalcEnabled(calcBefore);
@@ -251,24 +248,23 @@ private slots:
             shown = true;
             notes->cmdClose->click();   // nothing typed
         });
-        if (parameterButton)
-            RunNotesButtonCommand(f.state, nullptr);
-        else
-            RunNotesCommand(nullptr);
+        RunNotesCommand(f.state, nullptr);
         QVERIFY(shown);
-        QCOMPARE(f.state.gNeedsCalc, calcAfter);
-        QCOMPARE(f.window->calcEnabled(), calcAfter);
+        QCOMPARE(f.state.gNeedsCalc, calcBefore);
+        QCOMPARE(f.window->calcEnabled(), calcBefore);
     }
 
-    void notesAreGoneWhenTheWindowReopens_data()
+    // With no inventory open there is no area record to hold the notes.
+    void notesWithoutAnInventoryAreNotKept_data()
     {
         QTest::addColumn<bool>("titleBar");
         QTest::newRow("Close") << false;
         QTest::newRow("title-bar box") << true;
     }
-    void notesAreGoneWhenTheWindowReopens()
+    void notesWithoutAnInventoryAreNotKept()
     {
         QFETCH(bool, titleBar);
+        TestProgramFolder f;
         QString typedText;
         whenModalShows<NotesWindow>([&](NotesWindow *notes) {
             QTest::keyClicks(notes->txtNotes, QStringLiteral("Check plot 4 again"));
@@ -278,15 +274,17 @@ private slots:
             else
                 notes->cmdClose->click();
         });
-        RunNotesCommand(nullptr);
+        RunNotesCommand(f.state, nullptr);
         QCOMPARE(typedText, QStringLiteral("Check plot 4 again"));
+        QVERIFY(!f.state.gNeedsCalc);
+        QVERIFY(f.dialogs.messages().isEmpty());
 
         QString reopenedText = QStringLiteral("not shown");
         whenModalShows<NotesWindow>([&](NotesWindow *notes) {
             reopenedText = notes->txtNotes->toPlainText();
             notes->cmdClose->click();
         });
-        RunNotesCommand(nullptr);
+        RunNotesCommand(f.state, nullptr);
         QCOMPARE(reopenedText, QString());
     }
 

@@ -3,8 +3,6 @@
 #include "calc/PlanarIntercept.h"
 #include "inventory/AppState.h"
 
-#include <algorithm>
-#include <optional>
 
 namespace brn {
 
@@ -18,20 +16,8 @@ void storePendingEdit(Recordset &rs)
 
 void requeryKeepingCurrentRow(Recordset &rs)
 {
-    if (!rs.isOpen())
-        return;
-    const int position = rs.position();
-    const std::optional<qint64> rowId = (!rs.eof() && !rs.bof()) ? rs.rowIdAt(position) : std::nullopt;
-    rs.requery();
-    if (rowId) {
-        for (int p = 0; p < rs.recordCount(); ++p) {
-            if (rs.rowIdAt(p) == rowId) {
-                rs.setPosition(p);
-                return;
-            }
-        }
-    }
-    rs.setPosition(std::min(position, rs.recordCount()));
+    if (rs.isOpen())
+        rs.requeryKeepingCurrentRow();
 }
 
 CalcResult failure(const std::exception &e)

@@ -584,6 +584,16 @@ const QString &Recordset::sql() const
 
 void Recordset::requery()
 {
+    reread(false);
+}
+
+void Recordset::requeryKeepingCurrentRow()
+{
+    reread(true);
+}
+
+void Recordset::reread(bool keepCurrent)
+{
     if (!m_data)
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     Data &d = *m_data;
@@ -602,6 +612,12 @@ void Recordset::requery()
             ? std::optional<qint64>(d.keys.ids[std::size_t(current->dataRow)]) : std::nullopt;
         others.emplace_back(std::move(current), key);
     }
+    // This copy's own row is followed as the others are when it is to stay current.
+    const int formerPosition = position();
+    const bool followOwnRow = keepCurrent && m_current && m_current->dataRow >= 0 && !m_current->lost
+        && d.keys.has(m_current->dataRow);
+    if (followOwnRow)
+        others.emplace_back(m_current, d.keys.ids[std::size_t(m_current->dataRow)]);
     std::vector<int> rowsOfOthers(others.size(), -1);
     for (int pass = 0; pass < 2; ++pass) {
         bool missing = false;
@@ -622,10 +638,19 @@ void Recordset::requery()
     }
     cancelUpdate();
     m_viewGeneration = ~quint64(0);
-    current() = Current();
-    m_position = 0;
-    emit d.notifier.rowsReset();
+    if (!keepCurrent) {
+        current() = Current();
+        m_position = 0;
+    } else if (!followOwnRow || current().dataRow < 0) {
+        // No row to follow, or its row went: the row now at its place stands in.
+        current() = Current();
+        m_position = formerPosition;
+        moveTo(std::min(formerPosition, int(m_view.size())));
+    }
+    // The views are told once the current row is where it stays: a view that follows the
+    // current row reads it when it hears of the reset.
     ensureView();
+    emit d.notifier.rowsReset();
 }
 
 // A view built anew, on its first row.

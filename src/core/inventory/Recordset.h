@@ -51,6 +51,9 @@ public:
     bool isOpen() const;
     // Reads the query again; its first row is current. One that fails changes nothing.
     void requery();
+    // As requery, with the current row current again, found by key; when that row went, the
+    // row now at its position (past the last when none is).
+    void requeryKeepingCurrentRow();
     const QString &sql() const;
 
     // Navigation over the rows this recordset sees (its filter and sort applied).
@@ -124,6 +127,7 @@ public:
     };
 
 private:
+    void reread(bool keepCurrent);
     void ensureView() const;
     void showFromFirst();
     void moveTo(int position);

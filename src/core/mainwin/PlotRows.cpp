@@ -83,15 +83,18 @@ void SortPlots(AppState &state)
 
 bool DeleteCurrentPlot(AppState &state)
 {
-    const MsgAnswer answer = state.dialogs->message(QStringLiteral("Do you wish to delete these plot records?"),
-                                                    MsgButtons::YesNo, MsgIcon::Exclamation, QString());
+    Recordset &plots = state.gRsPlot;
+    if (!plots.isOpen() || plots.recordCount() == 0 || plots.bof() || plots.eof())
+        return false;
+    // The question names the plot that goes, so a plot other than the one in view is seen.
+    const QString number = vb::toText(plots.value(QStringLiteral("PlotNumber")));
+    const MsgAnswer answer = state.dialogs->message(
+        QStringLiteral("Plot %1\rDo you wish to delete these plot records?").arg(number), MsgButtons::YesNo,
+        MsgIcon::Exclamation, QString());
     if (answer != MsgAnswer::Yes) {
         ShowStatus(state, StatusMode::StatusInfo, QStringLiteral("Plot record not deleted"));
         return false;
     }
-    Recordset &plots = state.gRsPlot;
-    if (plots.recordCount() == 0 || plots.bof() || plots.eof())
-        return false;
     const QVariant plotId = plots.value(QStringLiteral("ID"));
     {
         // The pieces go by their plot's key, whatever the piece grid happens to show.

@@ -31,7 +31,8 @@ void CopyPlotValues(Recordset &plots, const Recordset::Row &source);
 // Sort Plot: reads the plot keys again in PlotNumber order; the first plot is current.
 void SortPlots(AppState &state);
 
-// Delete Plot: asks "Do you wish to delete these plot records?"; on Yes removes the current
+// Delete Plot: asks "Plot <number>", then "Do you wish to delete these plot records?" on the
+// next line (nothing asked without a current plot); on Yes removes the current
 // plot and exactly its own 3.1+ pieces in one transaction and says so on the status line.
 // Returns true when the plot was deleted. Leaves the pieces recordset closed after a delete.
 bool DeleteCurrentPlot(AppState &state);

@@ -325,7 +325,7 @@ void MainCommands::mnuAbout_Click()
 
 void MainCommands::notes_Click()
 {
-    RunNotesCommand(&m_window);
+    RunNotesCommand(m_state, &m_window);
 }
 
 void MainCommands::barMain_ButtonClick(const QString &key)

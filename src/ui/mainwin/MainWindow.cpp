@@ -135,8 +135,7 @@ void MainWindow::connectGrids()
     connect(cmdCopy, &QPushButton::clicked, m_plotGrid, &PlotGridController::duplicatePlot);
     connect(cmdAddMaterial, &QPushButton::clicked, m_pieceGrid, &PieceGridController::addRow);
     connect(cmdDeleteMaterial, &QPushButton::clicked, m_pieceGrid, &PieceGridController::deleteRow);
-    // The parameter block's Notes button marks the inventory as needing a calculation.
-    connect(cmdNotes, &QPushButton::clicked, this, [this] { RunNotesButtonCommand(m_state, this); });
+    connect(cmdNotes, &QPushButton::clicked, this, [this] { RunNotesCommand(m_state, this); });
     connect(m_plotGrid, &PlotGridController::deletePlotEnabled, cmdDeletePlot, &QPushButton::setEnabled);
     // A grid's cell message stays while the user goes on in that grid.
     for (QTableView *grid : {grdPlot, grdMaterial}) {

@@ -1,8 +1,11 @@
 #include "mainwin/NotesWindow.h"
-#include "inventory/SystemHelpers.h"
+#include "inventory/AppState.h"
+#include "mainwin/AreaNotes.h"
 #include "mainwin/FlatLook.h"
 #include "support/ButtonColours.h"
+#include "support/Error.h"
 #include "support/ScreenFit.h"
+#include "support/UserDialogs.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -40,17 +43,19 @@ NotesWindow::NotesWindow(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-void RunNotesCommand(QWidget *parent)
+void RunNotesCommand(AppState &state, QWidget *parent)
 {
-    // A new window each time: the text of the last one is gone.
     NotesWindow window(parent);
+    window.txtNotes->setPlainText(StoredAreaNotes(state));
     window.exec();
-}
-
-void RunNotesButtonCommand(AppState &state, QWidget *parent)
-{
-    RunNotesCommand(parent);
-    SetNeedsCalc(state);
+    // Closed by Close or by the title bar alike: what was typed is kept.
+    try {
+        StoreAreaNotes(state, window.txtNotes->toPlainText());
+    } catch (const Error &e) {
+        if (state.dialogs)
+            state.dialogs->message(QStringLiteral("Error while storing the notes:\r") + e.errorLine(), MsgButtons::Ok,
+                                   MsgIcon::Critical);
+    }
 }
 
 }

@@ -8,8 +8,7 @@ namespace brn {
 
 struct AppState;
 
-// A scratch pad: its text lives only while the window is open and is stored nowhere
-// (in particular not in the inventory area's Notes).
+// The notes window: the text of the inventory area's Notes.
 class NotesWindow : public QDialog {
     Q_OBJECT
 public:
@@ -19,10 +18,9 @@ public:
     QPushButton *cmdClose = nullptr;
 };
 
-// The toolbar's Notes command: the notes window, modal; nothing else.
-void RunNotesCommand(QWidget *parent);
-// The parameter block's "Notes ..." button: the notes window, modal, and once it has
-// closed the inventory needs a calculation (SetNeedsCalc), whatever was typed.
-void RunNotesButtonCommand(AppState &state, QWidget *parent);
+// The toolbar's Notes command and the parameter block's "Notes ..." button: the notes
+// window, modal, on the stored notes; on closing, a changed text goes into the working copy
+// (StoreAreaNotes), and a failure to store it is reported.
+void RunNotesCommand(AppState &state, QWidget *parent);
 
 }

@@ -64,17 +64,23 @@ private:
     void fit(bool showing)
     {
         const QScreen *screen = m_window->screen();
-        if (!screen || m_window->isMaximized() || m_window->isFullScreen())
+        if (!screen || m_window->isFullScreen())
             return;
-        m_fitting = true;
         QMargins frame = frameOf(m_window);
         if (frame.isNull() && !m_window->windowFlags().testFlag(Qt::FramelessWindowHint))
             frame = lastKnownFrame;
-        else
+        else if (!m_window->isMaximized())   // a maximised window's frame may be its own
             lastKnownFrame = frame;
+        const QRect available = screen->availableGeometry();
+        // A maximised window is the window manager's to size; where none maximised it, it
+        // stands as shown and is bounded as any other.
+        const QRect outerNow(m_window->geometry().topLeft() - QPoint(frame.left(), frame.top()),
+                             m_window->size().grownBy(frame));
+        if (m_window->isMaximized() && available.contains(outerNow))
+            return;
+        m_fitting = true;
         m_fittedFrame = frameOf(m_window);
 
-        const QRect available = screen->availableGeometry();
         const QSize room = available.size().shrunkBy(frame).expandedTo(QSize(1, 1));
         // A window whose layout asks for more than the screen has is squeezed rather than
         // cut off by the screen's edge.
