@@ -180,6 +180,7 @@ struct ModelCopy {
     // Its filter or sort meets a row deleted elsewhere that the set may still hold as it was
     // or read again as Nulls: the set's view is checked against both and then taken as is.
     bool uncertain = false;
+    std::vector<Row> builtFrom;   // the rows when the uncertain view was built
 
     int size() const { return int(view.size()); }
     bool onRow() const { return position >= 0 && position < size(); }
@@ -311,6 +312,10 @@ struct Model {
             if (const Row *old = goneRow(i); old && !deleted[std::size_t(i)])
                 c.uncertain = c.uncertain || passes(c.filter, *old) != passes(c.filter, Row(FieldCount))
                            || (c.sortField >= 0 && compareForSort((*old)[c.sortField], QVariant()) != 0);
+        c.builtFrom.clear();
+        if (c.uncertain)
+            for (int i = 0; i < rowCount(); ++i)
+                c.builtFrom.push_back(*rows[std::size_t(i)]);
         c.viewGeneration = generation;
         if (keep >= 0) {
             const auto it = std::find(c.view.begin(), c.view.end(), keep);
@@ -591,13 +596,13 @@ class TestRecordsetModel : public QObject {
                 return who + QStringLiteral("data row %1 shown where it cannot be").arg(r);
             seen[std::size_t(r)] = true;
             const Row *old = model.goneRow(r);
-            againstFilter += !passes(c.filter, model.row(r)) && !(old && passes(c.filter, *old));
+            againstFilter += !passes(c.filter, c.builtFrom[std::size_t(r)]) && !(old && passes(c.filter, *old));
         }
         if (againstFilter > 1)
             return who + QStringLiteral("%1 rows shown against the filter").arg(againstFilter);
         for (int r = 0; r < model.rowCount(); ++r) {
             const Row *old = model.goneRow(r);
-            if (!model.deleted[std::size_t(r)] && !seen[std::size_t(r)] && passes(c.filter, model.row(r))
+            if (!model.deleted[std::size_t(r)] && !seen[std::size_t(r)] && passes(c.filter, c.builtFrom[std::size_t(r)])
                 && (!old || passes(c.filter, *old)))
                 return who + QStringLiteral("data row %1 missing").arg(r);
         }
@@ -610,7 +615,7 @@ class TestRecordsetModel : public QObject {
         };
         std::optional<std::pair<QVariant, int>> previous;
         for (const int r : actual) {
-            std::vector<QVariant> values{c.sortField < 0 ? QVariant() : model.row(r)[c.sortField]};
+            std::vector<QVariant> values{c.sortField < 0 ? QVariant() : c.builtFrom[std::size_t(r)][c.sortField]};
             if (const Row *old = model.goneRow(r); old && c.sortField >= 0)
                 values.push_back((*old)[c.sortField]);
             std::optional<QVariant> earliest;
@@ -627,6 +632,7 @@ class TestRecordsetModel : public QObject {
         if (!c.adding && c.onRow())
             c.lost = !layerValue(rs, Id).has_value();
         c.uncertain = false;
+        c.builtFrom.clear();
         return {};
     }
 
