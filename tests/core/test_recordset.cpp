@@ -118,19 +118,27 @@ private slots:
     void deletedRowIsNoLongerCurrent_data()
     {
         QTest::addColumn<bool>("byAnotherCopy");
-        QTest::newRow("deleted through another copy") << true;
-        QTest::newRow("deleted through this copy") << false;
+        QTest::addColumn<bool>("requeriedByAThird");
+        for (const bool requeried : {false, true}) {
+            const char *then = requeried ? ", a third copy requeries" : "";
+            QTest::addRow("deleted through another copy%s", then) << true << requeried;
+            QTest::addRow("deleted through this copy%s", then) << false << requeried;
+        }
     }
     void deletedRowIsNoLongerCurrent()
     {
         QFETCH(bool, byAnotherCopy);
+        QFETCH(bool, requeriedByAThird);
         Recordset rs;
         rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
         rs.moveFirst();
         rs.moveNext(); // plot 2
         Recordset other = rs.clone();
         other.setPosition(1);
+        Recordset third = rs.clone();
         (byAnotherCopy ? other : rs).deleteCurrent();
+        if (requeriedByAThird)
+            third.requery();
         QVERIFY_THROWS_EXCEPTION(Error, rs.setValue(QStringLiteral("Label"), QStringLiteral("lost")));
         QVERIFY_THROWS_EXCEPTION(Error, rs.value(QStringLiteral("Label")));
         rs.moveNext();
@@ -762,6 +770,52 @@ private slots:
         QVERIFY(addedSeen <= 1);
     }
 
+    // Reading the far keys on the way takes in rows added elsewhere since the set opened: a
+    // Find goes on over them and, finding nothing, ends at EOF; MoveLast lands on the last
+    // row there is then.
+    void farKeysReadOnTheWayTakeInRowsAddedElsewhere_data()
+    {
+        QTest::addColumn<double>("addedPlot");
+        QTest::addColumn<QString>("sought");
+        for (const double addedPlot : {5000.0, 0.5})
+            for (const char *sought : {"no such label", "added elsewhere"})
+                QTest::addRow("plot %g added, find '%s'", addedPlot, sought) << addedPlot << QString::fromLatin1(sought);
+    }
+    void farKeysReadOnTheWayTakeInRowsAddedElsewhere()
+    {
+        QFETCH(double, addedPlot);
+        QFETCH(QString, sought);
+        const int plots = 1100;
+        fillPlots(plots);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Connection elsewhere;
+        elsewhere.open(m_path);
+        elsewhere.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (?, 'added elsewhere')"), {addedPlot});
+        const bool found = rs.find(QStringLiteral("Label"), sought);
+        QCOMPARE(rs.recordCount(), plots + 1);
+        if (sought == QLatin1String("added elsewhere")) {
+            QVERIFY(found);
+            QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toDouble(), addedPlot);
+        } else {
+            QVERIFY(!found);
+            QVERIFY(rs.eof());
+            QCOMPARE(rs.position(), rs.recordCount());
+            QVERIFY_THROWS_EXCEPTION(Error, rs.value(QStringLiteral("Label")));
+        }
+
+        // A copy that has not read the far keys yet.
+        Recordset fresh;
+        fresh.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        elsewhere.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (?, 'added later')"), {addedPlot + 1});
+        fresh.moveLast();
+        QCOMPARE(fresh.recordCount(), plots + 2);
+        QCOMPARE(fresh.position(), fresh.recordCount() - 1);
+        QCOMPARE(fresh.currentRowId(), *fresh.rowIdAt(fresh.recordCount() - 1));
+        fresh.moveNext();
+        QVERIFY(fresh.eof());
+    }
+
     // Plots 1 to count, keyed and labelled by their number, in place of the three of init().
     void fillPlots(int count)
     {
@@ -913,6 +967,68 @@ private slots:
         QCOMPARE(count(QStringLiteral("1")), plots);
         QCOMPARE(count(QStringLiteral("Label = 'kept'")), 0);
         QCOMPARE(count(QStringLiteral("Label = 'p2'")), 1);
+    }
+
+    // After a rollback the set holds the rows the file holds, wherever in the transaction it
+    // read its keys (at open, by a requery, by reading its far keys): a row that a later
+    // insert puts under a key the transaction had used is never the one an edit or a
+    // delete reaches.
+    void aRollbackAfterKeysReadInTheTransactionLeavesTheFilesRows_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::addColumn<QString>("inTransaction");
+        QTest::addColumn<bool>("deleting");
+        const char *const ways[] = {"added through the set", "added through the set, requeried",
+                                    "added by SQL, requeried", "added by SQL, far keys read",
+                                    "added by SQL, opened", "deleted by SQL, requeried"};
+        for (const bool deleting : {true, false})
+            for (const char *way : ways)
+                QTest::addRow("%s, %s", way, deleting ? "delete" : "edit")
+                    << (QByteArray(way).contains("far") ? 1100 : 3) << QString::fromLatin1(way) << deleting;
+    }
+    void aRollbackAfterKeysReadInTheTransactionLeavesTheFilesRows()
+    {
+        QFETCH(int, plots);
+        QFETCH(QString, inTransaction);
+        QFETCH(bool, deleting);
+        fillPlots(plots);
+        const QString sql = QStringLiteral("select * from Plot ORDER BY PlotNumber asc;");
+        Recordset rs;
+        if (!inTransaction.endsWith(QLatin1String("opened")))
+            rs.open(m_db, sql);
+        {
+            Transaction undone(m_db);
+            if (inTransaction.startsWith(QLatin1String("added through the set"))) {
+                rs.addNew();
+                rs.setValue(QStringLiteral("PlotNumber"), plots + 10);
+                rs.update();
+            } else if (inTransaction.startsWith(QLatin1String("added by SQL"))) {
+                m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (?)"), {plots + 10});
+            } else {
+                m_db.exec(QStringLiteral("DELETE FROM Plot WHERE PlotNumber = ?"), {plots});
+            }
+            if (inTransaction.endsWith(QLatin1String("requeried")))
+                rs.requery();
+            else if (inTransaction.endsWith(QLatin1String("far keys read")))
+                rs.setPosition(plots - 1);
+            else if (inTransaction.endsWith(QLatin1String("opened")))
+                rs.open(m_db, sql);
+        }
+        // The key the transaction used, taken again by a row the set never showed.
+        m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (?, 'new by SQL')"), {plots + 20});
+        QCOMPARE(rs.recordCount(), plots);
+        rs.moveLast();
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toInt(), plots);
+        if (deleting) {
+            rs.deleteCurrent();
+        } else {
+            rs.setValue(QStringLiteral("Label"), QStringLiteral("edited"));
+            rs.update();
+        }
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Label FROM Plot WHERE PlotNumber = ?"), {plots + 20}).toString(),
+                 QStringLiteral("new by SQL"));
+        QCOMPARE(count(QStringLiteral("PlotNumber = ?"), {plots}), deleting ? 0 : 1);
+        QCOMPARE(count(QStringLiteral("Label = 'edited'")), deleting ? 0 : 1);
     }
 
     // Another copy's requery leaves a copy on its row, by key, wherever the row lies: past

@@ -4,8 +4,9 @@
 // copy is compared with a plain model of the rows; at the end the table is compared with
 // what SQLite holds. On two of the tables another connection also adds and deletes rows
 // between steps, copies are placed on far rows whose keys were not read yet, and a step is
-// only sometimes followed by the reading of every copy, which would read those keys. The
-// seed is printed: BRN_RECORDSET_SEED runs the same sequences again, BRN_RECORDSET_STEPS
+// only sometimes followed by the reading of every copy, which would read those keys; finds,
+// filters and sorts run there too, a row deleted elsewhere being found, filtered and sorted
+// by what the set held of it or, once read again, as Nulls. The seed is printed: BRN_RECORDSET_SEED runs the same sequences again, BRN_RECORDSET_STEPS
 // sets the number of steps per table.
 #include "inventory/Connection.h"
 #include "inventory/Recordset.h"
@@ -176,6 +177,10 @@ struct ModelCopy {
     bool adding = false;
     std::map<int, QVariant> pending;
     quint64 viewGeneration = NoView;
+    // Its filter or sort meets a row deleted elsewhere that the set may still hold as it was
+    // or read again as Nulls: the set's view is checked against both and then taken as is.
+    bool uncertain = false;
+    std::vector<Row> builtFrom;   // the rows when the uncertain view was built
 
     int size() const { return int(view.size()); }
     bool onRow() const { return position >= 0 && position < size(); }
@@ -302,6 +307,15 @@ struct Model {
                 const int order = compareForSort((*rows[std::size_t(a)])[c.sortField], (*rows[std::size_t(b)])[c.sortField]);
                 return c.ascending ? order < 0 : order > 0;
             });
+        c.uncertain = false;
+        for (int i = 0; (c.filter != 0 || c.sortField >= 0) && i < rowCount(); ++i)
+            if (const Row *old = goneRow(i); old && !deleted[std::size_t(i)])
+                c.uncertain = c.uncertain || passes(c.filter, *old) != passes(c.filter, Row(FieldCount))
+                           || (c.sortField >= 0 && compareForSort((*old)[c.sortField], QVariant()) != 0);
+        c.builtFrom.clear();
+        if (c.uncertain)
+            for (int i = 0; i < rowCount(); ++i)
+                c.builtFrom.push_back(*rows[std::size_t(i)]);
         c.viewGeneration = generation;
         if (keep >= 0) {
             const auto it = std::find(c.view.begin(), c.view.end(), keep);
@@ -425,6 +439,25 @@ struct Model {
         return true;
     }
 
+    // The row as it was before another connection deleted it after the set read its key.
+    const Row *goneRow(int dataRow) const
+    {
+        if (!hasKey(dataRow) || table.count(keys[std::size_t(dataRow)]))
+            return nullptr;
+        const auto gone = goneElsewhere.find(keys[std::size_t(dataRow)]);
+        return gone == goneElsewhere.end() ? nullptr : &gone->second;
+    }
+
+    // MoveLast: the last row's key is taken first, then the move goes to the last row there is.
+    void moveLast(ModelCopy &c)
+    {
+        sync(c);
+        if (c.size() > 0)
+            touch(c.view.back());
+        sync(c);
+        moveTo(c, std::max(c.size() - 1, 0));
+    }
+
     void requery(std::size_t index)
     {
         ModelCopy &c = copies[index];
@@ -441,23 +474,33 @@ struct Model {
             if (i == index || other.current < 0)
                 continue;
             other.current = followed[i] ? find(*followed[i]) : -1;
-            other.lost = other.current < 0;
+            other.lost = other.lost || other.current < 0;
         }
         cancel(c);
         showFromFirst(c);
     }
 
-    bool find(ModelCopy &c, int field, const QVariant &value)
+    // Each row passed is read, a far one with every key. A row deleted elsewhere may match by
+    // what the set held or by Nulls: there the set's answer (found at setPosition) decides.
+    bool find(ModelCopy &c, int field, const QVariant &value, bool setFound, int setPosition)
     {
         commit(c);
         sync(c);
-        completeKeys();   // the rows it passes are read (only far ones take the keys; no other means here)
-        sync(c);
-        for (int p = c.lost ? c.position : std::max(c.position, 0); p < c.size(); ++p)
-            if (findEqual(row(c.view[std::size_t(p)])[field], value)) {
+        for (int p = c.lost ? c.position : std::max(c.position, 0);; ++p) {
+            sync(c);
+            if (p >= c.size())
+                break;
+            touch(c.view[std::size_t(p)]);
+            sync(c);
+            const int dataRow = c.view[std::size_t(p)];
+            bool equal = findEqual(row(dataRow)[field], value);
+            if (const Row *old = goneRow(dataRow); old && findEqual((*old)[field], value) != equal)
+                equal = setFound && setPosition == p;
+            if (equal) {
                 moveTo(c, p);
                 return true;
             }
+        }
         moveTo(c, c.size());
         return false;
     }
@@ -528,6 +571,69 @@ class TestRecordsetModel : public QObject {
             return remarks[random.bounded(int(std::size(remarks)))];
         }
         }
+    }
+
+    // For a copy whose view met a row deleted elsewhere: empty when the set's view is one that
+    // the rows allow, each such row taken as it was or as Nulls, and only the current row
+    // shown against the filter; the model then takes that view and the set's position. Only
+    // at a check is the view built now (as the check builds the set's); else only one built.
+    static QString takeUncertainView(Model &model, std::size_t index, const Recordset &rs, bool checking)
+    {
+        ModelCopy &c = model.copies[index];
+        if (checking)
+            model.sync(c);
+        if (!c.uncertain || c.viewGeneration != model.generation)
+            return {};
+        const QString who = QStringLiteral("copy %1: ").arg(index);
+        std::vector<int> actual(std::size_t(rs.recordCount()));
+        for (int p = 0; p < int(actual.size()); ++p)
+            actual[std::size_t(p)] = rs.dataRowAt(p);
+        const Row nulls(FieldCount);
+        std::vector<bool> seen(std::size_t(model.rowCount()), false);
+        int againstFilter = 0;
+        for (const int r : actual) {
+            if (r < 0 || r >= model.rowCount() || model.deleted[std::size_t(r)] || seen[std::size_t(r)])
+                return who + QStringLiteral("data row %1 shown where it cannot be").arg(r);
+            seen[std::size_t(r)] = true;
+            const Row *old = model.goneRow(r);
+            againstFilter += !passes(c.filter, c.builtFrom[std::size_t(r)]) && !(old && passes(c.filter, *old));
+        }
+        if (againstFilter > 1)
+            return who + QStringLiteral("%1 rows shown against the filter").arg(againstFilter);
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const Row *old = model.goneRow(r);
+            if (!model.deleted[std::size_t(r)] && !seen[std::size_t(r)] && passes(c.filter, c.builtFrom[std::size_t(r)])
+                && (!old || passes(c.filter, *old)))
+                return who + QStringLiteral("data row %1 missing").arg(r);
+        }
+        // In view order: the sort value in the view's direction, then the data row.
+        const auto before = [&](const QVariant &a, int ra, const QVariant &b, int rb) {
+            int order = c.sortField < 0 ? 0 : compareForSort(a, b);
+            if (!c.ascending)
+                order = -order;
+            return order < 0 || (order == 0 && ra < rb);
+        };
+        std::optional<std::pair<QVariant, int>> previous;
+        for (const int r : actual) {
+            std::vector<QVariant> values{c.sortField < 0 ? QVariant() : c.builtFrom[std::size_t(r)][c.sortField]};
+            if (const Row *old = model.goneRow(r); old && c.sortField >= 0)
+                values.push_back((*old)[c.sortField]);
+            std::optional<QVariant> earliest;
+            for (const QVariant &v : values)
+                if ((!previous || before(previous->first, previous->second, v, r)) && (!earliest || before(v, r, *earliest, r + 1)))
+                    earliest = v;
+            if (!earliest)
+                return who + QStringLiteral("data row %1 out of order").arg(r);
+            previous.emplace(*earliest, r);
+        }
+        c.view = actual;
+        c.position = rs.position();
+        c.current = c.onRow() ? c.view[std::size_t(c.position)] : -1;
+        if (!c.adding && c.onRow())
+            c.lost = !layerValue(rs, Id).has_value();
+        c.uncertain = false;
+        c.builtFrom.clear();
+        return {};
     }
 
     // Empty when the copy shows what the model says.
@@ -711,6 +817,10 @@ private slots:
 
         QStringList trace;
         for (int step = 0; step < steps; ++step) {
+            for (std::size_t i = 0; i < copies.size(); ++i)
+                if (const QString m = takeUncertainView(model, i, copies[i], false); !m.isEmpty())
+                    QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, before step %3: %4\n%5")
+                                         .arg(m_seed).arg(size).arg(step).arg(m, trace.join(u'\n'))));
             const std::size_t ci = random.bounded(quint32(copies.size()));
             Recordset &rs = copies[ci];
             ModelCopy &c = model.copies[ci];
@@ -745,8 +855,8 @@ private slots:
                 committing([&] { model.moveTo(c, 0); }, [&] { rs.moveFirst(); });
             } else if (roll < 21) {
                 op = QStringLiteral("moveLast");
-                committing([&] { model.sync(c); model.moveTo(c, std::max(c.size() - 1, 0)); }, [&] { rs.moveLast(); });
-            } else if (roll < 29) {
+                committing([&] { model.moveLast(c); }, [&] { rs.moveLast(); });
+            } else if (roll < 29 && !(elsewhere && random.bounded(3) != 0)) {
                 const bool committed = model.commit(c);
                 model.sync(c);
                 const int to = int(random.bounded(c.size() + 4)) - 2;
@@ -754,7 +864,7 @@ private slots:
                 if (committed)
                     model.moveTo(c, to);
                 agreed = threw([&] { rs.setPosition(to); }) != committed;
-            } else if (elsewhere && roll < 42) {
+            } else if (roll < 29) {
                 // Onto a row past the keys read at open, when there is one.
                 const bool committed = model.commit(c);
                 model.sync(c);
@@ -777,10 +887,18 @@ private slots:
                 op = QStringLiteral("find %1 = %2").arg(fieldName(field), shown(value));
                 if (!model.commit(c)) {
                     agreed = threw([&] { rs.find(fieldName(field), value); });
-                } else if (const bool expected = model.find(c, field, value); rs.find(fieldName(field), value) != expected)
-                    QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, step %3, copy %4: %5 answered %6\n%7")
-                                         .arg(m_seed).arg(size).arg(step).arg(ci).arg(op).arg(!expected)
-                                         .arg(trace.join(u'\n'))));
+                } else {
+                    // The set first: where a row deleted elsewhere may match or not, its answer decides.
+                    const bool found = rs.find(fieldName(field), value);
+                    const bool uncertain = model.copies[ci].uncertain;
+                    const bool expected = model.find(c, field, value, found, rs.position());
+                    if (found != expected && !uncertain)
+                        QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, step %3, copy %4: %5 answered %6\n%7")
+                                             .arg(m_seed).arg(size).arg(step).arg(ci).arg(op).arg(found)
+                                             .arg(trace.join(u'\n'))));
+                    if (uncertain)
+                        model.copies[ci].uncertain = true;   // its view is taken from the set again
+                }
             } else if (roll < 38) {
                 const int filter = int(random.bounded(4));
                 op = QStringLiteral("filter %1").arg(filter);
@@ -903,6 +1021,8 @@ private slots:
             // With changes by other means, far rows must sometimes stay unread between steps.
             if (!elsewhere || random.bounded(2) == 0) {
                 takeKeysTheCheckReads(model, copies);
+                for (std::size_t i = 0; m.isEmpty() && i < copies.size(); ++i)
+                    m = takeUncertainView(model, i, copies[i], true);
                 for (std::size_t i = 0; m.isEmpty() && i < copies.size(); ++i)
                     m = mismatch(model, i, copies[i]);
             }

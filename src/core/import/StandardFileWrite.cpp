@@ -155,17 +155,12 @@ void WritePass::run(const QStringList &lines, const QString &path)
         m_state.gRsPlot.moveFirst();
 }
 
-void rereadAfterRollback(AppState &state)
+// A line that failed half-way leaves its edit pending: the next move must not store it. The
+// rows themselves follow the rollback on their own.
+void dropPendingEdits(AppState &state)
 {
-    for (Recordset *rs : {&state.gRsInventoryArea, &state.gRsPlot}) {
-        try {
-            rs->cancelUpdate();
-            if (rs->isOpen())
-                rs->requery();
-        } catch (const Error &) {
-            // the connection is gone: nothing is bound to the old rows any longer
-        }
-    }
+    state.gRsInventoryArea.cancelUpdate();
+    state.gRsPlot.cancelUpdate();
 }
 
 QString numberText(const QVariant &value)
@@ -201,7 +196,7 @@ void WriteStandardFile(AppState &state, const QStringList &lines, const QString 
         WritePass(state, lineNumber).run(lines, path);
         transaction.commit();
     } catch (...) {
-        rereadAfterRollback(state);
+        dropPendingEdits(state);
         throw;
     }
 }

@@ -78,6 +78,7 @@ void Connection::close()
     QSqlDatabase::removeDatabase(m_name);
     m_path.clear();
     m_serial = 0;
+    m_rollbackListeners.clear();
 }
 
 bool Connection::isOpen() const
@@ -105,9 +106,37 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &binds) const
         throwSqlError(query.lastError(), sql);
     for (int i = 0; i < binds.size(); ++i)
         query.bindValue(i, binds.at(i));
-    if (!query.exec())
+    const quint64 rollbacks = m_rollbacks;
+    const bool ran = query.exec();
+    afterStatement(rollbacks);
+    if (!ran)
         throwSqlError(query.lastError(), sql);
     return query;
+}
+
+void Connection::listenForRollbacks(std::weak_ptr<RollbackListener> listener) const
+{
+    if (m_rollbackListeners.size() == m_rollbackListeners.capacity())
+        std::erase_if(m_rollbackListeners, [](const std::weak_ptr<RollbackListener> &l) { return l.expired(); });
+    m_rollbackListeners.push_back(std::move(listener));
+}
+
+void Connection::afterStatement(quint64 rollbacksBefore) const
+{
+    if (m_rollbacks == rollbacksBefore || m_telling)
+        return;
+    m_telling = true;
+    // A listener may run statements of its own and so add listeners: it is told from a copy.
+    const std::vector<std::weak_ptr<RollbackListener>> listeners = m_rollbackListeners;
+    for (const std::weak_ptr<RollbackListener> &weak : listeners)
+        if (const std::shared_ptr<RollbackListener> listener = weak.lock()) {
+            try {
+                listener->rolledBack();
+            } catch (...) {
+                // It sets itself right when next used; the rollback itself went through.
+            }
+        }
+    m_telling = false;
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &binds) const
@@ -128,14 +157,20 @@ void Connection::execScript(const QString &script) const
         statement += line + u'\n';
         if (line.trimmed().endsWith(u';')) {
             QSqlQuery query(database());
-            if (!query.exec(statement))
+            const quint64 rollbacks = m_rollbacks;
+            const bool ran = query.exec(statement);
+            afterStatement(rollbacks);
+            if (!ran)
                 throwSqlError(query.lastError(), statement.trimmed());
             statement.clear();
         }
     }
     if (!statement.trimmed().isEmpty()) {
         QSqlQuery query(database());
-        if (!query.exec(statement))
+        const quint64 rollbacks = m_rollbacks;
+        const bool ran = query.exec(statement);
+        afterStatement(rollbacks);
+        if (!ran)
             throwSqlError(query.lastError(), statement.trimmed());
     }
 }
@@ -148,13 +183,18 @@ void Connection::beginTransaction() const
 
 void Connection::commit() const
 {
-    if (!database().commit())
+    const quint64 rollbacks = m_rollbacks;
+    const bool committed = database().commit();
+    afterStatement(rollbacks);
+    if (!committed)
         throwSqlError(database().lastError(), QStringLiteral("commit"));
 }
 
 void Connection::rollback() const
 {
+    const quint64 rollbacks = m_rollbacks;
     database().rollback();
+    afterStatement(rollbacks);
 }
 
 QStringList Connection::columns(const QString &table) const

@@ -3,10 +3,20 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <memory>
+#include <vector>
 
 struct sqlite3;
 
 namespace brn {
+
+// Told as soon as a transaction of its connection was rolled back, before anything else can
+// write to the file: what it holds from the transaction can be set right while it is known.
+class RollbackListener {
+public:
+    virtual ~RollbackListener() = default;
+    virtual void rolledBack() = 0;
+};
 
 // One SQLite connection with its own name; closed and removed when it goes.
 // Values are always bound, never spliced into the SQL text.
@@ -32,6 +42,11 @@ public:
     // Transactions rolled back (by a call or by SQLite itself on an error): a recordset tells
     // by it that what it wrote in a transaction may be gone.
     quint64 rollbacks() const { return m_rollbacks; }
+    // Tells listener of each rollback from now on, while it lives and the connection is open.
+    void listenForRollbacks(std::weak_ptr<RollbackListener> listener) const;
+    // Tells the listeners when a rollback happened since rollbacksBefore (a statement that
+    // failed may have rolled back its transaction).
+    void afterStatement(quint64 rollbacksBefore) const;
     // The open connection; throws brn::Error when closed.
     QSqlDatabase database() const;
     // SQLite's own handle while open (Qt keeps one for the connection's life), else null.
@@ -62,6 +77,8 @@ private:
     QSqlDatabase m_db;
     sqlite3 *m_handle = nullptr;
     quint64 m_rollbacks = 0;
+    mutable std::vector<std::weak_ptr<RollbackListener>> m_rollbackListeners;
+    mutable bool m_telling = false;
 };
 
 // Commits on commit(), rolls back when it goes out of scope without one.

@@ -76,7 +76,7 @@ struct QueryState {
     std::vector<Recordset::Row> rows;
 };
 
-struct Recordset::Data : QueryState {
+struct Recordset::Data : QueryState, RollbackListener {
     const Connection *connection = nullptr;
     quint64 connectionSerial = 0;
     QString sql;
@@ -96,7 +96,10 @@ struct Recordset::Data : QueryState {
         std::vector<int> edited;
         std::vector<int> deleted;
         std::vector<std::pair<int, qint64>> rekeyed;   // row, key before
-        bool empty() const { return added.empty() && edited.empty() && deleted.empty() && rekeyed.empty(); }
+        // Keys were read in the transaction: they may hold rows it added or lack rows it
+        // deleted, so after a rollback every key is read again.
+        bool keysRead = false;
+        bool empty() const { return added.empty() && edited.empty() && deleted.empty() && rekeyed.empty() && !keysRead; }
     } journal;
 
     bool keyed() const { return !table.isEmpty(); }
@@ -107,7 +110,13 @@ struct Recordset::Data : QueryState {
     void requireConnection() const;
     void install(QueryState &&state);
     void follow(const std::shared_ptr<Recordset::Current> &current);
-    void settle();
+    bool settle();
+    void rolledBack() override;
+    void reload();
+    void journalKeysRead();
+    using Followed = std::vector<std::pair<std::shared_ptr<Recordset::Current>, int>>;
+    Followed followInto(QueryState &fresh, const Recordset::Current *except);
+    static void moveTo(const Followed &followed);
     void journalWrite(std::vector<int> Journal::*list, int dataRow);
     void markGone(int dataRow);
     void holdKey(int dataRow, qint64 id);
@@ -154,6 +163,7 @@ void Recordset::Data::install(QueryState &&state)
     deletedCount = 0;
     window.reset(table, int(fields.size()));
     journal = Journal();
+    journalKeysRead();
     ++generation;
 }
 
@@ -179,6 +189,15 @@ void Recordset::Data::markGone(int dataRow)
     deleted[std::size_t(dataRow)] = true;
     ++deletedCount;
     ++generation;
+}
+
+void Recordset::Data::journalKeysRead()
+{
+    if (!connection->inTransaction())
+        return;
+    if (journal.empty())
+        journal.rollbacks = connection->rollbacks();
+    journal.keysRead = true;
 }
 
 void Recordset::Data::journalWrite(std::vector<int> Journal::*list, int dataRow)
@@ -411,6 +430,7 @@ void Recordset::Data::completeKeys()
         return;
     requireConnection();
     keys = completedKeys(*connection, keySql, binds, keys);
+    journalKeysRead();
     if (keys.ids.size() != deleted.size()) {
         deleted.resize(keys.ids.size(), false);
         ++generation;
@@ -477,13 +497,17 @@ static QueryState load(const Connection &connection, const QString &sql, const Q
 // After a rollback: the rows this set wrote in the transaction are as the file holds them
 // now. A row it added and the file lost goes, with its key, which the next new row may
 // take again; a row it deleted that the file holds again comes back; edits are read again.
-void Recordset::Data::settle()
+bool Recordset::Data::settle()
 {
     if (journal.empty() || connection->rollbacks() == journal.rollbacks)
-        return;
+        return false;
     if (!connection->isOpen() || connection->serial() != connectionSerial) {
         journal = Journal();
-        return;
+        return false;
+    }
+    if (journal.keysRead) {
+        reload();
+        return true;
     }
     std::vector<qint64> asked;
     for (const std::vector<int> *list : {&journal.added, &journal.deleted})
@@ -531,6 +555,65 @@ void Recordset::Data::settle()
     }
     for (const int r : undone.edited)
         window.forget(r);
+    return true;
+}
+
+void Recordset::Data::rolledBack()
+{
+    if (settle())
+        emit notifier.rowsReset();
+}
+
+// The keys as the file holds them now, every copy on its row by key; all of them when all
+// were held, so that no row added later by other means comes among them.
+void Recordset::Data::reload()
+{
+    QueryState fresh = load(*connection, sql, binds);
+    if (keys.complete && !fresh.keys.complete)
+        fresh.keys = completedKeys(*connection, fresh.keySql, binds, fresh.keys);
+    const Followed followed = followInto(fresh, nullptr);
+    install(std::move(fresh));
+    moveTo(followed);
+}
+
+// Where each copy's current row (but except's) lies in fresh: the row of the same key, or
+// none. A row past the keys read so far has every key read, as a copy stands on it.
+Recordset::Data::Followed Recordset::Data::followInto(QueryState &fresh, const Recordset::Current *except)
+{
+    std::erase_if(currents, [](const std::weak_ptr<Recordset::Current> &c) { return c.expired(); });
+    std::vector<std::pair<std::shared_ptr<Recordset::Current>, std::optional<qint64>>> others;
+    for (const std::weak_ptr<Recordset::Current> &weak : currents) {
+        std::shared_ptr<Recordset::Current> current = weak.lock();
+        if (!current || current.get() == except || current->dataRow < 0)
+            continue;
+        const std::optional<qint64> key = keys.has(current->dataRow)
+            ? std::optional<qint64>(keys.ids[std::size_t(current->dataRow)]) : std::nullopt;
+        others.emplace_back(std::move(current), key);
+    }
+    Followed followed;
+    for (auto &[current, key] : others)
+        followed.emplace_back(current, -1);
+    for (int pass = 0; pass < 2; ++pass) {
+        bool missing = false;
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            if (others[i].second)
+                followed[i].second = fresh.keys.find(*others[i].second);
+            missing = missing || (others[i].second && followed[i].second < 0);
+        }
+        if (!missing || fresh.keys.complete)
+            break;
+        fresh.keys = completedKeys(*connection, fresh.keySql, binds, fresh.keys);
+    }
+    return followed;
+}
+
+void Recordset::Data::moveTo(const Followed &followed)
+{
+    for (const auto &[current, dataRow] : followed) {
+        current->dataRow = dataRow;
+        // One whose row was deleted stays without a record until it moves.
+        current->lost = current->lost || dataRow < 0;
+    }
 }
 
 void Recordset::open(const Connection &connection, const QString &sql, const QVariantList &binds)
@@ -542,6 +625,7 @@ void Recordset::open(const Connection &connection, const QString &sql, const QVa
     data->sql = sql;
     data->binds = binds;
     data->install(std::move(state));
+    connection.listenForRollbacks(data);
     m_data = data;
     m_current = std::make_shared<Current>();
     m_data->follow(m_current);
@@ -602,40 +686,13 @@ void Recordset::reread(bool keepCurrent)
     // leaves every copy as it was.
     QueryState fresh = load(*d.connection, d.sql, d.binds);
     // Each other copy's row is the row of the same key, or none.
-    std::erase_if(d.currents, [](const std::weak_ptr<Current> &c) { return c.expired(); });
-    std::vector<std::pair<std::shared_ptr<Current>, std::optional<qint64>>> others;
-    for (const std::weak_ptr<Current> &followed : d.currents) {
-        std::shared_ptr<Current> current = followed.lock();
-        if (!current || current == m_current || current->dataRow < 0)
-            continue;
-        const std::optional<qint64> key = d.keys.has(current->dataRow)
-            ? std::optional<qint64>(d.keys.ids[std::size_t(current->dataRow)]) : std::nullopt;
-        others.emplace_back(std::move(current), key);
-    }
     // This copy's own row is followed as the others are when it is to stay current.
     const int formerPosition = position();
     const bool followOwnRow = keepCurrent && m_current && m_current->dataRow >= 0 && !m_current->lost
         && d.keys.has(m_current->dataRow);
-    if (followOwnRow)
-        others.emplace_back(m_current, d.keys.ids[std::size_t(m_current->dataRow)]);
-    std::vector<int> rowsOfOthers(others.size(), -1);
-    for (int pass = 0; pass < 2; ++pass) {
-        bool missing = false;
-        for (std::size_t i = 0; i < others.size(); ++i) {
-            if (others[i].second)
-                rowsOfOthers[i] = fresh.keys.find(*others[i].second);
-            missing = missing || (others[i].second && rowsOfOthers[i] < 0);
-        }
-        // A row past the keys read so far: all keys are read now, as the copy stands on it.
-        if (!missing || fresh.keys.complete)
-            break;
-        fresh.keys = completedKeys(*d.connection, fresh.keySql, d.binds, fresh.keys);
-    }
+    const Data::Followed followed = d.followInto(fresh, followOwnRow ? nullptr : m_current.get());
     d.install(std::move(fresh));
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        others[i].first->dataRow = rowsOfOthers[i];
-        others[i].first->lost = rowsOfOthers[i] < 0;
-    }
+    Data::moveTo(followed);
     cancelUpdate();
     m_viewGeneration = ~quint64(0);
     if (!keepCurrent) {
@@ -771,6 +828,10 @@ void Recordset::moveFirst() { setPosition(0); }
 void Recordset::moveLast()
 {
     commitPendingOnMove();
+    ensureView();
+    // The last row's key first: rows added by other means may follow it once all are read.
+    if (!m_view.empty())
+        m_data->key(m_view[int(m_view.size()) - 1]);
     ensureView();
     moveTo(std::max(int(m_view.size()) - 1, 0));
 }
@@ -1077,11 +1138,17 @@ bool Recordset::find(const QString &field, const QVariant &value)
     ensureView();
     // From the current row on; from the row that took its place when it was deleted.
     const int start = current().lost ? m_position : std::max(m_position, 0);
-    for (int p = start; p < int(m_view.size()); ++p)
+    // Reading a far row reads every key, which may add rows past those the view held: the
+    // end is taken anew after each row.
+    for (int p = start;; ++p) {
+        ensureView();
+        if (p >= int(m_view.size()))
+            break;
         if (valuesEqual(m_data->row(m_view[p])[f], value)) {
             moveTo(p);
             return true;
         }
+    }
     moveTo(int(m_view.size()));
     return false;
 }

@@ -20,7 +20,7 @@ sqlite3 *handleOf(const Connection &connection)
 
 }
 
-SqlStatement::SqlStatement(const Connection &connection, const QString &sql) : m_db(handleOf(connection)), m_sql(sql)
+SqlStatement::SqlStatement(const Connection &connection, const QString &sql) : m_connection(&connection), m_db(handleOf(connection)), m_sql(sql)
 {
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr);
@@ -97,8 +97,10 @@ void SqlStatement::bind(int index, const QVariant &value)
 void SqlStatement::run()
 {
     resetForBinding();
+    const quint64 rollbacks = m_connection->rollbacks();
     const int rc = sqlite3_step(m_stmt);
     sqlite3_reset(m_stmt);
+    m_connection->afterStatement(rollbacks);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(rc);
 }
@@ -111,12 +113,15 @@ void SqlStatement::query()
 bool SqlStatement::next()
 {
     m_stepped = true;
+    const quint64 rollbacks = m_connection->rollbacks();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
+    if (rc != SQLITE_DONE)
+        sqlite3_reset(m_stmt);
+    m_connection->afterStatement(rollbacks);
     if (rc == SQLITE_DONE)
         return false;
-    sqlite3_reset(m_stmt);
     fail(rc);
 }
 

@@ -50,6 +50,7 @@ private:
     void check(int rc) const;
     [[noreturn]] void fail(int code) const;
 
+    const Connection *m_connection = nullptr;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     bool m_stepped = false;
