@@ -67,8 +67,8 @@ for _ in $(seq 1 60); do
   sleep 0.25
 done
 sleep 0.5
-site=$(sqlite3 "$work/case.ki3" "SELECT Site FROM InventoryArea")
-[ "$site" = "Kept by A" ] || fail "the first run's edit was not saved (site '$site')"
+site=$(sqlite3 "$work/case.ki3" "SELECT LocationName FROM InventoryArea")
+[ "$site" = "Kept by A" ] || fail "the first run's edit was not saved (location '$site')"
 kill "$first" 2>/dev/null
 wait "$first" 2>/dev/null
 

@@ -48,13 +48,13 @@ done
 chown -R "$user_a:$user_a" "$private"
 victims_before=$(cd "$private" && sha1sum victim1.ki3 victim2.ki3)
 
-# shared_folder NAME: sets `shared` to a fresh shared program folder that A installed.
+# shared_folder NAME: sets `shared` to a fresh shared program folder with the program A installed.
 shared_folder() {
   shared="$work/$1"
   mkdir "$shared"
   cp "$work/brandolin3" "$work/MasterInv3.Mdb" "$work/LU_BRN3.mdb" "$work/photo3.mdb" "$work/PIExample.ki3" "$shared/"
-  chown -R "$user_a:$user_a" "$shared"
-  chmod 1777 "$shared"
+  chown "$user_a:$user_a" "$shared"/*
+  chmod 1777 "$shared"   # the folder itself is the superuser's
 }
 
 # start_a: A's run of the program in the shared folder on work.ki3; sets pid and main.

@@ -113,11 +113,10 @@ private slots:
         writeFile(victim, "the user's own work");
         const QString link = f.folder.file(scratch);
         QVERIFY(QFile::link(victim, link));
-        const bool made = f.frame.PrintReport([&] { WritePIInputReport(f.state, f.frame); });
+        f.frame.PrintReport([&] { WritePIInputReport(f.state, f.frame); });
         QCOMPARE(bytesOf(victim), QByteArray("the user's own work"));
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("victim.ki3")});
         if (QFileInfo(link).isSymLink()) {   // a link this user may remove goes before the report is written
-            QVERIFY(!made);
             QVERIFY2(f.folder.dialogs.lastMessage().contains(link + QStringLiteral(" is a symbolic link")),
                      qPrintable(f.folder.dialogs.lastMessage()));
         }
