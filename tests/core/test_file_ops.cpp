@@ -126,6 +126,91 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // no partial copy left
     }
 
+    // The program's own files in a folder other users share: whatever stands at the name that
+    // is no plain file of this user's, or takes the free name while the new content is
+    // written, is refused by name and left as it is, and so is anything it leads to.
+    void ownFilesAreNeverWrittenThroughLinksNorIntoOthersFiles_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a link to a file elsewhere") << "link" << "is a symbolic link";
+        QTest::newRow("a link to no file yet") << "dangling link" << "is a symbolic link";
+        QTest::newRow("a link planted while the new content is written") << "late link" << "is a symbolic link";
+        QTest::newRow("a second name of a file elsewhere") << "hard link" << "has other names";
+        QTest::newRow("a folder") << "folder" << "is not a plain file";
+        QTest::newRow("another user's file") << "foreign" << "belongs to another user";
+    }
+    void ownFilesAreNeverWrittenThroughLinksNorIntoOthersFiles()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, refusal);
+        if (obstacle == QLatin1String("foreign") && geteuid() != 0)
+            QSKIP("only the superuser can leave a file of another user's");
+        for (const bool copy : {true, false}) {
+            QTemporaryDir shared;
+            QTemporaryDir elsewhere;
+            const QString own = shared.filePath(QStringLiteral("BRNFileList3.txt"));
+            const QString victim = elsewhere.filePath(QStringLiteral("victim.ki3"));
+            const QString source = elsewhere.filePath(QStringLiteral("source"));
+            writeFile(source, "new content");
+            if (obstacle != QLatin1String("dangling link"))
+                writeFile(victim, "the user's own work");
+            if (obstacle == QLatin1String("link") || obstacle == QLatin1String("dangling link"))
+                QVERIFY(QFile::link(victim, own));
+            else if (obstacle == QLatin1String("hard link"))
+                QCOMPARE(::link(QFile::encodeName(victim).constData(), QFile::encodeName(own).constData()), 0);
+            else if (obstacle == QLatin1String("folder"))
+                QVERIFY(QDir(shared.path()).mkdir(QStringLiteral("BRNFileList3.txt")));
+            else if (obstacle == QLatin1String("foreign")) {
+                writeFile(own, "another user's");
+                QCOMPARE(::chown(QFile::encodeName(own).constData(), 4242, 4242), 0);
+            }
+            const BeforeReplacing plantLink = [&](const QString &) {
+                if (obstacle == QLatin1String("late link"))
+                    QFile::link(victim, own);
+            };
+            QString error;
+            const bool written = copy ? replaceOwnFile(source, own, &error, FlushToDisk::Yes, plantLink)
+                                      : (plantLink({}), writeOwnFile(own, "new content", &error));
+            QVERIFY(!written);
+            QVERIFY2(error.startsWith(own + u' ' + refusal), qPrintable(error));
+            if (obstacle == QLatin1String("dangling link"))
+                QVERIFY(!QFileInfo::exists(victim));
+            else
+                QCOMPARE(contents(victim), QByteArray("the user's own work"));
+            if (obstacle == QLatin1String("foreign"))
+                QCOMPARE(contents(own), QByteArray("another user's"));
+            QCOMPARE(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                     QStringList{QStringLiteral("BRNFileList3.txt")});
+            QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                     obstacle == QLatin1String("dangling link") ? 1 : 2);
+        }
+    }
+
+    // This user's own file is replaced, keeping its permission bits, under a marked temporary
+    // name that the clearing of leftovers knows.
+    void ownFileIsReplacedKeepingItsMode()
+    {
+        QTemporaryDir shared;
+        const QString own = shared.filePath(QStringLiteral("W_O_R_K.MDB"));
+        writeFile(own, "old");
+        QVERIFY(QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QString error;
+        QString temporary;
+        const QString source = shared.filePath(QStringLiteral("source"));
+        writeFile(source, "new");
+        QVERIFY2(replaceOwnFile(source, own, &error, FlushToDisk::No, [&](const QString &name) { temporary = name; }),
+                 qPrintable(error));
+        QCOMPARE(contents(own), QByteArray("new"));
+        QCOMPARE(QFile::permissions(own) & QFile::Permissions(0x7077), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QVERIFY2(temporary.startsWith(own + QStringLiteral(".~brn3-tmp-")), qPrintable(temporary));
+        writeFile(temporary, "left by a killed run");
+        QCOMPARE(removeTemporariesBeside(own), QStringList());
+        QVERIFY(!QFileInfo::exists(temporary));
+        QVERIFY(writeOwnFile(shared.filePath(QStringLiteral("new.txt")), "made", &error));
+        QCOMPARE(contents(shared.filePath(QStringLiteral("new.txt"))), QByteArray("made"));
+    }
+
     // Runs killed while replacing a file leave its marked temporary copies beside it; the
     // next replacement removes this user's, and nothing else: not the user's files of
     // similar names, links, folders, or another user's. A name as long as the folder takes

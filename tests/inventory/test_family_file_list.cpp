@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace brn;
 
@@ -88,6 +89,36 @@ private slots:
         QVERIFY(!recorded);
         QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("Problem saving to BRN list\r")));
         QCOMPARE(readAll(f.state.folder.fileListPath()), old);
+    }
+
+    // Where the list should be stands a link (to a file of the user's, another user may
+    // have planted it) or a second name of such a file: nothing is read or written through
+    // it, and the message names it.
+    void listThatIsALinkIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a symbolic link") << "symbolic" << "is a symbolic link";
+        QTest::newRow("a hard link") << "hard" << "has other names";
+    }
+    void listThatIsALinkIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        TestProgramFolder f;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim.ki3"));
+        const QByteArray work = "\"ki3\",\"/mine.ki3\",\"1/2/2020 9:00:00 AM\"\r\n";
+        writeAll(victim, work);
+        const QString list = f.state.folder.fileListPath();
+        if (kind == QLatin1String("symbolic"))
+            QVERIFY(QFile::link(victim, list));
+        else if (::link(QFile::encodeName(victim).constData(), QFile::encodeName(list).constData()) != 0)
+            QSKIP("this file system keeps no second names of a file");
+        QVERIFY(!UpdateFileList(f.state, QStringLiteral("/b.ki3"), QStringLiteral("ki3")));
+        QVERIFY2(f.dialogs.lastMessage().contains(list + u' ' + refusal), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(readAll(victim), work);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"victim.ki3"});
     }
 };
 

@@ -112,11 +112,11 @@ comes_up() {
 # --- one program folder beside the program ---
 mkdir -p "$work/Data"
 cp "$work/MasterInv3.Mdb" "$work/Data/Other.ki3"   # an empty inventory of its own
-leftovers="W_O_R_K.MDB.new.AbC123 BRNFileList3.txt.Q1w2E3"
+leftovers="W_O_R_K.MDB.~brn3-tmp-AbC123 BRNFileList3.txt.~brn3-tmp-Q1w2E3"
 if first_run a "$work/brandolin3" KI3 "$work/PIExample.ki3"; then
   working_copy=$(sha1sum <"$work/W_O_R_K.MDB")
   # What runs killed during a save leave, and a file of the user's that looks like it.
-  for f in $leftovers BRNFileList3.txt.bak; do echo left >"$work/$f"; done
+  for f in $leftovers BRNFileList3.txt.bak BRNFileList3.txt.backup; do echo left >"$work/$f"; done
   refused b "another login on the same program folder" "$work/brandolin3" KI3 "$work/Data/Other.ki3"
   [ "$(sha1sum <"$work/W_O_R_K.MDB")" = "$working_copy" ] || fail "the second run replaced the first run's working copy"
   for f in $leftovers; do [ -f "$work/$f" ] || fail "the refused run removed $f"; done
@@ -124,7 +124,9 @@ if first_run a "$work/brandolin3" KI3 "$work/PIExample.ki3"; then
   stop_first
   comes_up b "the same start once the first run has ended" "$work/brandolin3" KI3 "$work/Data/Other.ki3"
   for f in $leftovers; do [ ! -e "$work/$f" ] || fail "the run that holds the folder left $f"; done
-  [ -f "$work/BRNFileList3.txt.bak" ] || fail "the run that holds the folder removed BRNFileList3.txt.bak"
+  for f in BRNFileList3.txt.bak BRNFileList3.txt.backup; do
+    [ -f "$work/$f" ] || fail "the run that holds the folder removed $f"
+  done
 fi
 
 # --- installed: the program folder is the per-user data folder ---

@@ -83,6 +83,50 @@ private slots:
         QCOMPARE(other.exitCode(), int(SingleInstanceGuard::Result::Running));
     }
 
+    // Whatever of the folder is deleted while a run holds it, short of the working copy and
+    // the folder itself, the next run is refused: the deleted lock file too.
+    void deletedLockFileStillHoldsTheFolder_data()
+    {
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("the lock file") << QStringList{QStringLiteral("instance.lock")};
+        QTest::newRow("the lock file and the file list")
+            << QStringList{QStringLiteral("instance.lock"), QStringLiteral("BRNFileList3.txt")};
+    }
+    void deletedLockFileStillHoldsTheFolder()
+    {
+        QFETCH(QStringList, deleted);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("W_O_R_K.MDB")), "the first run's working copy");
+        writeFile(dir.filePath(QStringLiteral("BRNFileList3.txt")), "list");
+        SingleInstanceGuard first(SingleInstanceGuard::lockPathIn(dir.path()));
+        QCOMPARE(first.tryAcquire(), SingleInstanceGuard::Result::Acquired);
+        for (const QString &name : deleted)
+            QVERIFY(QFile::remove(dir.filePath(name)));
+
+        for (int attempt = 0; attempt < 2; ++attempt) {   // the second meets the lock file the first made
+            QProcess second;
+            second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--try-lock-in"), dir.path()});
+            QVERIFY(second.waitForFinished(20000));
+            QCOMPARE(second.exitCode(), int(SingleInstanceGuard::Result::Running));
+        }
+        QCOMPARE(contents(dir.filePath(QStringLiteral("W_O_R_K.MDB"))), QByteArray("the first run's working copy"));
+    }
+
+    // Another user's lock file that this user may write is locked, never written into.
+    void anotherUsersLockFileIsNotWrittenInto()
+    {
+        if (geteuid() != 0)
+            QSKIP("only the superuser can leave a file of another user's");
+        QTemporaryDir dir;
+        const QString lock = SingleInstanceGuard::lockPathIn(dir.path());
+        writeFile(lock, "another user's\n");
+        QCOMPARE(chown(QFile::encodeName(lock).constData(), 4242, 4242), 0);
+        QVERIFY(QFile::setPermissions(lock, QFileDevice::Permissions(0x6666)));
+        SingleInstanceGuard guard(lock);
+        QCOMPARE(guard.tryAcquire(), SingleInstanceGuard::Result::Acquired);
+        QCOMPARE(contents(lock), QByteArray("another user's\n"));
+    }
+
     void lockOfAnEndedInstanceIsTakenOver()
     {
         QTemporaryDir dir;
@@ -292,42 +336,51 @@ private slots:
         QCOMPARE(third.exitCode(), int(SingleInstanceGuard::Result::Running));
     }
 
-    // Runs killed during a save leave their temporary files; the next run that holds the
-    // folder removes those, and only those.
+    // Runs killed while replacing one of the program's own files leave its temporary files,
+    // which bear the program's mark; the next run that holds the folder removes those, and
+    // only those: not a user's file that looks like one, not a link or folder of their names.
     void onlyTheProgramsOwnSaveLeftoversAreRemoved()
     {
         QTemporaryDir dir;
         const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
         writeFile(elsewhere, "not a leftover");
-        const QStringList leftovers{QStringLiteral("W_O_R_K.MDB.new.AbC123"), QStringLiteral("W_O_R_K.MDB.new.zzzzzz"),
-                                    QStringLiteral("BRNFileList3.txt.Q1w2E3")};
+        const QStringList leftovers{QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC123"), QStringLiteral("W_O_R_K.MDB.~brn3-tmp-zzzzzz"),
+                                    QStringLiteral("BRNFileList3.txt.~brn3-tmp-Q1w2E3"),
+                                    QStringLiteral("tmp_kvlrpt.rtf.~brn3-tmp-X9y8Z7"), QStringLiteral("tmp_BRN3.rtf.~brn3-tmp-000000")};
         const QStringList kept{
-            QStringLiteral("BRNFileList3.txt"), QStringLiteral("BRNFileList3.txt.bak"),
-            QStringLiteral("BRNFileList3.txt.Q1w2E3x"), QStringLiteral("brnfilelist3.txt.Q1w2E3"),
-            QStringLiteral("W_O_R_K.MDB"), QStringLiteral("W_O_R_K.MDB.AbC123"), QStringLiteral("W_O_R_K.MDB.new.AbC12"),
-            QStringLiteral("W_O_R_K.MDB.new.AbC12-"), QStringLiteral("W_O_R_K.MDB.new.AbC1234"),
-            QStringLiteral("W_O_R_K.MDB.new.AbC123.txt"), QStringLiteral("X_W_O_R_K.MDB.new.AbC123"),
+            QStringLiteral("BRNFileList3.txt"), QStringLiteral("BRNFileList3.txt.bak"), QStringLiteral("BRNFileList3.txt.backup"),
+            QStringLiteral("BRNFileList3.txt.Q1w2E3"), QStringLiteral("BRNFileList3.txt.~brn3-tmp-Q1w2E3x"),
+            QStringLiteral("brnfilelist3.txt.~brn3-tmp-Q1w2E3"), QStringLiteral("W_O_R_K.MDB"), QStringLiteral("W_O_R_K.MDB.AbC123"),
+            QStringLiteral("W_O_R_K.MDB.new.AbC123"), QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC12"),
+            QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC12-"), QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC1234"),
+            QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC123.txt"), QStringLiteral("X_W_O_R_K.MDB.~brn3-tmp-AbC123"),
+            QStringLiteral("tmp_BRN3.rtf.saved"), QStringLiteral("Unit 2.ki3.~brn3-tmp-AbC123"),
             QStringLiteral("elsewhere.txt"), QStringLiteral("instance.lock"), QStringLiteral("PIExample.ki3")};
         for (const QString &name : leftovers + kept)
             if (name != QLatin1String("elsewhere.txt"))
                 writeFile(dir.filePath(name), "x");
         // Not plain files of the program's own: a link and a folder of the same names stay.
-        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("W_O_R_K.MDB.new.LnK123"))));
-        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("BRNFileList3.txt.Folder/W_O_R_K.MDB.new.AbC123"))));
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("W_O_R_K.MDB.~brn3-tmp-LnK123"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Folder/W_O_R_K.MDB.~brn3-tmp-AbC123"))));
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Data"))));
-        writeFile(dir.filePath(QStringLiteral("Data/BRNFileList3.txt.Q1w2E3")), "in a subfolder");
+        writeFile(dir.filePath(QStringLiteral("Data/BRNFileList3.txt.~brn3-tmp-Q1w2E3")), "in a subfolder");
+        QStringList expected = kept;
+        if (geteuid() == 0) {
+            writeFile(dir.filePath(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Other1")), "another user's");
+            QCOMPARE(chown(QFile::encodeName(dir.filePath(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Other1"))).constData(), 4242, 4242), 0);
+            expected << QStringLiteral("BRNFileList3.txt.~brn3-tmp-Other1");
+        }
 
         QCOMPARE(RemoveSaveLeftovers(dir.path()), QStringList());
-        QStringList expected = kept;
-        expected << QStringLiteral("W_O_R_K.MDB.new.LnK123") << QStringLiteral("BRNFileList3.txt.Folder")
+        expected << QStringLiteral("W_O_R_K.MDB.~brn3-tmp-LnK123") << QStringLiteral("BRNFileList3.txt.~brn3-tmp-Folder")
                  << QStringLiteral("Data");
         expected.sort();
         QStringList remaining = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         remaining.sort();
         QCOMPARE(remaining, expected);
         QCOMPARE(contents(elsewhere), QByteArray("not a leftover"));
-        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("BRNFileList3.txt.Folder/W_O_R_K.MDB.new.AbC123"))));
-        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Data/BRNFileList3.txt.Q1w2E3"))));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Folder/W_O_R_K.MDB.~brn3-tmp-AbC123"))));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Data/BRNFileList3.txt.~brn3-tmp-Q1w2E3"))));
     }
 
     void firstStartPreparesFoldersAndExamples()

@@ -112,7 +112,7 @@ private slots:
         QFETCH(QString, holder);
         StartupRun run;
         QDir(run.f.path()).rmdir(QStringLiteral("Data"));
-        writeFile(run.f.file(QStringLiteral("W_O_R_K.MDB.new.AbC123")));
+        writeFile(run.f.file(QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC123")));
         SingleInstanceGuard running(run.lockPath);
         std::optional<ActingAsNobody> nobody;
         QString expected;
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(run.loads, 0);
         QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("Data"))));
         QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("PhotoImages"))));
-        QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("W_O_R_K.MDB.new.AbC123"))));
+        QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC123"))));
         QCOMPARE(QDir::currentPath(), run.saved);
     }
 
@@ -150,13 +150,15 @@ private slots:
     void startRemovesTheLeftoversOfKilledSaves()
     {
         StartupRun run;
-        for (const char *name : {"W_O_R_K.MDB.new.AbC123", "BRNFileList3.txt.Q1w2E3", "BRNFileList3.txt.bak"})
+        for (const char *name : {"W_O_R_K.MDB.~brn3-tmp-AbC123", "BRNFileList3.txt.~brn3-tmp-Q1w2E3", "BRNFileList3.txt.bak",
+                                 "BRNFileList3.txt.backup"})
             writeFile(run.f.file(QString::fromLatin1(name)));
         StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader());
         QCOMPARE(startup.start(), -1);
-        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("W_O_R_K.MDB.new.AbC123"))));
-        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.Q1w2E3"))));
+        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC123"))));
+        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Q1w2E3"))));
         QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.bak"))));
+        QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.backup"))));
     }
 
     void mainWindowThatCannotLoadEndsTheStartWithItsCause()

@@ -36,3 +36,12 @@ add_library(brn_fail_flock MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_flock.cpp)
 target_link_libraries(brn_fail_flock PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(test_startup_files brn_fail_flock)
 target_compile_definitions(test_startup_files PRIVATE BRN_FAIL_FLOCK="$<TARGET_FILE:brn_fail_flock>")
+
+# Links and files another user plants at the program's own names in a shared program
+# folder harm none of the user's files: the built program run as two users.
+add_test(NAME test_planted_links COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/planted_links.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_planted_links PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
+
+# A run keeps its program folder after its lock file was deleted: the built program twice.
+add_test(NAME test_lost_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_lock.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_lost_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 350)

@@ -114,6 +114,9 @@ void UpdateFileListAt(const QString &listPath, const QString &path, const QStrin
 {
     const QString stamp = FileListTimestamp(when);
     QString out;
+    // The list is the program's own file, which no link may stand in for.
+    if (const QString refusal = ownFileRefusal(listPath); !refusal.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refusal);
     if (QFile::exists(listPath)) {
         QFile in(listPath);
         if (!in.open(QIODevice::ReadOnly))
@@ -140,7 +143,7 @@ void UpdateFileListAt(const QString &listPath, const QString &path, const QStrin
     // A list of recent files, not the user's work: it is replaced whole, but not forced to
     // the disk on every save.
     QString error;
-    if (!writeFileAtomically(listPath, out.toUtf8(), &error, FlushToDisk::No))
+    if (!writeOwnFile(listPath, out.toUtf8(), &error, FlushToDisk::No))
         throw Error(ErrorNumber::PathFileAccess, error);
 }
 

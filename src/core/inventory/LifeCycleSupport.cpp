@@ -72,6 +72,10 @@ InventoryRestorePoint::InventoryRestorePoint(AppState &state) : m_state(state), 
     if (!m_hadInventory)
         return;
     m_backupPath = m_state.gWorkDbPath + QStringLiteral(".previous");
+    if (const QString refusal = ownFileRefusal(m_backupPath); !refusal.isEmpty()) {
+        m_done = true;
+        throw Error(ErrorNumber::PermissionDenied, refusal);
+    }
     QFile::remove(m_backupPath);
     if (!QFile::rename(m_state.gWorkDbPath, m_backupPath)) {
         m_done = true;  // nothing was moved, so there is nothing to put back
@@ -110,7 +114,7 @@ void InventoryRestorePoint::restore()
     QFile::remove(m_state.gWorkDbPath);
     bool back = QFile::rename(m_backupPath, m_state.gWorkDbPath);
     if (!back)  // last resort: the inventory as last saved
-        back = replaceFileAtomically(m_state.loadedInventoryFile, m_state.gWorkDbPath, nullptr, FlushToDisk::No);
+        back = replaceOwnFile(m_state.loadedInventoryFile, m_state.gWorkDbPath, nullptr, FlushToDisk::No);
     if (!back)
         return;
     try {

@@ -395,7 +395,7 @@ void rebuildWorkingCopy(AppState &state, const QString &path, const QString &tem
     // A journal left by an earlier run would be played into the fresh copy.
     RemoveDatabaseSideFiles(work);
     QString error;
-    if (!replaceFileAtomically(templatePath, work, &error, FlushToDisk::No))
+    if (!replaceOwnFile(templatePath, work, &error, FlushToDisk::No))
         throw Error(ErrorNumber::PathFileAccess, error);
 }
 

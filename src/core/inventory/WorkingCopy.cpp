@@ -16,6 +16,8 @@ const char *const PlotSql = "select * from Plot ORDER BY PlotNumber asc;";
 
 void openWorkingCopy(Connection &connection, const QString &path)
 {
+    if (const QString refusal = ownFileRefusal(path); !refusal.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refusal);
     connection.open(path);
     connection.exec(QStringLiteral("PRAGMA synchronous = OFF"));
 }
@@ -28,36 +30,20 @@ void DBOpen(AppState &state, bool newInventory)
 
     const std::optional<FileIdentity> identity = FileIdentity::of(source);
 
-    // Copy first, so a failure leaves the open inventory and its working copy alone.
-    const QString staged = state.gWorkDbPath + QStringLiteral(".new");
-    QFile::remove(staged);
-    QString error;
-    if (!replaceFileAtomically(source, staged, &error, FlushToDisk::No)) {
-        QFile::remove(staged);
-        throw Error(ErrorNumber::PathFileAccess, error);
-    }
-
-    state.gRsMaterial3Plus.close();
-    state.gRsPlot.close();
-    state.gRsInventoryArea.close();
-    state.gConnInventory.close();
-
-    if (QFileInfo::exists(state.gWorkDbPath) && !QFile::remove(state.gWorkDbPath)) {
-        QFile::remove(staged);
-        throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1").arg(state.gWorkDbPath));
-    }
-    try {
+    // Copied first, so a failure leaves the open inventory and its working copy alone; what
+    // is open closes only once the copy is whole, just before the copy takes its place.
+    const auto closeOpenCopy = [&state](const QString &newCopy) {
+        state.gRsMaterial3Plus.close();
+        state.gRsPlot.close();
+        state.gRsInventoryArea.close();
+        state.gConnInventory.close();
         // A journal of the replaced copy (a run killed mid-write) would be rolled into the new one.
         RemoveDatabaseSideFiles(state.gWorkDbPath);
-    } catch (const Error &) {
-        QFile::remove(staged);
-        throw;
-    }
-    if (!QFile::rename(staged, state.gWorkDbPath)) {
-        QFile::remove(staged);
-        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot create %1").arg(state.gWorkDbPath));
-    }
-    QFile(state.gWorkDbPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile(newCopy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    };
+    QString error;
+    if (!replaceOwnFile(source, state.gWorkDbPath, &error, FlushToDisk::No, closeOpenCopy))
+        throw Error(ErrorNumber::PathFileAccess, error);
 
     state.gSuppressChange = true;
     openWorkingCopy(state.gConnInventory, state.gWorkDbPath);

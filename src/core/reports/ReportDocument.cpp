@@ -258,7 +258,7 @@ void ReportDocument::endDocument()
         // Made whole before anything is written, so a cancelled export leaves no file.
         const QByteArray rtf = documentRtfBytes(*this);
         QString error;
-        if (!writeFileAtomically(exportFile, rtf, &error))
+        if (!writeOwnFile(exportFile, rtf, &error))
             m_exportError = error;
     }
     m_ended = true;

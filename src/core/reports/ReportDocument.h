@@ -131,7 +131,7 @@ public:
     bool headerFontBold = false, headerFontItalic = false, headerFontUnderline = false;
     QString pageHeader;            // "|" splits left, centre, right; CR breaks lines; "%d" page number
     QString pageFooter;
-    QString exportFile;
+    QString exportFile;            // a scratch file of the program's own (see ownFileRefusal)
     int exportFormat = 0;          // 4 = RTF
     double currentY = 0;           // 0 = top of the page's body
     // Paragraphs written while set (a heading and the blank line under it) never stay

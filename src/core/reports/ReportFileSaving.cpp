@@ -68,9 +68,11 @@ SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document,
     result.asRtf = IsRtfReportPath(path);
     bool ok = false;
     if (result.asRtf) {
-        const QString source = state.folder.file(QStringLiteral("tmp_BRN3.rtf"));
+        const QString source = state.folder.reportCopyPath();
         if (!QFileInfo::exists(source))
             result.error = QStringLiteral("The report's RTF copy %1 is missing.").arg(source);
+        else if (const QString refusal = ownFileRefusal(source); !refusal.isEmpty())
+            result.error = refusal;
         else
             ok = replaceFileAtomically(source, path, &result.error);
     } else {

@@ -71,8 +71,8 @@ void ReportFrame::unloadPreview()
     m_document.reset();
 }
 
-QString ReportFrame::tmpExportPath() const { return m_state.folder.file(QStringLiteral("tmp_kvlrpt.rtf")); }
-QString ReportFrame::tmpCopyPath() const { return m_state.folder.file(QStringLiteral("tmp_BRN3.rtf")); }
+QString ReportFrame::tmpExportPath() const { return m_state.folder.reportExportPath(); }
+QString ReportFrame::tmpCopyPath() const { return m_state.folder.reportCopyPath(); }
 
 void ReportFrame::PrepareReportDocument(bool landscape)
 {
@@ -219,7 +219,8 @@ bool ReportFrame::EndReportAndPreview(QString *error)
     bool ok = why.isEmpty();
     if (ok) {
         // The copy replaces the previous one whole, or leaves it when it cannot.
-        ok = replaceFileAtomically(doc.exportFile, tmpCopyPath(), &why);
+        why = ownFileRefusal(doc.exportFile);
+        ok = why.isEmpty() && replaceOwnFile(doc.exportFile, tmpCopyPath(), &why);
     }
     if (!ok && error)
         *error = why;

@@ -67,6 +67,24 @@ bool sameFile(int fd, const QString &path)
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+enum class FolderLock { Held, HeldElsewhere, Unavailable };
+
+// Locks folder for this run; *fd is the descriptor that holds the lock. Unavailable where
+// the folder cannot be read or its file system keeps no locks on folders: the lock file
+// then stands alone.
+FolderLock lockFolder(const QString &folder, int *fd)
+{
+    *fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (*fd < 0)
+        return FolderLock::Unavailable;
+    if (flock(*fd, LOCK_EX | LOCK_NB) == 0)
+        return FolderLock::Held;
+    const bool elsewhere = errno == EWOULDBLOCK;
+    close(*fd);
+    *fd = -1;
+    return elsewhere ? FolderLock::HeldElsewhere : FolderLock::Unavailable;
+}
+
 // Opens the lock file to write this process's number in it, or only to read it when
 // another user's run made it: a lock needs no more than that. On failure errno says why
 // the file could not be made or opened.
@@ -96,6 +114,8 @@ SingleInstanceGuard::~SingleInstanceGuard()
     // at the path. Closing ends the lock.
     if (m_fd >= 0)
         close(m_fd);
+    if (m_folderFd >= 0)
+        close(m_folderFd);
 }
 
 SingleInstanceGuard::Result SingleInstanceGuard::undecided(const QString &failure)
@@ -148,17 +168,25 @@ SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
             close(fd);
             continue;
         }
+        // The lock file may be deleted while a run holds it, and a new one locked beside the
+        // held one; the folder stays as long as the working copy in it does.
+        int folderFd = -1;
+        if (lockFolder(QFileInfo(m_lockPath).absolutePath(), &folderFd) == FolderLock::HeldElsewhere) {
+            close(fd);
+            return Result::Running;
+        }
         // Another user starting the program here must be able to open the file to lock it.
         if (info.st_uid == geteuid() && (info.st_mode & 07777) != LockFileMode)
             fchmod(fd, LockFileMode);
         // What an earlier owner left (however much) gives way to this process's number,
         // which only informs: the lock holds without it.
-        if (writable) {
+        if (writable && info.st_uid == geteuid() && info.st_nlink == 1) {
             const QByteArray pid = QByteArray::number(qint64(getpid())) + '\n';
             const bool noted = ftruncate(fd, 0) == 0 && write(fd, pid.constData(), size_t(pid.size())) == pid.size();
             Q_UNUSED(noted)
         }
         m_fd = fd;
+        m_folderFd = folderFd;
         return Result::Acquired;
     }
     return undecided(QStringLiteral("keeps being replaced while it is locked"));

@@ -19,8 +19,10 @@ QString LockFailureText(const QString &lockPath, const QString &cause);
 // taken over whatever it contains (nothing, garbage, another process's number), and a
 // folder, link or other non-file at the lock path is cleared away first (a folder with
 // content is moved aside). Whoever starts the program locks the same file, so the file
-// stays readable to all: a lock needs no more than reading it. A file this run cannot
-// open may be held by another, so it is never removed.
+// stays readable to all: a lock needs no more than reading it; this process's number is
+// written only into a file of this user's. A file this run cannot open may be held by
+// another, so it is never removed. The lock file's folder is locked too, where its file
+// system allows: a run holds the folder even after its lock file was deleted.
 class SingleInstanceGuard {
 public:
     enum class Result {
@@ -50,6 +52,7 @@ private:
     QString m_lockPath;
     QString m_failure;
     int m_fd = -1;
+    int m_folderFd = -1;
 };
 
 }

@@ -39,8 +39,9 @@ long longestNameIn(const QString &folder)
 }
 
 // Stands between target's name and the random part in the names of the temporary files
-// replaceFileKeepingAccess writes: no name a user gives a file of their own, so the
-// leftovers of a run killed meanwhile are told from the user's files.
+// replaceFileKeepingAccess and the writers of the program's own files make: no name a user
+// gives a file of their own, so the leftovers of a run killed meanwhile are told from the
+// user's files.
 const char *const TemporaryMark = ".~brn3-tmp-";
 constexpr int RandomPartLength = 6;
 
@@ -85,8 +86,22 @@ bool writeAll(int fd, const char *data, qint64 size)
 }
 
 // How closely the new file takes the access of the file it replaces: as far as this user
-// may give it, or exactly (else it replaces nothing).
-enum class GivenAccess { AsAllowed, Exactly };
+// may give it, or exactly (else it replaces nothing); or, for one of the program's own
+// files, whose name no link may lead away from, only its permission bits.
+enum class GivenAccess { AsAllowed, Exactly, ProgramsOwn };
+
+// Puts the file named from at to. Where nothing was at to when the write began, whatever
+// took that name meanwhile (another user's link) stays, and the rename fails with EEXIST.
+bool renameOver(const QByteArray &from, const QByteArray &to, bool toWasFree)
+{
+    if (toWasFree) {
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)   // a file system that cannot keep a name free
+            return false;
+    }
+    return std::rename(from.constData(), to.constData()) == 0;
+}
 
 // The new content of target, written to a file in the folder of the file target names
 // (its links followed) and put in that file's place by commit(). The file has no name
@@ -96,8 +111,8 @@ enum class GivenAccess { AsAllowed, Exactly };
 class Replacement {
 public:
     Replacement(const QString &target, FlushToDisk flush, GivenAccess access = GivenAccess::AsAllowed)
-        : m_target(target), m_file(finalLinkTarget(target)), m_flush(flush), m_access(access),
-          m_mark(access == GivenAccess::Exactly ? QString::fromLatin1(TemporaryMark) : QString()) {}
+        : m_target(target), m_file(access == GivenAccess::ProgramsOwn ? target : finalLinkTarget(target)), m_flush(flush),
+          m_access(access), m_mark(access == GivenAccess::AsAllowed ? QString() : QString::fromLatin1(TemporaryMark)) {}
     ~Replacement()
     {
         if (m_fd >= 0)
@@ -112,11 +127,20 @@ public:
     // and this user, neither the file's owner nor the superuser, cannot give it.
     bool open(QString *error)
     {
+        if (m_access == GivenAccess::ProgramsOwn) {
+            if (const QString refusal = ownFileRefusal(m_file); !refusal.isEmpty()) {
+                if (error)
+                    *error = refusal;
+                return false;
+            }
+        }
         // Links that lead in a circle (or on beyond what the system follows) end in a link.
         struct stat file;
         const bool there = ::lstat(QFile::encodeName(m_file).constData(), &file) == 0;
         if (there && S_ISLNK(file.st_mode))
             return failed(error, ELOOP);
+        m_fileWasThere = there;
+        m_fileMode = there ? file.st_mode & 07777 : 0;
         m_accessKept = !there || m_access == GivenAccess::AsAllowed || file.st_uid == ::geteuid() || ::geteuid() == 0;
         if (!m_accessKept)
             return false;
@@ -128,7 +152,7 @@ public:
         }
         for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
             const QString name = temporaryNameBeside(m_file, m_mark);
-            m_fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+            m_fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 m_name = name;
             else if (errno != EEXIST)
@@ -148,9 +172,15 @@ public:
     // this user could not give all of it.
     bool commit(QString *error, const BeforeReplacing &beforeReplacing)
     {
-        m_accessKept = giveAccessOf(m_file, m_fd);
-        if (!m_accessKept && m_access == GivenAccess::Exactly)
-            return false;
+        if (m_access == GivenAccess::ProgramsOwn) {
+            // Only this user's own plain file was there: its owner is this user already.
+            if (m_fileWasThere)
+                ::fchmod(m_fd, m_fileMode);
+        } else {
+            m_accessKept = giveAccessOf(m_file, m_fd);
+            if (!m_accessKept && m_access == GivenAccess::Exactly)
+                return false;
+        }
         // The new content is safe on the disk before anything of the old goes.
         if (m_flush == FlushToDisk::Yes && fsync(m_fd) != 0)
             return failed(error, errno);
@@ -165,8 +195,16 @@ public:
             return failed(error, errno);
         if (beforeReplacing)
             beforeReplacing(m_name);
-        if (std::rename(QFile::encodeName(m_name).constData(), QFile::encodeName(m_file).constData()) != 0)
-            return failed(error, errno);
+        const bool keepFree = m_access == GivenAccess::ProgramsOwn && !m_fileWasThere;
+        if (!renameOver(QFile::encodeName(m_name), QFile::encodeName(m_file), keepFree)) {
+            const int cause = errno;
+            const QString refusal = cause == EEXIST && keepFree ? ownFileRefusal(m_file) : QString();
+            if (refusal.isEmpty())
+                return failed(error, cause);
+            if (error)
+                *error = refusal;
+            return false;
+        }
         m_name.clear();
         return true;
     }
@@ -203,6 +241,8 @@ private:
     GivenAccess m_access;
     QString m_mark;
     bool m_accessKept = true;
+    bool m_fileWasThere = false;
+    mode_t m_fileMode = 0;
     int m_fd = -1;
     QString m_name;   // the temporary name while the file has one
 };
@@ -313,7 +353,24 @@ QString temporaryNameBeside(const QString &target, const QString &mark)
     return info.path() + u'/' + nameLeavingRoom(info, int(separator.size()) + RandomPartLength) + separator + random;
 }
 
-void removeTemporariesBeside(const QString &target)
+QString ownFileRefusal(const QString &path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("%1 is a symbolic link, not the program's own file: it is left as it is.").arg(path);
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("%1 is not a plain file: it is left as it is.").arg(path);
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("%1 belongs to another user: it is left as it is.").arg(path);
+    // Another name of the same file may be anywhere: what is written into it would be there too.
+    if (info.st_nlink > 1)
+        return QStringLiteral("%1 has other names (hard links): it is left as it is.").arg(path);
+    return {};
+}
+
+QStringList removeTemporariesBeside(const QString &target)
 {
     const QFileInfo info(target);
     const QString mark = QString::fromLatin1(TemporaryMark);
@@ -323,15 +380,21 @@ void removeTemporariesBeside(const QString &target)
             && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });
     };
     const QString folder = info.absolutePath();
+    QStringList failures;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.startsWith(prefix) || !isRandomPart(QStringView(name).mid(prefix.size())))
             continue;
         // Only plain files of this user's: never what a link leads to, never another's.
         const QByteArray native = QFile::encodeName(folder + u'/' + name);
         struct stat file;
-        if (::lstat(native.constData(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid())
-            ::unlink(native.constData());
+        if (::lstat(native.constData(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid())
+            continue;
+        if (::unlink(native.constData()) == 0 || errno == ENOENT)
+            continue;
+        const int cause = errno;
+        failures << QStringLiteral("Cannot remove %1: %2").arg(QFile::decodeName(native), systemCause(cause));
     }
+    return failures;
 }
 
 bool replaceFileAtomically(const QString &source, const QString &target, QString *error, FlushToDisk flush,
@@ -379,6 +442,19 @@ QString nextFreeFileName(const QString &path)
 bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error, FlushToDisk flush)
 {
     Replacement out(target, flush);
+    return out.open(error) && out.write(content, error) && out.commit(error, {});
+}
+
+bool replaceOwnFile(const QString &source, const QString &target, QString *error, FlushToDisk flush,
+                    const BeforeReplacing &beforeReplacing)
+{
+    Replacement out(target, flush, GivenAccess::ProgramsOwn);
+    return copyAndReplace(source, target, out, error, beforeReplacing) == Replaced::Yes;
+}
+
+bool writeOwnFile(const QString &target, const QByteArray &content, QString *error, FlushToDisk flush)
+{
+    Replacement out(target, flush, GivenAccess::ProgramsOwn);
     return out.open(error) && out.write(content, error) && out.commit(error, {});
 }
 

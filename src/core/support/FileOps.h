@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace brn {
@@ -33,10 +34,29 @@ enum class Replaced { Yes, Failed, AccessNotKept };
 Replaced replaceFileKeepingAccess(const QString &source, const QString &target, QString *error,
                                   const BeforeReplacing &beforeReplacing = {});
 
-// Removes what runs killed while replaceFileKeepingAccess replaced target left beside
-// it: this user's plain files named as its temporary files are. Only while no other
-// replacement of target runs; what cannot be removed stays.
-void removeTemporariesBeside(const QString &target);
+// Removes what runs killed while replaceFileKeepingAccess, replaceOwnFile or writeOwnFile
+// replaced target left beside it: this user's plain files named as their temporary files
+// are. Only while no other replacement of target runs; what cannot be removed stays, and
+// is returned, one line each.
+QStringList removeTemporariesBeside(const QString &target);
+
+// The program's own files in its folder (the working copy, the file list, report scratch
+// files) share that folder with other users where several people run the program there:
+// each is used only as this user's plain file of one name, never through a link, never
+// when another user's. Why path cannot be used so, naming it; empty when it can (also when
+// nothing is there yet).
+QString ownFileRefusal(const QString &path);
+
+// replaceFileAtomically for one of the program's own files: what ownFileRefusal refuses at
+// target is refused (error says why) and left as it is, whatever takes target's free name
+// meanwhile as well; the file keeps its permission bits, and its temporary file bears the
+// mark removeTemporariesBeside looks for.
+bool replaceOwnFile(const QString &source, const QString &target, QString *error = nullptr,
+                    FlushToDisk flush = FlushToDisk::Yes, const BeforeReplacing &beforeReplacing = {});
+
+// writeFileAtomically for one of the program's own files, as replaceOwnFile.
+bool writeOwnFile(const QString &target, const QByteArray &content, QString *error = nullptr,
+                  FlushToDisk flush = FlushToDisk::Yes);
 
 // The file a chain of symbolic links at path ends in; path itself when it is no link.
 QString finalLinkTarget(const QString &path);

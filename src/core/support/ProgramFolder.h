@@ -13,6 +13,8 @@ public:
     static constexpr const char *PhotoDbName = "photo3.mdb";
     static constexpr const char *WorkDbName = "W_O_R_K.MDB";
     static constexpr const char *FileListName = "BRNFileList3.txt";
+    static constexpr const char *ReportExportName = "tmp_kvlrpt.rtf";   // a report as its document ends
+    static constexpr const char *ReportCopyName = "tmp_BRN3.rtf";       // its copy, kept for Save Report
 
     ProgramFolder() = default;
     explicit ProgramFolder(const QString &path) : m_path(path) {}
@@ -34,6 +36,8 @@ public:
     QString photoDbPath() const { return file(QString::fromLatin1(PhotoDbName)); }
     QString workDbPath() const { return file(QString::fromLatin1(WorkDbName)); }
     QString fileListPath() const { return file(QString::fromLatin1(FileListName)); }
+    QString reportExportPath() const { return file(QString::fromLatin1(ReportExportName)); }
+    QString reportCopyPath() const { return file(QString::fromLatin1(ReportCopyName)); }
     QString dataFolder() const { return file(QStringLiteral("Data")); }
     QString photoImagesFolder() const { return file(QStringLiteral("PhotoImages")); }
     QString reportsFolder() const { return file(QStringLiteral("Reports")); }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brn;
@@ -91,6 +92,34 @@ private slots:
         QCOMPARE(f.host.previews.size(), 2);
         QVERIFY(bytesOf(copy).startsWith("{\\rtf1"));
         QVERIFY(bytesOf(copy).contains("Plot Data"));
+    }
+
+    // The report's scratch files in the program folder are the program's own: a link at
+    // either name (another user of the folder may plant one) is not written through, the
+    // file it leads to stays, and the message names the link.
+    void reportScratchFilesAreNeverWrittenThroughLinks_data()
+    {
+        QTest::addColumn<QString>("scratch");
+        QTest::newRow("the report's copy") << QStringLiteral("tmp_BRN3.rtf");
+        QTest::newRow("the report as its document ends") << QStringLiteral("tmp_kvlrpt.rtf");
+    }
+    void reportScratchFilesAreNeverWrittenThroughLinks()
+    {
+        QFETCH(QString, scratch);
+        ReportContentFixture f(kindOf(ReportInventory::LargePI));
+        loadInventory(f, ReportInventory::LargePI);
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim.ki3"));
+        writeFile(victim, "the user's own work");
+        const QString link = f.folder.file(scratch);
+        QVERIFY(QFile::link(victim, link));
+        f.frame.PrintReport([&] { WritePIInputReport(f.state, f.frame); });
+        QCOMPARE(bytesOf(victim), QByteArray("the user's own work"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("victim.ki3")});
+        if (QFileInfo(link).isSymLink()) {   // a link this user may remove goes before the report is written
+            QVERIFY2(f.folder.dialogs.lastMessage().contains(link + QStringLiteral(" is a symbolic link")),
+                     qPrintable(f.folder.dialogs.lastMessage()));
+        }
     }
 };
 
