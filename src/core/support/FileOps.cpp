@@ -139,7 +139,7 @@ public:
 
     int handle() const { return m_fd; }
 
-    bool write(const QByteArray &content, QString *error)
+    bool write(QByteArrayView content, QString *error)
     {
         return writeAll(m_fd, content.constData(), content.size()) || failed(error, errno);
     }
@@ -380,6 +380,17 @@ bool writeFileAtomically(const QString &target, const QByteArray &content, QStri
 {
     Replacement out(target, flush);
     return out.open(error) && out.write(content, error) && out.commit(error, {});
+}
+
+bool writeFileAtomically(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
+                         QString *error, FlushToDisk flush)
+{
+    Replacement out(target, flush);
+    if (!out.open(error))
+        return false;
+    bool written = true;
+    produce([&](QByteArrayView bytes) { return written = written && out.write(bytes, error); });
+    return written && out.commit(error, {});
 }
 
 }

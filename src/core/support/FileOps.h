@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -58,5 +59,15 @@ QString nextFreeFileName(const QString &path);
 // Writes text the same way.
 bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error = nullptr,
                          FlushToDisk flush = FlushToDisk::Yes);
+
+// Hands the next bytes of a file's content on; false once they could not be written, after
+// which the producer stops.
+using ContentSink = std::function<bool(QByteArrayView bytes)>;
+
+// Writes content the same way as it is made, so that it is never whole in memory: produce
+// gives it to its sink piece by piece. An exception from produce goes on, with target
+// untouched and nothing left behind.
+bool writeFileAtomically(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
+                         QString *error = nullptr, FlushToDisk flush = FlushToDisk::Yes);
 
 }
