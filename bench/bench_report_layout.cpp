@@ -65,7 +65,7 @@ const char *const ReportNames[] = {"Planar Intercept Output", "input data"};
 // The memory goals at 10,000 plots: the highest rise during each report, in MiB.
 constexpr int GoalPlots = 10000;
 // Measured on the development machine while the RTF was made whole in memory (median of 5).
-constexpr double LoadingRiseBefore = 0;
+constexpr double LoadingRiseBefore = 209;
 const double RiseGoals[] = {LoadingRiseBefore / 3, 320};
 
 // Calculates and saves the inventory as the Calculate command and Save do.

@@ -499,12 +499,18 @@ void ReportDocument::layoutTable(ReportTable &table)
     // table: their cells and pieces share one copy of the text and of its lines.
     QHash<QString, QStringList> oneLineTexts;
     auto shareOneLine = [&oneLineTexts](QString &text, QStringList &lines) {
-        if (lines.size() != 1 || text.size() > SharedTextLength || lines.front() != text)
+        if (lines.size() != 1 || lines.front() != text)
             return;
+        if (text.size() > SharedTextLength) {
+            lines.front() = text;
+            return;
+        }
         auto known = oneLineTexts.constFind(text);
         if (known == oneLineTexts.constEnd()) {
-            if (oneLineTexts.size() >= SharedTexts)
+            if (oneLineTexts.size() >= SharedTexts) {
+                lines.front() = text;   // the cell and its line share the text at least
                 return;
+            }
             known = oneLineTexts.insert(text, QStringList{text});
         }
         text = known.key();
