@@ -59,7 +59,8 @@ void forOwnerCells(const ReportTable &table, F visit)
 
 }
 
-void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures)
+void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures,
+                        const std::function<void()> &rowMeasured)
 {
     const int n = table.colCount;
     auto isSet = [&](int c) { return table.colWidths.value(c, NoColumnWidth) >= 0; };
@@ -88,7 +89,12 @@ void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &me
     auto measureNeeds = [&](bool breaking) {
         need.fill(0);
         spans.clear();
-        forOwnerCells(table, [&](int, int c, const ReportCell &cell, int span) {
+        int lastRow = 0;
+        forOwnerCells(table, [&](int r, int c, const ReportCell &cell, int span) {
+            if (r != lastRow && rowMeasured) {
+                lastRow = r;
+                rowMeasured();
+            }
             if (cell.text.isEmpty())
                 return;
             double room = 0;
@@ -477,7 +483,9 @@ void ReportDocument::layoutTable(ReportTable &table)
 {
     const double left = pageLeftX();
     ReportMeasures measures(fontName);
-    layoutColumnWidths(table, pageRightX() - left, measures);
+    // Measuring a long table's cells takes a while too: the progress goes on meanwhile.
+    ReportProgressPhase progress(*this, QStringLiteral("Laying out the report"), table.rowCount);
+    layoutColumnWidths(table, pageRightX() - left, measures, [&progress] { progress.step(0); });
     const QVector<double> &widths = table.laidWidths;
     auto spanWidth = [&](int c, int span) {   // c from 0
         double w = 0;
@@ -557,7 +565,6 @@ void ReportDocument::layoutTable(ReportTable &table)
         m_lastBottomY = y;
     };
 
-    ReportProgressPhase progress(*this, QStringLiteral("Laying out the report"), table.rowCount);
     int r = 1;   // next row to place (1-based); rows may be inserted while laying out
     m_placedTableRows = 0;
     bool rowsOnPage = false;

@@ -73,7 +73,10 @@ class ReportMeasures;
 // wider than its set cell breaks inside it before the font shrinks); set widths are kept where the page allows, the others share what is left
 // (half an inch to an inch each). When the widest entries do not fit across the page,
 // the table's font shrinks until they do.
-void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures);
+// rowMeasured is told of every row measured, so that long work shows progress and may be
+// cancelled (by a throw).
+void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures,
+                        const std::function<void()> &rowMeasured = {});
 
 // One placed piece of a laid-out page, in twips from the paper's top-left corner. Members
 // ordered to leave no gaps, as there is one for every cell.
