@@ -13,9 +13,12 @@
 // around the PDF writer's buffer). The sizes and reports run in turn after one untimed
 // process each. No floor: the goal compares sizes, the whole report (written + RTF + PDF)
 // at 10,000 plots at most 11x the same at 1,000. Every figure is min/median/max of the
-// runs (at least five), ratios taken run by run.
+// runs (at least five), ratios taken run by run. Memory goals at 10,000 plots: the rise
+// during the input-data report at most 320 MiB, that during the "Planar Intercept Output"
+// at most a third of what it was while the RTF was made whole in memory; the time a page
+// no worse than then.
 // Usage: bench_report_layout [--runs R] [--report loading|input] [-o FOLDER] [plots ...]
-//   (--report times that report alone, default both; -o leaves the last PDFs there)
+//   (--report times that report alone, default both; -o leaves the last PDFs and RTFs there)
 #include "CalcInventory.h"
 #include "OpenProgram.h"
 #include "ProcessMemory.h"
@@ -42,6 +45,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,6 +61,12 @@ namespace {
 
 enum Report { Loading, InputData };
 const char *const ReportNames[] = {"Planar Intercept Output", "input data"};
+
+// The memory goals at 10,000 plots: the highest rise during each report, in MiB.
+constexpr int GoalPlots = 10000;
+// Measured on the development machine while the RTF was made whole in memory (median of 5).
+constexpr double LoadingRiseBefore = 209;
+const double RiseGoals[] = {LoadingRiseBefore / 3, 320};
 
 // Calculates and saves the inventory as the Calculate command and Save do.
 int calculateOnce(const QString &programFolder, const QString &settingsFile, const QString &inventory)
@@ -98,6 +108,11 @@ int reportOnce(const QString &programFolder, const QString &settingsFile, const 
     QString error;
     if (!writeReportPdf(doc, pdf.isEmpty() ? dir.filePath(QStringLiteral("report.pdf")) : pdf, &error))
         bench::fail(QStringLiteral("PDF failed: ") + error);
+    if (!pdf.isEmpty()) {
+        const QString rtfCopy = pdf.chopped(4) + QStringLiteral(".rtf");
+        QFile::remove(rtfCopy);
+        QFile::copy(doc.exportFile, rtfCopy);
+    }
     pdfMs = timer.elapsed();
     std::printf("%lld %lld %lld %d %lld %.1f %.1f\n", static_cast<long long>(written), static_cast<long long>(rtf),
                 static_cast<long long>(pdfMs), doc.pageCount(),
@@ -210,13 +225,20 @@ int main(int argc, char **argv)
 
     std::printf("each report in a process of its own, %d runs of each in turn after one untimed run each;\n"
                 "milliseconds and MiB as min/median/max\n", runCount);
-    for (const Runs &r : all)
-        std::printf("%-24s %6d plots, %4d pages: written %s, RTF %s (%lld KB), PDF %s, whole %s;\n"
-                    "%38s peak %s MiB, rise during the report %s MiB\n",
+    for (const Runs &r : all) {
+        std::vector<double> perPage;
+        for (const double whole : r.whole)
+            perPage.push_back(whole / std::max(r.pages, 1));
+        std::printf("%-24s %6d plots, %4d pages: written %s, RTF %s (%lld KB), PDF %s, whole %s, a page %s;\n"
+                    "%38s peak %s MiB, rise during the report %s MiB",
                     ReportNames[r.report], r.plots, r.pages, bench::text(r.written, 0).c_str(),
                     bench::text(r.rtf, 0).c_str(), static_cast<long long>(r.rtfBytes / 1024),
-                    bench::text(r.pdf, 0).c_str(), bench::text(r.whole, 0).c_str(), "", bench::text(r.peak, 0).c_str(),
-                    bench::text(r.rise, 0).c_str());
+                    bench::text(r.pdf, 0).c_str(), bench::text(r.whole, 0).c_str(), bench::text(perPage, 2).c_str(), "",
+                    bench::text(r.peak, 0).c_str(), bench::text(r.rise, 0).c_str());
+        if (r.plots == GoalPlots)
+            std::printf(" (goal: at most %.0f MiB)", RiseGoals[r.report]);
+        std::printf("\n");
+    }
     if (counts.size() > 1)
         for (const Report report : reports) {
             const Runs *a = nullptr, *b = nullptr;

@@ -92,17 +92,20 @@ private slots:
         QTest::addColumn<bool>("copy");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<FlushToDisk>("flush");
-        QTest::newRow("copying a file") << true << qint64(3 << 20) << FlushToDisk::Yes;
-        QTest::newRow("copying a small file") << true << qint64(150000) << FlushToDisk::Yes;
-        QTest::newRow("writing a text") << false << qint64(150000) << FlushToDisk::Yes;
-        QTest::newRow("copying a scratch file") << true << qint64(3 << 20) << FlushToDisk::No;
-        QTest::newRow("writing a scratch text") << false << qint64(150000) << FlushToDisk::No;
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("copying a file") << true << qint64(3 << 20) << FlushToDisk::Yes << false;
+        QTest::newRow("copying a small file") << true << qint64(150000) << FlushToDisk::Yes << false;
+        QTest::newRow("writing a text") << false << qint64(150000) << FlushToDisk::Yes << false;
+        QTest::newRow("copying a scratch file") << true << qint64(3 << 20) << FlushToDisk::No << false;
+        QTest::newRow("writing a scratch text") << false << qint64(150000) << FlushToDisk::No << false;
+        QTest::newRow("writing a text made in pieces") << false << qint64(3 << 20) << FlushToDisk::Yes << true;
     }
     void nearlyFullDiskIsReportedAsFull()
     {
         QFETCH(bool, copy);
         QFETCH(qint64, size);
         QFETCH(FlushToDisk, flush);
+        QFETCH(bool, inPieces);
         QTemporaryDir dir;
         const QString source = dir.filePath(QStringLiteral("source.bin"));
         const QString target = dir.filePath(QStringLiteral("target.bin"));
@@ -113,14 +116,26 @@ private slots:
             QCOMPARE(f.write(bytes), bytes.size());
         }
 
+        // Made in pieces, the text stops once a piece could not be written.
+        int piecesMade = 0;
+        const auto produce = [&](const ContentSink &sink) {
+            constexpr qint64 Piece = 64 << 10;
+            for (qint64 at = 0; at < size; at += Piece) {
+                ++piecesMade;
+                if (!sink(QByteArrayView(content).sliced(at, std::min(Piece, size - at))))
+                    return;
+            }
+        };
         QString error;
         bool written = true;
         {
             FileSizeLimit limit(rlim_t(size / 3 + 1234));   // within a block of the copy
-            written = copy ? replaceFileAtomically(source, target, &error, flush)
-                           : writeFileAtomically(target, content, &error, flush);
+            written = copy       ? replaceFileAtomically(source, target, &error, flush)
+                      : inPieces ? writeFileAtomically(target, produce, &error, flush)
+                                 : writeFileAtomically(target, content, &error, flush);
         }
         QVERIFY(!written);
+        QVERIFY(!inPieces || piecesMade < size / (64 << 10) / 2);
         QCOMPARE(error, QStringLiteral("Cannot write %1: the disk is full").arg(target));
         QCOMPARE(contents(target), QByteArray("before"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // no partial copy left

@@ -6,6 +6,7 @@
 #include "reports/LoadingReportRows.h"
 #include "reports/PhotoSeriesReport.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportProgress.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -67,7 +68,7 @@ void writePlotTable(AppState &state, ReportFrame &frame)
     frame.endPlotTable();
 }
 
-void writePiecesTable(ReportFrame &frame, const QList<QStringList> &pieces, bool withLengths)
+void writePiecesTable(ReportFrame &frame, QList<QStringList> pieces, bool withLengths)
 {
     ReportDocument &doc = frame.vspView();
     const int columns = 2 + PieceSlots;
@@ -96,6 +97,7 @@ void writePiecesTable(ReportFrame &frame, const QList<QStringList> &pieces, bool
         doc.setCellAlign(CellRange::cells(3, 3, rows, columns), AlignRightCode);
     }
     WriteRows(doc, 3, pieces);
+    pieces = {};   // the cells hold the texts now: not kept twice while the table is laid out
     doc.endTable();
 }
 
@@ -114,22 +116,35 @@ QStringList PIInputPlotRow(const Recordset &plot)
             f("HerbTonsPerAcre", 5, 2),   f("WoodyTonsPerAcre", 5, 2)};
 }
 
-QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLengths)
+QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLengths,
+                                    const std::function<void(qint64 done, qint64 total)> &progress)
 {
+    // What is to read, for the progress: the pieces of the plots, with or without a species.
+    const qint64 total = progress ? inventory.scalar(QString::fromLatin1(InputPiecesCountQuery)).toLongLong() : 0;
     // Read-only rows of a join: read straight from the query, not as an updatable recordset.
     QSqlQuery pieces = inventory.exec(QString::fromLatin1(InputPiecesQuery));
+    // The columns looked up once: by name for every value, they took most of the time.
     const QSqlRecord fields = pieces.record();
-    auto value = [&](const QString &name) { return pieces.value(fields.indexOf(name)); };
+    const int plotColumn = fields.indexOf(QStringLiteral("PlotNumber"));
+    const int speciesColumn = fields.indexOf(QStringLiteral("species"));
+    int diameterColumns[PieceSlots], lengthColumns[PieceSlots];
+    for (int slot = 1; slot <= PieceSlots; ++slot) {
+        diameterColumns[slot - 1] = fields.indexOf(QStringLiteral("Dia%1").arg(slot));
+        lengthColumns[slot - 1] = fields.indexOf(QStringLiteral("Len%1").arg(slot));
+    }
     QList<QStringList> rows;
-    while (pieces.next()) {
-        if (IsBlankText(value(QStringLiteral("species"))))
+    for (qint64 read = 0; pieces.next(); ++read) {
+        if (progress)
+            progress(read, total);
+        const QVariant species = pieces.value(speciesColumn);
+        if (IsBlankText(species))
             continue;
-        QStringList cells{PlainNumberText(value(QStringLiteral("PlotNumber"))),
-                          value(QStringLiteral("species")).toString()};
-        for (int slot = 1; slot <= PieceSlots; ++slot) {
-            QString text = PlainNumberText(value(QStringLiteral("Dia%1").arg(slot)));
+        QStringList cells{PlainNumberText(pieces.value(plotColumn)), species.toString()};
+        cells.reserve(2 + PieceSlots);
+        for (int slot = 0; slot < PieceSlots; ++slot) {
+            QString text = PlainNumberText(pieces.value(diameterColumns[slot]));
             if (withLengths)
-                text += u'/' + PlainNumberText(value(QStringLiteral("Len%1").arg(slot)));
+                text += u'/' + PlainNumberText(pieces.value(lengthColumns[slot]));
             cells << text;
         }
         rows << cells;
@@ -144,11 +159,16 @@ void WritePIInputReport(AppState &state, ReportFrame &frame)
 
     frame.AddReportLine(QStringLiteral(" "));
     const bool withLengths = state.mainWindow->controlText(AreaControl::ThreePlusLens) == QLatin1String("1");
-    const QList<QStringList> pieces = PIInputPieceRows(state.gConnInventory, withLengths);
+    QList<QStringList> pieces;
+    {
+        ReportProgressPhase reading(frame.vspView(), QStringLiteral("Reading the pieces"), 1);
+        pieces = PIInputPieceRows(state.gConnInventory, withLengths,
+                                  [&reading](qint64 done, qint64 total) { reading.step(done, total); });
+    }
     if (pieces.isEmpty())
         frame.AddReportLine(QStringLiteral("   No 3 inch plus material"));
     else
-        writePiecesTable(frame, pieces, withLengths);
+        writePiecesTable(frame, std::move(pieces), withLengths);
     WriteNotesSection(state, frame);
 }
 

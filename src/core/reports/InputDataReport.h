@@ -2,6 +2,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace brn {
 
 struct AppState;
@@ -18,11 +20,17 @@ void PrintPIInputReport(AppState &state, ReportFrame &frame);
 inline constexpr const char *InputPiecesQuery =
     "Select * FROM Plot  INNER JOIN Material3Plus ON Plot.ID = Material3Plus.PlotID "
     "where material3plus.species <> ''  order by Plot.PlotNumber asc";
+// How many rows that query gives.
+inline constexpr const char *InputPiecesCountQuery =
+    "Select count(*) FROM Plot  INNER JOIN Material3Plus ON Plot.ID = Material3Plus.PlotID "
+    "where material3plus.species <> ''";
 
 // A plot data row (12 cells) from the current row of a plot recordset.
 QStringList PIInputPlotRow(const Recordset &plot);
 // The pieces table rows (22 cells: plot, species, 20 pieces); lengths shown with a slash
-// when log lengths are entered. Rows without a species name are left out.
-QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLengths);
+// when log lengths are entered. Rows without a species name are left out. progress is
+// told of every row read, and how many there are; it may throw to stop the reading.
+QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLengths,
+                                    const std::function<void(qint64 done, qint64 total)> &progress = {});
 
 }

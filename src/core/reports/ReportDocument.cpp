@@ -20,6 +20,9 @@ constexpr double DefaultColumn = 1440;
 constexpr double HeaderBodyGap = 20;
 // Word processors measure a little differently: a column keeps this share to spare.
 constexpr double WidthMargin = 1.03;
+// Cell texts of one line shared between a table's cells: so many, so long at most.
+constexpr qsizetype SharedTexts = 100000;
+constexpr qsizetype SharedTextLength = 32;
 
 // The width a cell needs for its widest word. With `room` (the width of its text) a word
 // that may break inside its cell needs no more than the room.
@@ -56,7 +59,8 @@ void forOwnerCells(const ReportTable &table, F visit)
 
 }
 
-void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures)
+void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures,
+                        const std::function<void()> &rowMeasured)
 {
     const int n = table.colCount;
     auto isSet = [&](int c) { return table.colWidths.value(c, NoColumnWidth) >= 0; };
@@ -85,7 +89,12 @@ void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &me
     auto measureNeeds = [&](bool breaking) {
         need.fill(0);
         spans.clear();
-        forOwnerCells(table, [&](int, int c, const ReportCell &cell, int span) {
+        int lastRow = 0;
+        forOwnerCells(table, [&](int r, int c, const ReportCell &cell, int span) {
+            if (r != lastRow && rowMeasured) {
+                lastRow = r;
+                rowMeasured();
+            }
             if (cell.text.isEmpty())
                 return;
             double room = 0;
@@ -208,6 +217,8 @@ void ReportDocument::ensurePage()
 
 void ReportDocument::newPage()
 {
+    if (!m_pages.isEmpty())
+        m_pages.last().pieces.squeeze();   // a full page takes no more room than it needs
     m_pages.append(ReportPage());
     m_y = bodyTop();
     if (onNewPage)
@@ -255,10 +266,10 @@ void ReportDocument::endDocument()
         endTable();
     m_exportError.clear();
     if (!exportFile.isEmpty() && exportFormat >= 4) {
-        // Made whole before anything is written, so a cancelled export leaves no file.
-        const QByteArray rtf = documentRtfBytes(*this);
+        // Written as it is made into a new file that replaces the export only when whole,
+        // so a cancelled export leaves no file.
         QString error;
-        if (!writeOwnFile(exportFile, rtf, &error))
+        if (!writeOwnFile(exportFile, [this](const ContentSink &sink) { writeDocumentRtf(*this, sink); }, &error))
             m_exportError = error;
     }
     m_ended = true;
@@ -472,7 +483,9 @@ void ReportDocument::layoutTable(ReportTable &table)
 {
     const double left = pageLeftX();
     ReportMeasures measures(fontName);
-    layoutColumnWidths(table, pageRightX() - left, measures);
+    // Measuring a long table's cells takes a while too: the progress goes on meanwhile.
+    ReportProgressPhase progress(*this, QStringLiteral("Laying out the report"), table.rowCount);
+    layoutColumnWidths(table, pageRightX() - left, measures, [&progress] { progress.step(0); });
     const QVector<double> &widths = table.laidWidths;
     auto spanWidth = [&](int c, int span) {   // c from 0
         double w = 0;
@@ -490,6 +503,28 @@ void ReportDocument::layoutTable(ReportTable &table)
     for (int c = 0; c < table.colCount; ++c)
         lefts[c + 1] = lefts[c] + widths[c];
 
+    // Short texts drawn on one line as they are (numbers above all) repeat over a long
+    // table: their cells and pieces share one copy of the text and of its lines.
+    QHash<QString, QStringList> oneLineTexts;
+    auto shareOneLine = [&oneLineTexts](QString &text, QStringList &lines) {
+        if (lines.size() != 1 || lines.front() != text)
+            return;
+        if (text.size() > SharedTextLength) {
+            lines.front() = text;
+            return;
+        }
+        auto known = oneLineTexts.constFind(text);
+        if (known == oneLineTexts.constEnd()) {
+            if (oneLineTexts.size() >= SharedTexts) {
+                lines.front() = text;   // the cell and its line share the text at least
+                return;
+            }
+            known = oneLineTexts.insert(text, QStringList{text});
+        }
+        text = known.key();
+        lines = known.value();
+    };
+
     // The cells that start in a unit of rows: (row, column, column span) and their lines.
     struct Owner { int row, col, span; QStringList lines; };
     // Draws the owners of the unit of rows from `first` with the heights of its rows at the
@@ -503,13 +538,14 @@ void ReportDocument::layoutTable(ReportTable &table)
         }
         const int last = first + int(heights.size()) - 1;
         for (Owner &o : owners) {
-            const ReportCell &cell = table.cells[o.row - 1][o.col];
+            ReportCell &cell = table.cells[o.row - 1][o.col];
             const int end = std::min(o.row + std::max(cell.rowSpan, 1) - 1, last);
             double h = 0;
             for (int k = o.row; k <= end; ++k)
                 h += heights[k - first];
             const double w = spanWidth(o.col, o.span);
             if (w > 0) {   // a hidden column draws nothing
+                shareOneLine(cell.text, o.lines);
                 PagePiece piece;
                 piece.kind = PagePiece::Box;
                 piece.rect = QRectF(lefts[o.col], tops[o.row - first], w, h);
@@ -529,7 +565,6 @@ void ReportDocument::layoutTable(ReportTable &table)
         m_lastBottomY = y;
     };
 
-    ReportProgressPhase progress(*this, QStringLiteral("Laying out the report"), table.rowCount);
     int r = 1;   // next row to place (1-based); rows may be inserted while laying out
     m_placedTableRows = 0;
     bool rowsOnPage = false;

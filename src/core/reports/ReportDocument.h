@@ -33,11 +33,12 @@ struct CellRange {
     static CellRange whole() { return {}; }
 };
 
+// Members ordered to leave no gaps: a long report holds a million cells.
 struct ReportCell {
     QString text;            // lines joined by a carriage return
-    int align = AlignDefault;
     QColor back;             // invalid = none
     double fontSize = 0;     // 0 = the table's size
+    int align = AlignDefault;
     int colSpan = 1;
     int rowSpan = 1;
     bool headerCell = false;
@@ -72,21 +73,25 @@ class ReportMeasures;
 // wider than its set cell breaks inside it before the font shrinks); set widths are kept where the page allows, the others share what is left
 // (half an inch to an inch each). When the widest entries do not fit across the page,
 // the table's font shrinks until they do.
-void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures);
+// rowMeasured is told of every row measured, so that long work shows progress and may be
+// cancelled (by a throw).
+void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &measures,
+                        const std::function<void()> &rowMeasured = {});
 
-// One placed piece of a laid-out page, in twips from the paper's top-left corner.
+// One placed piece of a laid-out page, in twips from the paper's top-left corner. Members
+// ordered to leave no gaps, as there is one for every cell.
 struct PagePiece {
-    enum Kind { Text, Box, Picture } kind = Text;
     QRectF rect;
     QString text;
     QStringList lines;           // the text as drawn, line by line
     double fontSize = 10;
-    bool bold = false;
-    int align = AlignDefault;
     QColor back;
+    QImage picture;
+    enum Kind { Text, Box, Picture } kind = Text;
+    int align = AlignDefault;
+    bool bold = false;
     bool border = false;
     bool keepWithNext = false;   // a paragraph that goes to the next page with what follows it
-    QImage picture;
 };
 
 struct ReportPage {

@@ -49,6 +49,12 @@ bool mayBreakInside(const QString &word, int align)
 
 QString reportText(const QString &text)
 {
+    // Most texts need nothing left out: they are kept, not copied.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
+        return ch.unicode() == u'\t' || (ch.unicode() >= 0x20 && ch.unicode() != 0x7F);
+    });
+    if (plain)
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -78,9 +78,105 @@ private:
     QList<QRgb> m_colours;
 };
 
+// The RTF as it is made, handed on to a sink in pieces of about a megabyte.
+class RtfOutput {
+public:
+    explicit RtfOutput(const ContentSink &sink) : m_sink(sink) { m_buffer.reserve(Piece + Piece / 4); }
+    RtfOutput &operator+=(const QByteArray &bytes)
+    {
+        m_buffer += bytes;
+        if (m_buffer.size() >= Piece)
+            flush();
+        return *this;
+    }
+    RtfOutput &operator+=(char ch)
+    {
+        m_buffer += ch;
+        return *this;
+    }
+    void flush()
+    {
+        if (m_ok && !m_buffer.isEmpty())
+            m_ok = m_sink(m_buffer);
+        m_buffer.resize(0);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    static constexpr qsizetype Piece = 1 << 20;
+    const ContentSink &m_sink;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};
+
 // What ends a table before a page break: a word processor drops a page break that
 // follows a table directly, so a small empty paragraph stands between them.
 const QByteArray PageBreakAfterTable = "\\pard\\plain\\fs2\\par\n\\page\n";
+
+// Which cell starts each area of a table a span covers, and the cells of its rows as the
+// RTF writes them.
+class RtfTableCells {
+public:
+    explicit RtfTableCells(const ReportTable &table) : m_table(table), m_cols(table.colCount)
+    {
+        // Which cell starts each covered area: -1 free, else its row * colCount + column.
+        m_owner.fill(-1, qint64(table.rowCount) * m_cols);
+        for (int r = 0; r < table.rowCount; ++r)
+            for (int c = 0; c < table.colCount; ++c) {
+                if (owner(r, c) != -1)
+                    continue;
+                const ReportCell &cell = table.cells[r][c];
+                for (int rr = r; rr < std::min(r + cell.rowSpan, table.rowCount); ++rr)
+                    for (int cc = c; cc < std::min(c + cell.colSpan, table.colCount); ++cc)
+                        if (rr != r || cc != c)
+                            owner(rr, cc) = r * m_cols + c;
+            }
+    }
+
+    // Visits the shown cells of row r (from 0) from left to right: the cell whose text
+    // and looks it takes, whether it starts its area, whether a row span from above
+    // covers it, and its right edge in twips.
+    template <class F>
+    void row(int r, F visit) const
+    {
+        const QVector<double> &widths = m_table.laidWidths;
+        double x = 0;
+        int c = 0;
+        while (c < m_table.colCount) {
+            const qint64 from = m_owner[r * m_cols + c];
+            const bool mergedBelow = from != -1 && from / m_cols != r;   // under a row span from above
+            const ReportCell &source = from == -1 ? m_table.cells[r][c] : m_table.cells[from / m_cols][from % m_cols];
+            // A horizontal span becomes one wide cell.
+            const int span = (from == -1 || from % m_cols == c) ? std::max(1, std::min(source.colSpan, m_table.colCount - c)) : 1;
+            double spanWidth = 0;
+            for (int k = 0; k < span; ++k)
+                spanWidth += widths.value(c + k);
+            c += span;
+            if (spanWidth <= 0)   // a hidden column has no cell
+                continue;
+            x += spanWidth;
+            visit(source, from == -1, mergedBelow, x);
+        }
+    }
+
+private:
+    qint64 &owner(int r, int c) { return m_owner[r * m_cols + c]; }
+
+    const ReportTable &m_table;
+    qint64 m_cols;
+    QVector<qint64> m_owner;
+};
+
+// The colours of a table's cells, in the order its rows name them.
+void addColours(const ReportTable &table, ColourTable &colours)
+{
+    const RtfTableCells cells(table);
+    for (int r = 0; r < table.rowCount; ++r)
+        cells.row(r, [&](const ReportCell &source, bool, bool, double) {
+            if (source.back.isValid())
+                colours.index(source.back);
+        });
+}
 
 // A table as RTF rows with the widths the layout gave it. Where the laid-out table goes
 // on to a new page with its title and captions again, the RTF breaks the page there too
@@ -88,25 +184,9 @@ const QByteArray PageBreakAfterTable = "\\pard\\plain\\fs2\\par\n\\page\n";
 // shows the captions on every page, also one that does not repeat header rows itself. The
 // head rows of each part are marked as header rows for those that do. A row the layout
 // split over pages may be split by the reader too; every other row is kept whole.
-void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours, ReportProgressPhase &progress)
+void appendTable(RtfOutput &out, const ReportTable &table, ColourTable &colours, ReportProgressPhase &progress)
 {
-    const QVector<double> &widths = table.laidWidths;
-
-    // Which cell starts each covered area: -1 free, else its row * colCount + column.
-    const qint64 cols = table.colCount;
-    QVector<qint64> spanOwner(qint64(table.rowCount) * cols, -1);
-    auto owner = [&](int r, int c) -> qint64 & { return spanOwner[r * cols + c]; };
-    for (int r = 0; r < table.rowCount; ++r)
-        for (int c = 0; c < table.colCount; ++c) {
-            if (owner(r, c) != -1)
-                continue;
-            const ReportCell &cell = table.cells[r][c];
-            for (int rr = r; rr < std::min(r + cell.rowSpan, table.rowCount); ++rr)
-                for (int cc = c; cc < std::min(c + cell.colSpan, table.colCount); ++cc)
-                    if (rr != r || cc != c)
-                        owner(rr, cc) = r * cols + c;
-        }
-
+    const RtfTableCells cells(table);
     // Word processors draw the cell borders inside the cell: the text keeps the width
     // the page gives it when the gap gives that much back.
     const QByteArray gap = "\\trgaph" + twips(CellPadX - (table.border ? CellRuleTwips : 0));
@@ -114,50 +194,35 @@ void appendTable(QByteArray &out, const ReportTable &table, ColourTable &colours
     const QByteArray border = table.border ? "\\clbrdrt" + side + "\\clbrdrl" + side + "\\clbrdrb" + side + "\\clbrdrr" + side
                                            : QByteArray();
     auto repeated = [&](int r) { return table.colCount > 0 && table.cells[r][0].repeatedHead; };
-    for (int r = 0; r < table.rowCount; ++r) {
+    QByteArray defs, body;
+    for (int r = 0; r < table.rowCount && out.ok(); ++r) {
         progress.step(r);
         if (repeated(r) && r > 0 && !repeated(r - 1))
             out += PageBreakAfterTable;
-        QByteArray defs = "\\trowd" + gap + "\\trleft0";
+        defs = "\\trowd" + gap + "\\trleft0";
         if (!table.rowsSplit.contains(r + 1))
             defs += "\\trkeep";
         if (r < table.headRows || repeated(r))
             defs += "\\trhdr";
-        QByteArray body;
-        double x = 0;
-        int c = 0;
-        while (c < table.colCount) {
-            const qint64 from = owner(r, c);
-            const bool mergedBelow = from != -1 && from / cols != r;   // under a row span from above
-            const ReportCell &source = from == -1 ? table.cells[r][c] : table.cells[from / cols][from % cols];
-            // A horizontal span becomes one wide cell.
-            const int span = (from == -1 || from % cols == c) ? std::max(1, std::min(source.colSpan, table.colCount - c)) : 1;
-            double spanWidth = 0;
-            for (int k = 0; k < span; ++k)
-                spanWidth += widths.value(c + k);
-            if (spanWidth <= 0) {   // a hidden column has no cell
-                c += span;
-                continue;
-            }
-            x += spanWidth;
+        body.resize(0);
+        cells.row(r, [&](const ReportCell &source, bool starts, bool mergedBelow, double right) {
             defs += border;
-            if (from == -1 && source.rowSpan > 1)
+            if (starts && source.rowSpan > 1)
                 defs += "\\clvmgf";
             if (mergedBelow)
                 defs += "\\clvmrg";
             if (source.back.isValid())
                 defs += "\\clcbpat" + QByteArray::number(colours.index(source.back));
-            defs += "\\clvertalc\\cellx" + twips(x);
+            defs += "\\clvertalc\\cellx" + twips(right);
             body += "\\pard\\intbl";
             body += alignWord(source.align);
             if (source.bold())
                 body += "\\b";
             body += "\\fs" + halfPoints(table.cellPoints(source)) + ' ';
-            if (from == -1)   // as drawn on the page: no blanks that would only take room
+            if (starts)   // as drawn on the page: no blanks that would only take room
                 body += bodyText(drawnText(source.text, source.align));
             body += source.bold() ? "\\b0\\cell " : "\\cell ";
-            c += span;
-        }
+        });
         out += defs;
         out += '\n';
         out += body;
@@ -178,40 +243,58 @@ QByteArray pictureRtf(const QImage &picture, const QRectF &rect)
 
 }
 
-QByteArray documentRtfBytes(const ReportDocument &document)
+void writeDocumentRtf(const ReportDocument &document, const ContentSink &sink)
 {
+    // The colour table comes first in the file: the cells' colours are gathered before.
     ColourTable colours;
-    QByteArray body;
+    for (const ReportDocument::Block &block : document.blocks())
+        if (block.kind == ReportDocument::Block::Table)
+            addColours(*block.table, colours);
+    RtfOutput out(sink);
+    // The page header and footer name their font by the number of their own font table
+    // (RtfHeaderFont), which not every reader takes: the document's table names it too.
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss " + rtfEscape(document.fontName).toLatin1()
+           + ";}{\\f" + QByteArray::number(RtfHeaderFont) + "\\fswiss " + rtfEscape(document.headerFontName).toLatin1()
+           + ";}}" + colours.text() + '\n';
     ReportDocument::Block::Kind previous = ReportDocument::Block::Raw;
     for (const ReportDocument::Block &block : document.blocks()) {
+        if (!out.ok())
+            return;
         switch (block.kind) {
         case ReportDocument::Block::Raw:
-            body += block.text.toLatin1() + '\n';
+            out += block.text.toLatin1() + '\n';
             break;
         case ReportDocument::Block::Paragraph:
-            body += "\\pard\\plain\\f0\\fs" + halfPoints(block.fontSize) + (block.keepWithNext ? "\\keepn " : " ")
+            out += "\\pard\\plain\\f0\\fs" + halfPoints(block.fontSize) + (block.keepWithNext ? "\\keepn " : " ")
                     + bodyText(block.text) + "\\par\n";
             break;
         case ReportDocument::Block::PageBreak:
-            body += previous == ReportDocument::Block::Table ? PageBreakAfterTable : QByteArray("\\page\n");
+            out += previous == ReportDocument::Block::Table ? PageBreakAfterTable : QByteArray("\\page\n");
             break;
         case ReportDocument::Block::Table: {
             ReportProgressPhase rowsOf(document, QStringLiteral("Writing the RTF copy"), block.table->rowCount);
-            appendTable(body, *block.table, colours, rowsOf);
+            appendTable(out, *block.table, colours, rowsOf);
             break;
         }
         case ReportDocument::Block::Picture:
-            body += pictureRtf(block.picture, block.pictureRect);
+            out += pictureRtf(block.picture, block.pictureRect);
             break;
         }
         if (block.kind != ReportDocument::Block::Raw)
             previous = block.kind;
     }
-    // The page header and footer name their font by the number of their own font table
-    // (RtfHeaderFont), which not every reader takes: the document's table names it too.
-    return "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss " + rtfEscape(document.fontName).toLatin1()
-           + ";}{\\f" + QByteArray::number(RtfHeaderFont) + "\\fswiss " + rtfEscape(document.headerFontName).toLatin1()
-           + ";}}" + colours.text() + '\n' + body + "}\n";
+    out += "}\n";
+    out.flush();
+}
+
+QByteArray documentRtfBytes(const ReportDocument &document)
+{
+    QByteArray rtf;
+    writeDocumentRtf(document, [&rtf](QByteArrayView bytes) {
+        rtf += bytes;
+        return true;
+    });
+    return rtf;
 }
 
 QString documentToRtf(const ReportDocument &document)

@@ -1,4 +1,6 @@
 #pragma once
+#include "support/FileOps.h"
+
 #include <QString>
 
 namespace brn {
@@ -13,6 +15,9 @@ inline constexpr int RtfHeaderFont = 999;
 QString documentToRtf(const ReportDocument &document);
 // The same as the bytes of the file (every character beyond ASCII is escaped).
 QByteArray documentRtfBytes(const ReportDocument &document);
+// Those bytes handed to sink piece by piece as they are made, never all held at once;
+// stops early once sink fails.
+void writeDocumentRtf(const ReportDocument &document, const ContentSink &sink);
 
 // Text made safe for an RTF body: backslash and braces escaped, characters beyond ASCII
 // as \u codes, other control characters left out. Carriage returns, line feeds and tabs

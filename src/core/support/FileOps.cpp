@@ -163,7 +163,7 @@ public:
 
     int handle() const { return m_fd; }
 
-    bool write(const QByteArray &content, QString *error)
+    bool write(QByteArrayView content, QString *error)
     {
         return writeAll(m_fd, content.constData(), content.size()) || failed(error, errno);
     }
@@ -445,6 +445,23 @@ bool writeFileAtomically(const QString &target, const QByteArray &content, QStri
     return out.open(error) && out.write(content, error) && out.commit(error, {});
 }
 
+// What produce gives its sink, written into out and put in place when whole.
+static bool writeProduced(Replacement &out, const std::function<void(const ContentSink &sink)> &produce, QString *error)
+{
+    if (!out.open(error))
+        return false;
+    bool written = true;
+    produce([&](QByteArrayView bytes) { return written = written && out.write(bytes, error); });
+    return written && out.commit(error, {});
+}
+
+bool writeFileAtomically(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
+                         QString *error, FlushToDisk flush)
+{
+    Replacement out(target, flush);
+    return writeProduced(out, produce, error);
+}
+
 bool replaceOwnFile(const QString &source, const QString &target, QString *error, FlushToDisk flush,
                     const BeforeReplacing &beforeReplacing)
 {
@@ -456,6 +473,13 @@ bool writeOwnFile(const QString &target, const QByteArray &content, QString *err
 {
     Replacement out(target, flush, GivenAccess::ProgramsOwn);
     return out.open(error) && out.write(content, error) && out.commit(error, {});
+}
+
+bool writeOwnFile(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
+                  QString *error, FlushToDisk flush)
+{
+    Replacement out(target, flush, GivenAccess::ProgramsOwn);
+    return writeProduced(out, produce, error);
 }
 
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,9 +55,15 @@ QString ownFileRefusal(const QString &path);
 bool replaceOwnFile(const QString &source, const QString &target, QString *error = nullptr,
                     FlushToDisk flush = FlushToDisk::Yes, const BeforeReplacing &beforeReplacing = {});
 
+// Hands the next bytes of a file's content on; false once they could not be written, after
+// which the producer stops.
+using ContentSink = std::function<bool(QByteArrayView bytes)>;
+
 // writeFileAtomically for one of the program's own files, as replaceOwnFile.
 bool writeOwnFile(const QString &target, const QByteArray &content, QString *error = nullptr,
                   FlushToDisk flush = FlushToDisk::Yes);
+bool writeOwnFile(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
+                  QString *error = nullptr, FlushToDisk flush = FlushToDisk::Yes);
 
 // The file a chain of symbolic links at path ends in; path itself when it is no link.
 QString finalLinkTarget(const QString &path);
@@ -78,5 +85,11 @@ QString nextFreeFileName(const QString &path);
 // Writes text the same way.
 bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error = nullptr,
                          FlushToDisk flush = FlushToDisk::Yes);
+
+// Writes content the same way as it is made, so that it is never whole in memory: produce
+// gives it to its sink piece by piece. An exception from produce goes on, with target
+// untouched and nothing left behind.
+bool writeFileAtomically(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
+                         QString *error = nullptr, FlushToDisk flush = FlushToDisk::Yes);
 
 }

@@ -43,6 +43,7 @@ private slots:
         QTest::addColumn<QString>("phase");
         QTest::addColumn<bool>("whileSaving");
         QTest::newRow("laying out") << QStringLiteral("Laying out the report") << false;
+        QTest::newRow("reading the pieces") << QStringLiteral("Reading the pieces") << false;
         QTest::newRow("writing the RTF copy") << QStringLiteral("Writing the RTF copy") << false;
         QTest::newRow("saving as PDF") << QStringLiteral("Writing the pages") << true;
     }
