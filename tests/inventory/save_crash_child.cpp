@@ -1,7 +1,7 @@
 // Opens an inventory, edits its site and saves it, killing itself at a chosen moment of
 // the save: "before" (the edit is in the working copy, the copy not begun), "during"
 // (the first bytes of the copy are written), "named" (a file named after the inventory is
-// made beside it), "writing" (the first bytes are written into the inventory file itself)
+// made beside it: the preloaded library that the test names it to kills the run then), "writing" (the first bytes are written into the inventory file itself)
 // or "after" (the copy has replaced the file).
 #include "inventory/AppState.h"
 #include "inventory/InventoryAreaMapping.h"
@@ -88,13 +88,13 @@ int main(int argc, char **argv)
                 return opened && (mask & IN_ACCESS);
             });
         }).detach();
-    } else {
+    } else if (mode != "named") {
         const QByteArray target = GetFileName(inventory).toLocal8Bit();
-        const uint32_t event = mode == "named" ? IN_CREATE : mode == "writing" ? IN_MODIFY : IN_MOVED_TO;
+        const uint32_t event = mode == "writing" ? IN_MODIFY : IN_MOVED_TO;
         inotify_add_watch(fd, QFileInfo(inventory).absolutePath().toLocal8Bit().constData(), event);
-        std::thread([fd, target, event] {
+        std::thread([fd, target] {
             killWhen(fd, [&](uint32_t, const QByteArray &name) {
-                return event == IN_CREATE ? name.startsWith(target + '.') : name == target;
+                return name == target;
             });
         }).detach();
     }

@@ -77,7 +77,10 @@ private slots:
         QProcess saving;
         saving.setProcessChannelMode(QProcess::ForwardedChannels);
         if (!unnamedFiles) {
-            saving.setProcessEnvironment(environmentPreloading(QStringLiteral(BRN_FAIL_TMPFILE)));
+            QProcessEnvironment environment = environmentPreloading(QStringLiteral(BRN_FAIL_TMPFILE));
+            if (moment == QLatin1String("named"))
+                environment.insert(QStringLiteral("BRN_KILL_AFTER_CREATING"), QFileInfo(file).fileName() + u'.');
+            saving.setProcessEnvironment(environment);
         }
         saving.start(child.takeFirst(), child);
         QVERIFY(saving.waitForFinished(60000));

@@ -108,8 +108,11 @@ MainWindow::~MainWindow()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    // The focus moves while the child widgets are destroyed, after this window's members.
+    // The focus moves while the child widgets are destroyed, after this window's members:
+    // nothing a child says then (a combo box's choice on losing the focus) may reach them.
     disconnect(m_focusWatch);
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     // The grid controllers filter events of the grids and the pick list: they go first,
     // taking their filters with them, before any widget is destroyed.
     delete m_plotGrid;
