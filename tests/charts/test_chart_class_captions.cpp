@@ -64,7 +64,7 @@ DrawnCharts drawn(InventoryKind kind, const QList<int> &breaks)
         for (const ReportPage &page : frame.vspView().pages())
             for (const PagePiece &piece : page.pieces)
                 if (piece.kind == PagePiece::Picture)
-                    out.sheetPictures << piece.picture;
+                    out.sheetPictures << *piece.picture;
     }
     return out;
 }

@@ -267,9 +267,11 @@ void ReportDocument::endDocument()
     m_exportError.clear();
     if (!exportFile.isEmpty() && exportFormat >= 4) {
         // Written as it is made into a new file that replaces the export only when whole,
-        // so a cancelled export leaves no file.
+        // so a cancelled export leaves no file. A scratch file of the program folder: no
+        // wait for the disk, which for a long report froze the window for seconds.
         QString error;
-        if (!writeOwnFile(exportFile, [this](const ContentSink &sink) { writeDocumentRtf(*this, sink); }, &error))
+        if (!writeOwnFile(exportFile, [this](const ContentSink &sink) { writeDocumentRtf(*this, sink); }, &error,
+                          FlushToDisk::No))
             m_exportError = error;
     }
     m_ended = true;
@@ -321,7 +323,7 @@ void ReportDocument::drawPicture(const QImage &picture, double x, double y, doub
     PagePiece piece;
     piece.kind = PagePiece::Picture;
     piece.rect = block.pictureRect;
-    piece.picture = picture;
+    piece.picture = std::make_shared<const QImage>(picture);
     m_pages.last().pieces.append(piece);
     m_lastBottomY = y + height;
     m_y = std::max(m_y, m_lastBottomY);
@@ -553,8 +555,9 @@ void ReportDocument::layoutTable(ReportTable &table)
                 piece.lines = std::move(o.lines);
                 piece.fontSize = table.cellPoints(cell);
                 piece.bold = cell.bold();
-                piece.align = cell.align;
-                piece.back = cell.back;
+                piece.align = qint8(cell.align);
+                piece.hasBack = cell.back.isValid();
+                piece.back = cell.back.rgba();
                 piece.border = table.border != 0;
                 m_pages.last().pieces.append(piece);
             }

@@ -85,10 +85,11 @@ struct PagePiece {
     QString text;
     QStringList lines;           // the text as drawn, line by line
     double fontSize = 10;
-    QColor back;
-    QImage picture;
-    enum Kind { Text, Box, Picture } kind = Text;
-    int align = AlignDefault;
+    std::shared_ptr<const QImage> picture;   // a picture piece's only: cells need no room for one
+    QRgb back = 0;               // the fill, where hasBack
+    enum Kind : quint8 { Text, Box, Picture } kind = Text;
+    qint8 align = AlignDefault;
+    bool hasBack = false;
     bool bold = false;
     bool border = false;
     bool keepWithNext = false;   // a paragraph that goes to the next page with what follows it

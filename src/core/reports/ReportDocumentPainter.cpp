@@ -84,15 +84,15 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int pageNumbe
     for (const PagePiece &piece : doc.pages()[pageNumber - 1].pieces) {
         switch (piece.kind) {
         case PagePiece::Picture:
-            painter.drawImage(piece.rect, piece.picture);
+            painter.drawImage(piece.rect, *piece.picture);
             break;
         case PagePiece::Text:
             painter.setFont(QFont(doc.fontName));
             drawLines(painter, piece, piece.rect, false);
             break;
         case PagePiece::Box: {
-            if (piece.back.isValid())
-                painter.fillRect(piece.rect, piece.back);
+            if (piece.hasBack)
+                painter.fillRect(piece.rect, QColor::fromRgba(piece.back));
             if (piece.border) {
                 painter.setPen(rule);
                 painter.drawRect(piece.rect);

@@ -218,9 +218,10 @@ bool ReportFrame::EndReportAndPreview(QString *error)
     QString why = doc.exportError();
     bool ok = why.isEmpty();
     if (ok) {
-        // The copy replaces the previous one whole, or leaves it when it cannot.
+        // The copy replaces the previous one whole, or leaves it when it cannot. Kept only
+        // for Save Report, which writes its own file safely: no wait for the disk here.
         why = ownFileRefusal(doc.exportFile);
-        ok = why.isEmpty() && replaceOwnFile(doc.exportFile, tmpCopyPath(), &why);
+        ok = why.isEmpty() && replaceOwnFile(doc.exportFile, tmpCopyPath(), &why, FlushToDisk::No);
     }
     if (!ok && error)
         *error = why;
