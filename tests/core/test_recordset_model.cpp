@@ -694,12 +694,15 @@ class TestRecordsetModel : public QObject {
     }
 
     // The rows a check reads: each copy's current row and its neighbours. When one lies past
-    // the keys read, the check takes every key, in the set as in the model.
+    // the keys read, the check takes every key, in the set as in the model. A filtered or
+    // sorted view built here takes every key too, so the set builds that copy's view here
+    // as well, before another copy is counted.
     static void takeKeysTheCheckReads(Model &model, std::vector<Recordset> &copies)
     {
         for (std::size_t i = 0; i < copies.size() && !model.complete; ++i) {
             ModelCopy &c = model.copies[i];
             model.sync(c);
+            copies[i].recordCount();
             for (const int p : {0, c.position - 1, c.position, c.position + 1})
                 if (p >= 0 && p < c.size() && c.view[std::size_t(p)] >= int(model.keys.size())) {
                     model.completeKeys();
@@ -1035,10 +1038,14 @@ private slots:
         model.completeKeys();
         for (std::size_t i = 0; i < copies.size(); ++i) {
             ModelCopy &c = model.copies[i];
-            model.sync(c);
+            // A view that met a row deleted elsewhere is taken from the set, as at each check.
+            if (const QString m = takeUncertainView(model, i, copies[i], true); !m.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, copy %3 at the end: %4\n%5")
+                                     .arg(m_seed).arg(size).arg(i).arg(m, trace.join(u'\n'))));
             for (int p = 0; p < c.size(); ++p)
                 if (const QString m = rowMismatch(model, c, copies[i], p); !m.isEmpty())
-                    QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, copy %3 at the end: %4").arg(m_seed).arg(size).arg(i).arg(m)));
+                    QFAIL(qPrintable(QStringLiteral("seed %1, %2 rows, copy %3 at the end: %4\n%5")
+                                     .arg(m_seed).arg(size).arg(i).arg(m, trace.join(u'\n'))));
         }
         for (Recordset &rs : copies)
             rs.cancelUpdate();
