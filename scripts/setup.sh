@@ -14,7 +14,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool xclip x11-utils openbox poppler-utils libreoffice-writer-nogui
              clang libclang-rt-14-dev    # clang and its libFuzzer: scripts/fuzz.sh
              cups cups-client ghostscript    # a private print system and what its queues printed
-             acl)                            # setfacl and getfacl: files that other users may write
+             acl                             # setfacl and getfacl: files that other users may write
+             sqlite3)                        # the saved inventory read back as another program reads it
 fi
 missing=()
 for p in "${packages[@]}"; do
