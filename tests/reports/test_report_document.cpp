@@ -192,7 +192,7 @@ private slots:
             for (const PagePiece &piece : pieces) {
                 QVERIFY(piece.rect.bottom() <= doc.bodyBottom());
                 if (piece.text == note.join(u'\r'))
-                    drawn << piece.lines;
+                    drawn << piece.drawnLines();
             }
         }
         QCOMPARE(drawn, note);   // every line once, in order
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(headingPage > 0);
         bool noteBelow = false;
         for (const PagePiece &piece : doc.pages()[headingPage - 1].pieces)
-            noteBelow = noteBelow || (piece.kind == PagePiece::Box && !piece.lines.isEmpty());
+            noteBelow = noteBelow || (piece.kind == PagePiece::Box && !piece.drawnLines().isEmpty());
         QVERIFY(noteBelow);
         QCOMPARE(documentToRtf(doc).count(QStringLiteral("\\keepn")), 2);
     }
@@ -303,7 +303,7 @@ private slots:
         QStringList lines;
         for (const PagePiece &piece : doc.pages().last().pieces)
             if (piece.kind == PagePiece::Box && piece.rect.left() == doc.pageLeftX())
-                lines = piece.lines;
+                lines = piece.drawnLines();
         QVERIFY(lines.size() > 3);
         QCOMPARE(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
         ReportMeasures measures(doc.fontName);

@@ -20,9 +20,6 @@ constexpr double DefaultColumn = 1440;
 constexpr double HeaderBodyGap = 20;
 // Word processors measure a little differently: a column keeps this share to spare.
 constexpr double WidthMargin = 1.03;
-// Cell texts of one line shared between a table's cells: so many, so long at most.
-constexpr qsizetype SharedTexts = 100000;
-constexpr qsizetype SharedTextLength = 32;
 
 // The width a cell needs for its widest word. With `room` (the width of its text) a word
 // that may break inside its cell needs no more than the room.
@@ -171,6 +168,17 @@ void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &me
     table.laidWidths = widths;
 }
 
+void PagePiece::setLines(QStringList drawn)
+{
+    oneLine = drawn.size() == 1 && drawn.front() == drawnText(text, align);
+    lines = oneLine ? QStringList() : std::move(drawn);
+}
+
+QStringList PagePiece::drawnLines() const
+{
+    return oneLine ? QStringList{drawnText(text, align)} : lines;
+}
+
 ReportDocument::ReportDocument() = default;
 
 void ReportDocument::resetDocument()
@@ -304,8 +312,8 @@ void ReportDocument::paragraph(const QString &text)
     piece.kind = PagePiece::Text;
     piece.rect = QRectF(pageLeftX(), m_y, width, height);
     piece.text = text;
-    piece.lines = lines;
-    piece.fontSize = fontSize;
+    piece.setLines(lines);
+    piece.fontSize = float(fontSize);
     piece.keepWithNext = keepWithNext;
     m_pages.last().pieces.append(piece);
     m_y += height;
@@ -323,7 +331,8 @@ void ReportDocument::drawPicture(const QImage &picture, double x, double y, doub
     PagePiece piece;
     piece.kind = PagePiece::Picture;
     piece.rect = block.pictureRect;
-    piece.picture = std::make_shared<const QImage>(picture);
+    m_pages.last().pictures.append(std::make_shared<const QImage>(picture));
+    piece.picture = m_pages.last().pictures.last().get();
     m_pages.last().pieces.append(piece);
     m_lastBottomY = y + height;
     m_y = std::max(m_y, m_lastBottomY);
@@ -444,12 +453,15 @@ void ReportDocument::setCellAlign(const CellRange &range, int code)
 
 void ReportDocument::setCellBackColor(const CellRange &range, const QColor &colour)
 {
-    forRange(range, [&colour](ReportCell &cell) { cell.back = colour; });
+    forRange(range, [&colour](ReportCell &cell) {
+        cell.hasBack = colour.isValid();
+        cell.backRgb = colour.isValid() ? colour.rgba() : 0;
+    });
 }
 
 void ReportDocument::setCellFontSize(const CellRange &range, double points)
 {
-    forRange(range, [points](ReportCell &cell) { cell.fontSize = points; });
+    forRange(range, [points](ReportCell &cell) { cell.fontSize = float(points); });
 }
 
 void ReportDocument::setHeaderCellFlag(const CellRange &range, bool on)
@@ -505,28 +517,6 @@ void ReportDocument::layoutTable(ReportTable &table)
     for (int c = 0; c < table.colCount; ++c)
         lefts[c + 1] = lefts[c] + widths[c];
 
-    // Short texts drawn on one line as they are (numbers above all) repeat over a long
-    // table: their cells and pieces share one copy of the text and of its lines.
-    QHash<QString, QStringList> oneLineTexts;
-    auto shareOneLine = [&oneLineTexts](QString &text, QStringList &lines) {
-        if (lines.size() != 1 || lines.front() != text)
-            return;
-        if (text.size() > SharedTextLength) {
-            lines.front() = text;
-            return;
-        }
-        auto known = oneLineTexts.constFind(text);
-        if (known == oneLineTexts.constEnd()) {
-            if (oneLineTexts.size() >= SharedTexts) {
-                lines.front() = text;   // the cell and its line share the text at least
-                return;
-            }
-            known = oneLineTexts.insert(text, QStringList{text});
-        }
-        text = known.key();
-        lines = known.value();
-    };
-
     // The cells that start in a unit of rows: (row, column, column span) and their lines.
     struct Owner { int row, col, span; QStringList lines; };
     // Draws the owners of the unit of rows from `first` with the heights of its rows at the
@@ -547,17 +537,16 @@ void ReportDocument::layoutTable(ReportTable &table)
                 h += heights[k - first];
             const double w = spanWidth(o.col, o.span);
             if (w > 0) {   // a hidden column draws nothing
-                shareOneLine(cell.text, o.lines);
                 PagePiece piece;
                 piece.kind = PagePiece::Box;
                 piece.rect = QRectF(lefts[o.col], tops[o.row - first], w, h);
                 piece.text = cell.text;
-                piece.lines = std::move(o.lines);
-                piece.fontSize = table.cellPoints(cell);
-                piece.bold = cell.bold();
                 piece.align = qint8(cell.align);
-                piece.hasBack = cell.back.isValid();
-                piece.back = cell.back.rgba();
+                piece.setLines(std::move(o.lines));
+                piece.fontSize = float(table.cellPoints(cell));
+                piece.bold = cell.bold();
+                piece.hasBack = cell.hasBack;
+                piece.back = cell.backRgb;
                 piece.border = table.border != 0;
                 m_pages.last().pieces.append(piece);
             }

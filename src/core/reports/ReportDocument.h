@@ -36,14 +36,16 @@ struct CellRange {
 // Members ordered to leave no gaps: a long report holds a million cells.
 struct ReportCell {
     QString text;            // lines joined by a carriage return
-    QColor back;             // invalid = none
-    double fontSize = 0;     // 0 = the table's size
+    QRgb backRgb = 0;        // the fill, where hasBack
+    float fontSize = 0;      // 0 = the table's size
     int align = AlignDefault;
     int colSpan = 1;
     int rowSpan = 1;
+    bool hasBack = false;
     bool headerCell = false;
     bool repeatedHead = false;   // in a title and caption block repeated on a new page
-    bool bold() const { return back.isValid(); }   // grey title and caption cells
+    QColor back() const { return hasBack ? QColor::fromRgba(backRgb) : QColor(); }
+    bool bold() const { return hasBack; }   // grey title and caption cells
 };
 
 struct ReportTable {
@@ -83,9 +85,9 @@ void layoutColumnWidths(ReportTable &table, double available, ReportMeasures &me
 struct PagePiece {
     QRectF rect;
     QString text;
-    QStringList lines;           // the text as drawn, line by line
-    double fontSize = 10;
-    std::shared_ptr<const QImage> picture;   // a picture piece's only: cells need no room for one
+    QStringList lines;           // the text as drawn, line by line; empty where oneLine
+    const QImage *picture = nullptr;   // a picture piece's, held by its page
+    float fontSize = 10;
     QRgb back = 0;               // the fill, where hasBack
     enum Kind : quint8 { Text, Box, Picture } kind = Text;
     qint8 align = AlignDefault;
@@ -93,10 +95,15 @@ struct PagePiece {
     bool bold = false;
     bool border = false;
     bool keepWithNext = false;   // a paragraph that goes to the next page with what follows it
+    bool oneLine = false;        // the text drawn on one line (drawnText): most cells, kept without a list
+    // Sets the lines drawn: a text drawn on one line needs no list of its own.
+    void setLines(QStringList drawn);
+    QStringList drawnLines() const;
 };
 
 struct ReportPage {
     QList<PagePiece> pieces;
+    QList<std::shared_ptr<const QImage>> pictures;   // those its picture pieces show
 };
 
 // The report document: the content blocks in the order written (for the RTF export)

@@ -29,10 +29,13 @@ void drawLines(QPainter &painter, const PagePiece &piece, const QRectF &inner, b
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
     const double lineHeight = reportLineHeight(piece.fontSize);
-    const double block = piece.lines.size() * lineHeight;
-    double top = centreVertically ? inner.top() + (inner.height() - block) / 2 : inner.top();
+    // Most cells are one line: drawn without a list made for it.
+    const QString single = piece.oneLine ? drawnText(piece.text, piece.align) : QString();
+    const qsizetype count = piece.oneLine ? 1 : piece.lines.size();
+    double top = centreVertically ? inner.top() + (inner.height() - count * lineHeight) / 2 : inner.top();
     const double lead = (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    for (const QString &line : piece.lines) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &line = piece.oneLine ? single : piece.lines[i];
         const double width = metrics.horizontalAdvance(line);
         double x = inner.left();
         if (piece.align == 7)

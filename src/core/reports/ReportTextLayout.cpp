@@ -72,6 +72,8 @@ QString reportText(const QString &text)
 
 QString drawnText(const QString &text, int align)
 {
+    if (!text.contains(u'\r') && !text.contains(u'\t'))
+        return trimmedFor(text, align);   // a cell's usual text: no list made
     QStringList lines = text.split(u'\r');
     for (QString &line : lines)
         line = trimmedFor(line.replace(u'\t', QStringLiteral("    ")), align);

@@ -173,8 +173,8 @@ void addColours(const ReportTable &table, ColourTable &colours)
     const RtfTableCells cells(table);
     for (int r = 0; r < table.rowCount; ++r)
         cells.row(r, [&](const ReportCell &source, bool, bool, double) {
-            if (source.back.isValid())
-                colours.index(source.back);
+            if (source.hasBack)
+                colours.index(source.back());
         });
 }
 
@@ -211,8 +211,8 @@ void appendTable(RtfOutput &out, const ReportTable &table, ColourTable &colours,
                 defs += "\\clvmgf";
             if (mergedBelow)
                 defs += "\\clvmrg";
-            if (source.back.isValid())
-                defs += "\\clcbpat" + QByteArray::number(colours.index(source.back));
+            if (source.hasBack)
+                defs += "\\clcbpat" + QByteArray::number(colours.index(source.back()));
             defs += "\\clvertalc\\cellx" + twips(right);
             body += "\\pard\\intbl";
             body += alignWord(source.align);

@@ -111,7 +111,7 @@ QStringList linesCutInsideACharacter(const ReportDocument &doc, const QString &n
         for (const PagePiece &piece : page.pieces) {
             if (piece.kind != PagePiece::Box || !piece.text.contains(note))
                 continue;
-            for (const QString &line : piece.lines)
+            for (const QString &line : piece.drawnLines())
                 if (!line.isEmpty() && (line.front().isLowSurrogate() || line.front().isMark() || line.back().isHighSurrogate()))
                     cut << line;
         }
