@@ -131,8 +131,8 @@ private slots:
         {
             FileSizeLimit limit(rlim_t(size / 3 + 1234));   // within a block of the copy
             written = copy       ? replaceFileAtomically(source, target, &error, flush)
-                      : inPieces ? writeFileAtomically(target, produce, &error, flush)
-                                 : writeFileAtomically(target, content, &error, flush);
+                      : inPieces ? writeOwnFile(target, produce, &error, flush)
+                                 : writeOwnFile(target, content, &error, flush);
         }
         QVERIFY(!written);
         QVERIFY(!inPieces || piecesMade < size / (64 << 10) / 2);

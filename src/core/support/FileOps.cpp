@@ -439,12 +439,6 @@ QString nextFreeFileName(const QString &path)
     }
 }
 
-bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error, FlushToDisk flush)
-{
-    Replacement out(target, flush);
-    return out.open(error) && out.write(content, error) && out.commit(error, {});
-}
-
 // What produce gives its sink, written into out and put in place when whole.
 static bool writeProduced(Replacement &out, const std::function<void(const ContentSink &sink)> &produce, QString *error)
 {
@@ -453,13 +447,6 @@ static bool writeProduced(Replacement &out, const std::function<void(const Conte
     bool written = true;
     produce([&](QByteArrayView bytes) { return written = written && out.write(bytes, error); });
     return written && out.commit(error, {});
-}
-
-bool writeFileAtomically(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
-                         QString *error, FlushToDisk flush)
-{
-    Replacement out(target, flush);
-    return writeProduced(out, produce, error);
 }
 
 bool replaceOwnFile(const QString &source, const QString &target, QString *error, FlushToDisk flush,

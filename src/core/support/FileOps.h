@@ -59,9 +59,13 @@ bool replaceOwnFile(const QString &source, const QString &target, QString *error
 // which the producer stops.
 using ContentSink = std::function<bool(QByteArrayView bytes)>;
 
-// writeFileAtomically for one of the program's own files, as replaceOwnFile.
+// Writes content into one of the program's own files as replaceOwnFile copies: target
+// holds its old content or the whole new one, never a mix.
 bool writeOwnFile(const QString &target, const QByteArray &content, QString *error = nullptr,
                   FlushToDisk flush = FlushToDisk::Yes);
+// The same as the content is made, so that it is never whole in memory: produce gives it
+// to its sink piece by piece. An exception from produce goes on, with target untouched and
+// nothing left behind.
 bool writeOwnFile(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
                   QString *error = nullptr, FlushToDisk flush = FlushToDisk::Yes);
 
@@ -81,15 +85,5 @@ bool isReadOnlyFile(const QString &path);
 // path when nothing is there yet, else the first free "name (2).ext", "name (3).ext", ...
 // beside it: a backup never replaces an earlier one.
 QString nextFreeFileName(const QString &path);
-
-// Writes text the same way.
-bool writeFileAtomically(const QString &target, const QByteArray &content, QString *error = nullptr,
-                         FlushToDisk flush = FlushToDisk::Yes);
-
-// Writes content the same way as it is made, so that it is never whole in memory: produce
-// gives it to its sink piece by piece. An exception from produce goes on, with target
-// untouched and nothing left behind.
-bool writeFileAtomically(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
-                         QString *error = nullptr, FlushToDisk flush = FlushToDisk::Yes);
 
 }
