@@ -1,14 +1,47 @@
 // Preloaded into a run to stand for a file system that makes no unnamed files: open with
 // O_TMPFILE fails with EOPNOTSUPP; every other open is the system's. With
 // BRN_KILL_AFTER_CREATING set, the run is killed as soon as it has made a new file whose
-// name starts with that text: at that very moment, however busy the machine.
+// name starts with that text: at that very moment, however busy the machine. With
+// BRN_KILL_WRITING_INTO set, the run is killed at its first write into a file of that
+// name, before the bytes reach it.
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+// Kills the run when fd is open on the file BRN_KILL_WRITING_INTO names.
+void killBeforeWritingInto(int fd)
+{
+    const char *name = std::getenv("BRN_KILL_WRITING_INTO");
+    if (!name || !*name)
+        return;
+    char link[64], path[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0)
+        return;
+    path[n] = 0;
+    const char *slash = std::strrchr(path, '/');
+    if (std::strcmp(slash ? slash + 1 : path, name) == 0)
+        raise(SIGKILL);
+}
+
+template <class F>
+F systemFunction(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}
 
 extern "C" int open(const char *path, int flags, ...)
 {
@@ -38,3 +71,24 @@ extern "C" int open(const char *path, int flags, ...)
 
 // The same function under the name that programs built for large files call.
 extern "C" int open64(const char *path, int flags, ...) __attribute__((alias("open")));
+
+extern "C" ssize_t write(int fd, const void *bytes, size_t count)
+{
+    static const auto system = systemFunction<ssize_t (*)(int, const void *, size_t)>("write");
+    killBeforeWritingInto(fd);
+    return system(fd, bytes, count);
+}
+
+extern "C" ssize_t pwrite(int fd, const void *bytes, size_t count, off_t offset)
+{
+    static const auto system = systemFunction<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
+    killBeforeWritingInto(fd);
+    return system(fd, bytes, count, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void *bytes, size_t count, off64_t offset)
+{
+    static const auto system = systemFunction<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64");
+    killBeforeWritingInto(fd);
+    return system(fd, bytes, count, offset);
+}
