@@ -18,6 +18,12 @@
 
 namespace {
 
+const char *baseName(const char *path)
+{
+    const char *slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
 // Kills the run when fd is open on the file BRN_KILL_WRITING_INTO names.
 void killBeforeWritingInto(int fd)
 {
@@ -30,8 +36,7 @@ void killBeforeWritingInto(int fd)
     if (n <= 0)
         return;
     path[n] = 0;
-    const char *slash = std::strrchr(path, '/');
-    if (std::strcmp(slash ? slash + 1 : path, name) == 0)
+    if (std::strcmp(baseName(path), name) == 0)
         raise(SIGKILL);
 }
 
@@ -56,14 +61,11 @@ extern "C" int open(const char *path, int flags, ...)
         errno = EOPNOTSUPP;
         return -1;
     }
-    using Open = int (*)(const char *, int, ...);
-    static const Open system = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    static const auto system = systemFunction<int (*)(const char *, int, ...)>("open");
     const int fd = system(path, flags, mode);
     const char *killAfter = std::getenv("BRN_KILL_AFTER_CREATING");
     if (fd >= 0 && killAfter && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
-        const char *slash = std::strrchr(path, '/');
-        const char *name = slash ? slash + 1 : path;
-        if (std::strncmp(name, killAfter, std::strlen(killAfter)) == 0)
+        if (std::strncmp(baseName(path), killAfter, std::strlen(killAfter)) == 0)
             raise(SIGKILL);
     }
     return fd;
