@@ -7,12 +7,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -24,19 +22,16 @@ const char *baseName(const char *path)
     return slash ? slash + 1 : path;
 }
 
-// Kills the run when fd is open on the file BRN_KILL_WRITING_INTO names.
+// Descriptors opened on the file BRN_KILL_WRITING_INTO names: noted at the open, as
+// /proc may not be there to ask.
+bool watched[65536];
+
+bool watchedIndex(int fd) { return fd >= 0 && fd < int(sizeof watched); }
+
+// Kills the run when fd is open on that file.
 void killBeforeWritingInto(int fd)
 {
-    const char *name = std::getenv("BRN_KILL_WRITING_INTO");
-    if (!name || !*name)
-        return;
-    char link[64], path[PATH_MAX];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = readlink(link, path, sizeof path - 1);
-    if (n <= 0)
-        return;
-    path[n] = 0;
-    if (std::strcmp(baseName(path), name) == 0)
+    if (watchedIndex(fd) && watched[fd])
         raise(SIGKILL);
 }
 
@@ -63,6 +58,9 @@ extern "C" int open(const char *path, int flags, ...)
     }
     static const auto system = systemFunction<int (*)(const char *, int, ...)>("open");
     const int fd = system(path, flags, mode);
+    const char *writingInto = std::getenv("BRN_KILL_WRITING_INTO");
+    if (watchedIndex(fd))
+        watched[fd] = writingInto && *writingInto && std::strcmp(baseName(path), writingInto) == 0;
     const char *killAfter = std::getenv("BRN_KILL_AFTER_CREATING");
     if (fd >= 0 && killAfter && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
         if (std::strncmp(baseName(path), killAfter, std::strlen(killAfter)) == 0)
@@ -93,4 +91,12 @@ extern "C" ssize_t pwrite64(int fd, const void *bytes, size_t count, off64_t off
     static const auto system = systemFunction<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64");
     killBeforeWritingInto(fd);
     return system(fd, bytes, count, offset);
+}
+
+extern "C" int close(int fd)
+{
+    static const auto system = systemFunction<int (*)(int)>("close");
+    if (watchedIndex(fd))
+        watched[fd] = false;
+    return system(fd);
 }
