@@ -1,9 +1,8 @@
 // Opens an inventory, edits its site and saves it, killing itself at a chosen moment of
 // the save: "before" (the edit is in the working copy, the copy not begun), "during"
 // (the first bytes of the copy are written), "named" (a file named after the inventory is
-// made beside it) and "writing" (the first bytes are written into the inventory file
-// itself), where the preloaded library the test names kills the run, or "after" (the copy
-// has replaced the file).
+// made beside it: the preloaded library that the test names it to kills the run then), "writing" (the first bytes are written into the inventory file itself)
+// or "after" (the copy has replaced the file).
 #include "inventory/AppState.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/OpenInventory.h"
@@ -89,9 +88,10 @@ int main(int argc, char **argv)
                 return opened && (mask & IN_ACCESS);
             });
         }).detach();
-    } else if (mode == "after") {
+    } else if (mode != "named") {
         const QByteArray target = GetFileName(inventory).toLocal8Bit();
-        inotify_add_watch(fd, QFileInfo(inventory).absolutePath().toLocal8Bit().constData(), IN_MOVED_TO);
+        const uint32_t event = mode == "writing" ? IN_MODIFY : IN_MOVED_TO;
+        inotify_add_watch(fd, QFileInfo(inventory).absolutePath().toLocal8Bit().constData(), event);
         std::thread([fd, target] {
             killWhen(fd, [&](uint32_t, const QByteArray &name) {
                 return name == target;
