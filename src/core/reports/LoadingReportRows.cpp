@@ -9,11 +9,6 @@ namespace {
 constexpr int Digits = 4, Decimals = 2;
 constexpr int ValueColumns = 15;
 
-QString cell(const Recordset &rs, const QString &field)
-{
-    return FixedCell(rs.value(field), Digits, Decimals);
-}
-
 QString sum(const Recordset &rs, std::initializer_list<const char *> fields)
 {
     QVariantList values;
