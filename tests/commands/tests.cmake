@@ -6,3 +6,5 @@ brn_add_test(test_commands_calc SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.h ${CMAKE_CURRENT_LIST_DIR}/CommandFixture.cpp)
 brn_add_test(test_scenario UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_scenario.cpp)
 brn_add_test(test_main_commands UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_commands.cpp)
+# Every species the composition lists offer, calculated over the shipped lookup.
+brn_add_test(test_composition_species UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_composition_species.cpp)

@@ -48,6 +48,13 @@ QString StoredCell(const QVariant &value, int integerDigits, int decimals)
     return numberCell(value, integerDigits, decimals, FormatAsStored);
 }
 
+QString StatisticCell(const QVariant &value, const QVariant &standardDeviation, int integerDigits, int decimals)
+{
+    if (IsBlankText(standardDeviation))
+        return blankCell(integerDigits, decimals);
+    return FixedCell(value, integerDigits, decimals);
+}
+
 QString FixedSum(const QVariantList &values, int integerDigits, int decimals)
 {
     double sum = 0;

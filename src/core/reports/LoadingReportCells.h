@@ -17,6 +17,11 @@ QString FixedCell(const QVariant &value, int integerDigits, int decimals);
 // decimals than the column's are shown, not rounded away (FormatAsStored).
 QString StoredCell(const QVariant &value, int integerDigits, int decimals);
 
+// A deviation, standard error or percent error cell, given the standard deviation of its
+// quantity: without a deviation (fewer than two values) the error terms are undefined,
+// not the 0 stored for them, and print blank like the deviation; otherwise as FixedCell.
+QString StatisticCell(const QVariant &value, const QVariant &standardDeviation, int integerDigits, int decimals);
+
 // The sum of stored values as a fixed-width cell; blank when any of them is missing.
 QString FixedSum(const QVariantList &values, int integerDigits, int decimals);
 

@@ -9,11 +9,6 @@ namespace {
 constexpr int Digits = 4, Decimals = 2;
 constexpr int ValueColumns = 15;
 
-QString cell(const Recordset &rs, const QString &field)
-{
-    return FixedCell(rs.value(field), Digits, Decimals);
-}
-
 QString sum(const Recordset &rs, std::initializer_list<const char *> fields)
 {
     QVariantList values;
@@ -95,17 +90,21 @@ QList<QStringList> LoadingStatisticRows(LoadingTable table, const Recordset &are
         {"% Err", "Perr", "Perrtottpa0to3", "Perrtottpa3plus", "Perrtottpaplot", "perrherbTPA", "perrwoodyTPA",
          "perrtotlive", "PerrDuffDepth", "PerrFuelBedDepth"},
     };
-    for (const auto &k : kinds) {
+    auto fieldsOf = [](const auto &k) {
         const QString p = QString::fromLatin1(k.prefix);
-        const QStringList fields{p + "TPABrk1", p + "TPABrk2", p + "TPABrk3", QString::fromLatin1(k.tot03),
-                                 p + "TPABrk4", p + "TPABrk5", p + "TPABrk6", p + "TPABrk7",
-                                 QString::fromLatin1(k.tot3), QString::fromLatin1(k.plot),
-                                 QString::fromLatin1(k.herb), QString::fromLatin1(k.woody),
-                                 QString::fromLatin1(k.live), QString::fromLatin1(k.duff),
-                                 QString::fromLatin1(k.bed)};
+        return QStringList{p + "TPABrk1", p + "TPABrk2", p + "TPABrk3", QString::fromLatin1(k.tot03),
+                           p + "TPABrk4", p + "TPABrk5", p + "TPABrk6", p + "TPABrk7",
+                           QString::fromLatin1(k.tot3), QString::fromLatin1(k.plot),
+                           QString::fromLatin1(k.herb), QString::fromLatin1(k.woody),
+                           QString::fromLatin1(k.live), QString::fromLatin1(k.duff),
+                           QString::fromLatin1(k.bed)};
+    };
+    const QStringList deviations = fieldsOf(kinds[0]);
+    for (const auto &k : kinds) {
+        const QStringList fields = fieldsOf(k);
         QStringList row = statisticLead(table, QString::fromLatin1(k.label));
-        for (const QString &field : fields)
-            row << cell(area, field);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            row << StatisticCell(area.value(fields[i]), area.value(deviations[i]), Digits, Decimals);
         rows << row;
     }
     return rows;

@@ -103,10 +103,14 @@ QList<QStringList> PieceCountStatisticRows(const Recordset &area)
         {"% ERR:", {"Perrpc4", "Perrpc5", "Perrpc6", "Perrpc7", "Perrpctot"}},
     };
     QList<QStringList> rows;
+    const auto &mean = kinds[0], &deviation = kinds[1];
     for (const auto &k : kinds) {
         QStringList cells{QString::fromLatin1(k.label)};
-        for (const char *field : k.fields)
-            cells << FixedCell(area.value(QString::fromLatin1(field)), 4, 1);
+        for (int i = 0; i < 5; ++i) {
+            const QVariant value = area.value(QString::fromLatin1(k.fields[i]));
+            cells << (&k == &mean ? FixedCell(value, 4, 1)
+                                  : StatisticCell(value, area.value(QString::fromLatin1(deviation.fields[i])), 4, 1));
+        }
         rows << cells;
     }
     return rows;

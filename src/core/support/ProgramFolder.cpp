@@ -1,4 +1,5 @@
 #include "support/ProgramFolder.h"
+#include "inventory/LookupSpeciesOrder.h"
 #include "support/FileOps.h"
 #include "support/PathParts.h"
 
@@ -32,7 +33,7 @@ static bool isWritableFolder(const QString &folder)
 
 // Copies what the install ships into the user's folder. Files the user changes (the
 // lookup database's species-in-use flags, the examples) are kept; the template is the
-// install's own and always follows it.
+// install's own and always follows it, and the lookup's species follow the install's order.
 static bool seedFrom(const QString &source, const QString &target, QString *error)
 {
     QDir().mkpath(target);
@@ -42,6 +43,9 @@ static bool seedFrom(const QString &source, const QString &target, QString *erro
         const QString relative = QDir(source).relativeFilePath(from);
         const QString to = JoinPath(target, relative);
         const bool isTemplate = relative == QLatin1String(ProgramFolder::TemplateName);
+        if (relative == QLatin1String(ProgramFolder::LookupName) && QFileInfo::exists(to)
+            && !PutLookupSpeciesInInstalledOrder(from, to, error))
+            return false;
         if (QFileInfo::exists(to) && (!isTemplate || QFileInfo(to).size() == QFileInfo(from).size()))
             continue;
         QDir().mkpath(QFileInfo(to).absolutePath());

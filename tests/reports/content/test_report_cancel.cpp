@@ -95,6 +95,34 @@ private slots:
         QVERIFY(bytesOf(copy).contains("Plot Data"));
     }
 
+    // A long table's cells are measured before its first row is laid out, which takes a
+    // while too: a Cancel then stops the report as well.
+    void cancelWhileALongTableIsMeasured()
+    {
+        ReportContentFixture f(kindOf(ReportInventory::LargePI));
+        loadInventory(f, ReportInventory::LargePI);
+        ReportDocument &doc = f.frame.vspView();
+        qint64 cancelledIn = 0;
+        // Nothing of a table is laid out while its progress stands at 0 of its rows.
+        doc.onProgress = [&](const QString &phase, qint64 done, qint64 total) {
+            if (phase == QLatin1String("Laying out the report") && done == 0 && total >= 64) {
+                cancelledIn = total;
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(!f.frame.PrintReport([&] { WritePIInputReport(f.state, f.frame); }));
+        QVERIFY(cancelledIn >= 64);
+        QCOMPARE(f.host.previews.size(), 0);
+        QCOMPARE(f.host.workEnded, 1);   // the progress closes
+        QVERIFY(!QFileInfo::exists(f.folder.file(QStringLiteral("tmp_BRN3.rtf"))));
+
+        // The next report is whole.
+        QVERIFY(f.frame.PrintReport([&] { WritePIInputReport(f.state, f.frame); }));
+        QCOMPARE(f.host.previews.size(), 1);
+        QVERIFY(bytesOf(f.folder.file(QStringLiteral("tmp_BRN3.rtf"))).contains("Plot Data"));
+    }
+
     // The report's scratch files in the program folder are the program's own: a link at
     // either name (another user of the folder may plant one) is not written through, the
     // file it leads to stays, and the message names the link.

@@ -1,8 +1,8 @@
 // A word wider than the notes cell (a pasted link, a run of digits or coordinates, of
-// dashes, of characters beyond the Basic Multilingual Plane or of letters with combining
-// marks) breaks inside the cell between whole characters: the notes keep their 8-point
-// size in our PDF (glyph heights from pdftotext -bbox) and in the RTF (\fs16, and
-// LibreOffice's PDF of it), and every character of the word is there.
+// dashes, of characters beyond the Basic Multilingual Plane, of letters with combining
+// marks or with spacing vowel signs) breaks inside the cell between whole characters: the
+// notes keep their 8-point size in our PDF (glyph heights from pdftotext -bbox) and in the
+// RTF (\fs16, and LibreOffice's PDF of it), and every character of the word is there.
 #include "ReportExamples.h"
 #include "reports/InputDataReport.h"
 #include "reports/PhotoSeriesReport.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 using namespace brn;
@@ -63,11 +64,34 @@ QString combiningMarks()
     return text;
 }
 
-// The heights (points) of the words of a PDF that are pieces of the link or the word
+// 240 Lao syllables, each a consonant with the vowel sign AM: one character of two code
+// points, both of which take room on the line.
+QString spacingVowelSigns()
+{
+    static const char16_t consonants[] = {0x0E81, 0x0E82, 0x0E84, 0x0E87, 0x0E88, 0x0E8A, 0x0E8D, 0x0E94, 0x0E95,
+                                          0x0E96, 0x0E97, 0x0E99, 0x0E9A, 0x0E9B, 0x0E9C, 0x0E9D, 0x0E9E, 0x0E9F};
+    QString text;
+    for (int k = 0; k < 240; ++k)
+        text += QString(QChar(consonants[(k * 5) % std::size(consonants)])) + QChar(0x0EB3);
+    return text;
+}
+
+// A text as a PDF's text gives it back: composed, and a character the font draws in its
+// compatibility parts (Lao AM as NIKHAHIT and AA) named by them.
+QString comparable(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC);
+}
+
+// The heights (points) of the words of a PDF that are pieces of the link, of the word
 // "burnt" after it, and of the heading "Notes:" above them.
 struct NoteHeights {
     QList<double> notes;
+    QList<double> burnt;
     double heading = 0;
+    // The heights held to the heading's: the link's own too where its script's glyph
+    // boxes are as tall as Latin ones.
+    QList<double> sized(bool withLink) const { return withLink ? burnt + notes : burnt; }
 };
 NoteHeights noteHeights(const QString &pdf, const QString &link)
 {
@@ -75,8 +99,9 @@ NoteHeights noteHeights(const QString &pdf, const QString &link)
     for (const PdfWord &word : pdfWords(pdf)) {
         if (word.text == QLatin1String("Notes:"))
             h.heading = word.bottom - word.top;
-        else if (word.text == QLatin1String("burnt")
-                 || (word.text.size() > 3 && link.normalized(QString::NormalizationForm_C).contains(word.text.normalized(QString::NormalizationForm_C))))
+        else if (word.text == QLatin1String("burnt"))
+            h.burnt << word.bottom - word.top;
+        else if (word.text.size() > 3 && comparable(link).contains(comparable(word.text)))
             h.notes << word.bottom - word.top;
     }
     return h;
@@ -99,11 +124,12 @@ QString squeezed(const QString &text)
             body += lines[i];
         }
     }
-    return body.remove(QRegularExpression(QStringLiteral("\\s"))).normalized(QString::NormalizationForm_C);
+    return comparable(body.remove(QRegularExpression(QStringLiteral("\\s"))));
 }
 
 // The drawn lines of the notes cell holding `note` that begin or end inside a
-// character: a low surrogate or a combining mark first, a high surrogate last.
+// character: a low surrogate or a combining mark first, a high surrogate last, or any
+// other place in the cell's text that is no boundary between characters.
 QStringList linesCutInsideACharacter(const ReportDocument &doc, const QString &note)
 {
     QStringList cut;
@@ -111,9 +137,22 @@ QStringList linesCutInsideACharacter(const ReportDocument &doc, const QString &n
         for (const PagePiece &piece : page.pieces) {
             if (piece.kind != PagePiece::Box || !piece.text.contains(note))
                 continue;
-            for (const QString &line : piece.drawnLines())
-                if (!line.isEmpty() && (line.front().isLowSurrogate() || line.front().isMark() || line.back().isHighSurrogate()))
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, piece.text);
+            auto atBoundary = [&](qsizetype at) {
+                characters.setPosition(at);
+                return characters.isAtBoundary();
+            };
+            qsizetype from = 0;
+            for (const QString &line : piece.drawnLines()) {
+                if (line.isEmpty())
+                    continue;
+                const qsizetype at = piece.text.indexOf(line, from);
+                if (line.front().isLowSurrogate() || line.front().isMark() || line.back().isHighSurrogate()
+                    || (at >= 0 && (!atBoundary(at) || !atBoundary(at + line.size()))))
                     cut << line;
+                if (at >= 0)
+                    from = at + line.size();
+            }
         }
     return cut;
 }
@@ -127,19 +166,23 @@ private slots:
     {
         QTest::addColumn<int>("inventory");
         QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("latinHeight");   // the link's glyph boxes as tall as Latin ones
         const int pi = int(ReportInventory::PIExample), ps = int(ReportInventory::PSExample);
-        QTest::newRow("link, PI input data") << pi << pastedLink();
-        QTest::newRow("link, PS loading") << ps << pastedLink();
-        QTest::newRow("digits, PI input data") << pi << digitRun();
-        QTest::newRow("coordinates, PS loading") << ps << coordinates();
-        QTest::newRow("beyond the BMP, PI input data") << pi << beyondTheBmp();
-        QTest::newRow("dashes, PS loading") << ps << QString(300, u'-');
-        QTest::newRow("combining marks, PI input data") << pi << combiningMarks();
+        QTest::newRow("link, PI input data") << pi << pastedLink() << true;
+        QTest::newRow("link, PS loading") << ps << pastedLink() << true;
+        QTest::newRow("digits, PI input data") << pi << digitRun() << true;
+        QTest::newRow("coordinates, PS loading") << ps << coordinates() << true;
+        QTest::newRow("beyond the BMP, PI input data") << pi << beyondTheBmp() << true;
+        QTest::newRow("dashes, PS loading") << ps << QString(300, u'-') << true;
+        QTest::newRow("combining marks, PI input data") << pi << combiningMarks() << true;
+        // Lao glyph boxes in the PDFs' text are taller than Latin ones of the same size.
+        QTest::newRow("spacing vowel signs, PS loading") << ps << spacingVowelSigns() << false;
     }
     void longWordBreaksInsideTheNotes()
     {
         QFETCH(int, inventory);
         QFETCH(QString, link);
+        QFETCH(bool, latinHeight);
         const auto which = ReportInventory(inventory);
         ReportContentFixture f(kindOf(which));
         loadInventory(f, which);
@@ -155,7 +198,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("ours.pdf"));
         QString error;
         QVERIFY2(writeReportPdf(doc, pdf, &error), qPrintable(error));
-        const QString whole = (QStringLiteral("Photos:") + link + QStringLiteral("plot3burnt")).normalized(QString::NormalizationForm_C);
+        const QString whole = comparable(QStringLiteral("Photos:") + link + QStringLiteral("plot3burnt"));
         const QStringList cut = linesCutInsideACharacter(doc, link);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         // Qt's PDF writer draws characters beyond the BMP but maps them to no text that
@@ -165,7 +208,8 @@ private slots:
             const NoteHeights ours = noteHeights(pdf, link);
             QVERIFY(ours.heading > 0);
             QVERIFY(ours.notes.size() >= 3);   // the link runs over lines of the cell
-            for (double height : ours.notes)
+            QVERIFY(!ours.burnt.isEmpty());
+            for (double height : ours.sized(latinHeight))
                 QVERIFY2(std::abs(height - ours.heading) < 1, qPrintable(QStringLiteral("%1 pt, not %2").arg(height).arg(ours.heading)));
         }
 
@@ -189,7 +233,8 @@ private slots:
         const NoteHeights office = noteHeights(officePdf, link);
         QVERIFY(office.heading > 0);
         QVERIFY(office.notes.size() >= 3);
-        for (double height : office.notes)
+        QVERIFY(!office.burnt.isEmpty());
+        for (double height : office.sized(latinHeight))
             QVERIFY2(std::abs(height - office.heading) < 1, qPrintable(QStringLiteral("%1 pt, not %2").arg(height).arg(office.heading)));
     }
 };
