@@ -2,6 +2,10 @@
 #include "import/ImportCommand.h"
 #include "import/ImportDialog.h"
 #include "import/ImportErrorPreview.h"
+#include "import/ImportErrorReport.h"
+#include "reports/GraphSheets.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportPreviewHost.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPagesView.h"
 #include "reports/ReportPreviewWindow.h"
@@ -37,6 +41,20 @@ QStringList items(const QListWidget *list)
     return texts;
 }
 
+// Keeps the page header and footer of each document it would preview.
+class HeaderRecordingHost : public ReportPreviewHost {
+public:
+    void showPreview(ReportDocument &document, bool) override
+    {
+        headers << document.headerParts(1);
+        footers << document.footerParts(1);
+    }
+    QString printerName() const override { return QStringLiteral("Office"); }
+    bool printDocument(const ReportDocument &, QString *) override { return true; }
+    void printerSetupDialog() override {}
+    QList<QStringList> headers, footers;
+};
+
 void choose(ImportDialog &dialog, const QString &name)
 {
     const QList<QListWidgetItem *> found = dialog.filKVL->findItems(name, Qt::MatchExactly);
@@ -56,6 +74,7 @@ private slots:
     void cancelTouchesNothing();
     void menuCommandAsksAboutPlots();
     void errorReportShowsWithoutSave();
+    void errorReportHeaderNamesTheOpenInventory();
 };
 
 void TestImportDialog::startsInNewImportFolder()
@@ -193,6 +212,33 @@ void TestImportDialog::errorReportShowsWithoutSave()
     preview.showImportErrorReport(lines.join(u'\r'));
     QVERIFY(shown);
     QVERIFY(!saveVisible);
+}
+
+// The error report's page header is its own and names the inventory open now, also when
+// the preview window still holds a graph sheet printed from the inventory open before.
+void TestImportDialog::errorReportHeaderNamesTheOpenInventory()
+{
+    ImportFixture f;
+    QVERIFY(f.ready);
+    HeaderRecordingHost host;
+    ReportFrame frame(f.state, &host);
+    f.state.reports = &frame;
+    f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Old Ridge");
+    f.window->texts[AreaControl::Org] = QStringLiteral("Old Organization");
+    LayOutGraphSheet(frame, GraphSheetTitle(GraphSheet::Statistical), {QImage(40, 20, QImage::Format_RGB32)});
+
+    // A new, empty inventory is open.
+    f.window->texts.clear();
+    f.window->texts[AreaControl::Date] = QStringLiteral("1/2/2026");
+    ImportErrorPreview preview(f.state, nullptr);
+    preview.showImportErrorReport(QStringLiteral("Error Report for Import File: x.txt, Date: 1/2/26\r\rLine 3: bad"));
+    QCOMPARE(host.headers.size(), 1);
+    const QStringList lines = host.headers.first().join(u'|').split(u'\r');
+    QCOMPARE(lines.value(0), ImportErrorTitle);
+    QCOMPARE(lines.value(1), QStringLiteral("Site:\t\t"));
+    QCOMPARE(lines.value(2), QStringLiteral("Organization: \t"));
+    QCOMPARE(lines.value(5), QStringLiteral("Date Taken:\t1/2/2026"));
+    QCOMPARE(host.footers.first().value(2), QStringLiteral(" Page: 1"));
 }
 
 QTEST_MAIN(TestImportDialog)

@@ -152,10 +152,10 @@ private slots:
         f.frame.PrepareReportDocument(true);
         f.frame.SetReportPageHeader(PILoadingTitle);
         const ReportDocument &doc = f.frame.vspView();
-        QCOMPARE(doc.pageHeader, QStringLiteral("Kavelry - Planar Intercept Loading\rSite:\t\t  Elk Ridge\r"
-                                                "Organization: \tUSFS \rAcres:\t\t40\rTaken By:\tJB\r"
-                                                "Date Taken:\t6/1/2024\r")
-                                         + QString(90, QLatin1Char('_')));
+        QCOMPARE(doc.headerParts(1), QStringList{QStringLiteral("Kavelry - Planar Intercept Loading\rSite:\t\t  Elk Ridge\r"
+                                                                "Organization: \tUSFS \rAcres:\t\t40\rTaken By:\tJB\r"
+                                                                "Date Taken:\t6/1/2024\r")
+                                                 + QString(90, QLatin1Char('_'))});
         QCOMPARE(doc.footerParts(3).value(2), QStringLiteral(" Page: 3"));
         QCOMPARE(doc.footerParts(3).value(1), QString());
 
@@ -182,18 +182,42 @@ private slots:
         QVERIFY(!rtf.contains(QStringLiteral("\\landscape")));
     }
 
-    // A bar typed into a box splits the header; braces and backslashes stay text.
+    // What is typed into a box prints as typed, on the page and in the RTF: a bar, "%d",
+    // braces and backslashes are text, and the header keeps its one part and its lines.
+    void typedSpecialCharactersInHeader_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("label");      // on the page
+        QTest::addColumn<QString>("rtfLabel");   // in the RTF, with one tab
+        QTest::addColumn<QString>("typed");
+        const int site = int(AreaControl::AreaLocation);
+        QTest::newRow("site") << site << "Site:\t\t" << "Site:\t" << "North|Unit {7} C:\\x %d";
+        QTest::newRow("site, bars and page mark") << site << "Site:\t\t" << "Site:\t" << "Unit 7 | Block 2 | Rim %d end";
+        QTest::newRow("organisation") << int(AreaControl::Org) << "Organization: \t" << "Organization: \t" << "Org 100%d";
+        QTest::newRow("acres") << int(AreaControl::Acres) << "Acres:\t\t" << "Acres:\t" << "40|%d";
+        QTest::newRow("crew") << int(AreaControl::InventoryBy) << "Taken By:\t" << "Taken By:\t" << "JB | KL %d%d";
+        QTest::newRow("date") << int(AreaControl::Date) << "Date Taken:\t" << "Date Taken:\t" << "6/1/2024 |%d|";
+    }
     void typedSpecialCharactersInHeader()
     {
+        QFETCH(int, box);
+        QFETCH(QString, label);
+        QFETCH(QString, rtfLabel);
+        QFETCH(QString, typed);
         Fixture f;
-        f.setBox(AreaControl::AreaLocation, QStringLiteral("North|Unit {7} C:\\x %d"));
+        f.setBox(AreaControl(box), typed);
         f.frame.PrepareReportDocument(true);
         f.frame.SetReportPageHeader(PILoadingTitle);
-        QCOMPARE(f.frame.vspView().headerParts(2).value(1).left(21), QStringLiteral("Unit {7} C:\\x 2\rOrgan"));
+        const QStringList parts = f.frame.vspView().headerParts(2);
+        QCOMPARE(parts.size(), 1);
+        const QStringList lines = parts.first().split(u'\r');
+        QCOMPARE(lines.size(), 7);
+        QVERIFY2(lines.contains(label + typed), qPrintable(parts.first()));
         f.frame.vspView().endDocument();
         QString text;
         QVERIFY(rtfToText(f.exportText(), &text));
-        QVERIFY(text.contains(QStringLiteral("Site:\tNorthUnit {7} C:\\x ")));
+        QVERIFY2(text.contains(u'\n' + rtfLabel + typed + u'\n'), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nDate Taken:\t")), qPrintable(text));   // every line break kept
     }
 
     void footerBackslashAndPageField()
@@ -201,7 +225,8 @@ private slots:
         Fixture f;
         f.frame.PrepareReportDocument(true);
         ReportDocument &doc = f.frame.vspView();
-        f.frame.WriteRtfHeaderFooter(doc, QString(), QStringLiteral("a\\b|%d"));
+        f.frame.WriteRtfHeaderFooter(doc, PageHeaderText(),
+                                     PageHeaderText().add(PageHeaderText::Left, QStringLiteral("a\\b")).addPageNumber(PageHeaderText::Centre));
         doc.endDocument();
         const QString rtf = f.exportText();
         QVERIFY(!rtf.contains(QStringLiteral("{\\header")));

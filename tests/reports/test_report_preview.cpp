@@ -133,6 +133,47 @@ private slots:
         }
     }
 
+    // A read-only file is the user's guard against its being replaced: Save Report leaves
+    // it as it is in either format, asks nothing about replacing it and says why it saved
+    // nothing, naming the file.
+    void readOnlyFileStays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filterIndex");
+        QTest::newRow("RTF") << "Reports/kept.rtf" << 1;
+        QTest::newRow("PDF") << "Reports/kept.pdf" << 2;
+        QTest::newRow("RTF, suffix from the filter") << "Reports/kept" << 1;
+    }
+    void readOnlyFileStays()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, filterIndex);
+        Fixture f;
+        QVERIFY(QFile::copy(f.frame.tmpExportPath(), f.frame.tmpCopyPath()));
+        QDir().mkpath(f.folder.file(QStringLiteral("Reports")));
+        const QString path = f.folder.file(name + (name.contains(u'.') ? QString() : QStringLiteral(".rtf")));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("before");
+        }
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readOnly));
+        ReportPreviewWindow window(f.folder.state, f.frame.vspView(), true);
+        f.folder.dialogs.queueFile(f.folder.file(name), filterIndex);
+        f.folder.dialogs.queueAnswer(MsgAnswer::Yes);   // were the user asked, the answer would be Yes
+        window.cmdSave_Click();
+        QCOMPARE(f.folder.dialogs.messages().size(), 1);
+        QVERIFY2(f.folder.dialogs.lastMessage().startsWith(QStringLiteral("The report could not be saved as ") + path
+                                                           + QStringLiteral("\n") + path + QStringLiteral(" is read-only")),
+                 qPrintable(f.folder.dialogs.lastMessage()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("before"));
+        QCOMPARE(QFile::permissions(path) & QFile::Permissions(0x7077), readOnly);   // owner, group, others
+        QCOMPARE(QDir(f.folder.file(QStringLiteral("Reports"))).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    }
+
     void pagesFillTheWidth()
     {
         Fixture f;

@@ -1,5 +1,6 @@
 #include "import/ImportErrorReport.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportFrame.h"
 
 #include <QStringList>
 
@@ -11,6 +12,12 @@ void LayOutImportErrorReport(ReportDocument &document, const QString &reportText
     for (const QString &line : reportText.split(u'\r'))
         document.paragraph(line);
     document.endDocument();
+}
+
+void LayOutImportErrorReport(ReportFrame &frame, const QString &reportText)
+{
+    frame.setPageHeaderAndFooter(ImportErrorTitle);
+    LayOutImportErrorReport(frame.vspView(), reportText);
 }
 
 }

@@ -20,7 +20,9 @@ namespace {
 constexpr int PlotColumns = 12;
 constexpr int PieceSlots = 20;
 
-void writePlotTable(AppState &state, ReportFrame &frame)
+}
+
+void WritePIInputPlotTable(AppState &state, ReportFrame &frame)
 {
     ReportDocument &doc = frame.vspView();
     const int n = state.gRsPlot.recordCount();
@@ -67,6 +69,8 @@ void writePlotTable(AppState &state, ReportFrame &frame)
     doc.endTable();
     frame.endPlotTable();
 }
+
+namespace {
 
 void writePiecesTable(ReportFrame &frame, QList<QStringList> pieces, bool withLengths)
 {
@@ -155,7 +159,7 @@ QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLength
 void WritePIInputReport(AppState &state, ReportFrame &frame)
 {
     frame.WriteParametersBlock(ParametersVariant::PIInput);
-    writePlotTable(state, frame);
+    WritePIInputPlotTable(state, frame);
 
     frame.AddReportLine(QStringLiteral(" "));
     const bool withLengths = state.mainWindow->controlText(AreaControl::ThreePlusLens) == QLatin1String("1");

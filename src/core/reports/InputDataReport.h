@@ -15,6 +15,9 @@ class ReportFrame;
 // 3.1+ pieces by plot and species, then the notes. Reads no result field.
 void WritePIInputReport(AppState &state, ReportFrame &frame);
 void PrintPIInputReport(AppState &state, ReportFrame &frame);
+// Its plot data table, laid out with its title and captions repeated on every page it
+// runs on to.
+void WritePIInputPlotTable(AppState &state, ReportFrame &frame);
 
 // The pieces of the report: every piece row with a species, in ascending plot number.
 inline constexpr const char *InputPiecesQuery =

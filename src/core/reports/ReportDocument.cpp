@@ -205,7 +205,7 @@ void ReportDocument::startDocument()
 double ReportDocument::bodyTop() const
 {
     // Measured with a page number of four digits, as wide as page numbers come.
-    const QString measured = pageHeader + u'\n' + headerFontName + u'\n'
+    const QString measured = pageHeader.parts(8888).join(u'\n') + u'\n' + headerFontName + u'\n'
                            + QString::number(headerFontSize) + u'\n' + QString::number(headerFontBold) + u'\n'
                            + QString::number(paperWidth - marginLeft - marginRight) + u'\n' + QString::number(marginTop);
     if (measured != m_headerMeasured) {
@@ -566,13 +566,20 @@ void ReportDocument::layoutTable(ReportTable &table)
     QHash<int, QStringList> linesLeft;
     // Columns covered by a row span from a placed row, down to this row.
     QVector<int> coveredUntil(table.colCount, 0);
-    while (r <= table.rowCount) {
-        progress.step(r, table.rowCount);
-        // The unit of rows that spans tie together, starting at r, with the cells that
-        // start in it.
+    // The unit of rows that spans tie together, starting at row r, with the cells that
+    // start in it; `covered` holds the columns covered down to each row, from above r on
+    // entry and to the unit's end on return.
+    struct Unit {
         QList<Owner> owners;
-        QVector<int> covered = coveredUntil;
-        int last = r;
+        int last = 0;
+        QVector<double> heights;
+        double height = 0;
+    };
+    auto measureUnit = [&](int r, QVector<int> &covered) {
+        Unit unit;
+        QList<Owner> &owners = unit.owners;
+        int &last = unit.last;
+        last = r;
         for (int rr = r; rr <= last; ++rr)
             for (int c = 0; c < table.colCount; ++c) {
                 if (covered[c] >= rr)
@@ -591,7 +598,8 @@ void ReportDocument::layoutTable(ReportTable &table)
                 owners.append({rr, c, span, std::move(lines)});
             }
         // Heights of the unit's rows: single-row cells first, then row spans make up the rest.
-        QVector<double> heights(last - r + 1, 0);
+        QVector<double> &heights = unit.heights;
+        heights.fill(0, last - r + 1);
         for (const Owner &o : owners) {
             const ReportCell &cell = table.cells[o.row - 1][o.col];
             if (cell.rowSpan <= 1)
@@ -612,9 +620,36 @@ void ReportDocument::layoutTable(ReportTable &table)
             if (need > have)
                 heights[end - r] += need - have;
         }
-        double unitHeight = 0;
         for (double h : heights)
-            unitHeight += h;
+            unit.height += h;
+        return unit;
+    };
+
+    while (r <= table.rowCount) {
+        progress.step(r, table.rowCount);
+        QVector<int> covered = coveredUntil;
+        Unit unit = measureUnit(r, covered);
+        QList<Owner> &owners = unit.owners;
+        const int last = unit.last;
+        const QVector<double> &heights = unit.heights;
+        const double unitHeight = unit.height;
+
+        // The title and caption rows never stay at the foot of a page without a row of the
+        // table under them: they go on to the next page together with the first row, so
+        // that that page shows them once, not once more repeated above them.
+        if (r == 1 && table.headRows > 0 && m_y > bodyTop()) {
+            double together = unitHeight;
+            QVector<int> below = covered;
+            for (int next = last + 1; next <= std::min(table.headRows + 1, table.rowCount);) {
+                const Unit more = measureUnit(next, below);
+                together += more.height;
+                next = more.last + 1;
+            }
+            if (m_y + together > bodyBottom() && together <= bodyBottom() - bodyTop()) {
+                newPageForWhatFollows();
+                continue;
+            }
+        }
 
         if (m_y + unitHeight > bodyBottom()) {
             if (last == r) {
@@ -671,14 +706,12 @@ void ReportDocument::layoutTable(ReportTable &table)
 
 QStringList ReportDocument::headerParts(int pageNumber) const
 {
-    QString text = pageHeader;
-    return text.replace(QStringLiteral("%d"), QString::number(pageNumber)).split(QLatin1Char('|'));
+    return pageHeader.parts(pageNumber);
 }
 
 QStringList ReportDocument::footerParts(int pageNumber) const
 {
-    QString text = pageFooter;
-    return text.replace(QStringLiteral("%d"), QString::number(pageNumber)).split(QLatin1Char('|'));
+    return pageFooter.parts(pageNumber);
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/PageHeaderText.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -142,8 +144,8 @@ public:
     QString headerFontName = QStringLiteral("DejaVu Sans");
     double headerFontSize = 10;
     bool headerFontBold = false, headerFontItalic = false, headerFontUnderline = false;
-    QString pageHeader;            // "|" splits left, centre, right; CR breaks lines; "%d" page number
-    QString pageFooter;
+    PageHeaderText pageHeader;
+    PageHeaderText pageFooter;
     QString exportFile;            // a scratch file of the program's own (see ownFileRefusal)
     int exportFormat = 0;          // 4 = RTF
     double currentY = 0;           // 0 = top of the page's body

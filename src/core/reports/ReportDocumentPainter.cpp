@@ -32,6 +32,10 @@ void drawLines(QPainter &painter, const PagePiece &piece, const QRectF &inner, b
     // Most cells are one line: drawn without a list made for it.
     const QString single = piece.oneLine ? drawnText(piece.text, piece.align) : QString();
     const qsizetype count = piece.oneLine ? 1 : piece.lines.size();
+    // Each line in the direction of its paragraph, not in one that its own first letters
+    // would give it (a single line's are its paragraph's).
+    const QList<Qt::LayoutDirection> directions =
+            piece.oneLine ? QList<Qt::LayoutDirection>{Qt::LayoutDirectionAuto} : lineDirections(piece.text, piece.lines);
     double top = centreVertically ? inner.top() + (inner.height() - count * lineHeight) / 2 : inner.top();
     const double lead = (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
     for (qsizetype i = 0; i < count; ++i) {
@@ -42,6 +46,7 @@ void drawLines(QPainter &painter, const PagePiece &piece, const QRectF &inner, b
             x = inner.left() + (inner.width() - width) / 2;
         else if (piece.align == 5 || piece.align == 8)
             x = inner.right() - width;
+        painter.setLayoutDirection(directions[i]);
         painter.drawText(QPointF(x, top + lead), line);
         top += lineHeight;
     }

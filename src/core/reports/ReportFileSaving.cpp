@@ -55,6 +55,15 @@ QString ReportSavePath(const QString &typed, const QString &filter, int filterIn
 SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document, const QString &path)
 {
     SaveReportResult result;
+    // A read-only file is its owner's guard against its being replaced: it stays, in
+    // either format, and no question offers to replace it.
+    if (!QFileInfo(path).isDir() && isReadOnlyFile(path)) {
+        result.outcome = SaveReportResult::Failed;
+        result.error = QStringLiteral("%1 is read-only and was left as it is. Save the report under another name, "
+                                      "or make the file writable first.")
+                               .arg(path);
+        return result;
+    }
     if (ConfirmOverwrite(*state.dialogs, path) != MsgAnswer::Yes) {
         result.outcome = SaveReportResult::Declined;
         return result;

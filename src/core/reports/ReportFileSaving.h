@@ -32,7 +32,8 @@ QString ReportSavePath(const QString &typed, const QString &filter, int filterIn
 // Saves the previewed report: a path that IsRtfReportPath gets a copy of
 // tmp_BRN3.rtf of the program folder, any other path the document as PDF. An existing
 // file is replaced only after the user agrees, and a failed or cancelled write leaves it
-// in place (a cancelled one is Declined).
+// in place (a cancelled one is Declined); a read-only one is never replaced (Failed,
+// saying so, without a question).
 SaveReportResult SaveReportFile(AppState &state, const ReportDocument &document, const QString &path);
 
 }

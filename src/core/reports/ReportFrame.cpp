@@ -23,7 +23,6 @@ namespace {
 const QString PageField = QStringLiteral("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}");
 const QString RtfPreamble = QStringLiteral("\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033 "
                                            "{\\fonttbl{\\f999 {{fname}};}}\\li0\\tqc\\tx{{center}}\\tqr\\tx{{right}}\\tx1500\\f999\\fs{{fsize}}");
-const QString PartsTemplate = QStringLiteral(" {{left}}{{center}}{{right}}\\par }}");
 // The header starts a quarter inch from the top, so that its seven lines end above the
 // page body: a word processor would otherwise push the body down to the header's rule.
 const QString LandscapeCodes =
@@ -110,7 +109,7 @@ void ReportFrame::PrepareReportDocument(bool landscape)
     doc.startDocument();
 }
 
-QString ReportFrame::pageHeaderText(const QString &title, bool forRtf) const
+PageHeaderText ReportFrame::pageHeaderText(const QString &title, bool forRtf) const
 {
     // A value is one line of the header: its tabs and line ends print as blanks.
     auto box = [this](AreaControl control) {
@@ -126,43 +125,35 @@ QString ReportFrame::pageHeaderText(const QString &title, bool forRtf) const
           << QStringLiteral("Taken By:\t") + box(AreaControl::InventoryBy).trimmed()
           << QStringLiteral("Date Taken:\t") + box(AreaControl::Date).trimmed()
           << QString(90, QLatin1Char('_'));
-    return lines.join(QLatin1Char('\r'));
+    return PageHeaderText().add(PageHeaderText::Left, lines.join(QLatin1Char('\r')));
 }
 
-QString ReportFrame::pageFooterText(bool forRtf)
+PageHeaderText ReportFrame::pageFooterText(bool forRtf)
 {
     if (forRtf)
-        return ReportFooterNotice + QString(36, QLatin1Char(' ')) + QStringLiteral("Page: %d");
-    return QLatin1Char(' ') + ReportFooterNotice + QStringLiteral("|| Page: %d");
+        return PageHeaderText()
+                .add(PageHeaderText::Left, ReportFooterNotice + QString(36, QLatin1Char(' ')) + QStringLiteral("Page: "))
+                .addPageNumber(PageHeaderText::Left);
+    return PageHeaderText()
+            .add(PageHeaderText::Left, QLatin1Char(' ') + ReportFooterNotice)
+            .add(PageHeaderText::Right, QStringLiteral(" Page: "))
+            .addPageNumber(PageHeaderText::Right);
 }
 
-void ReportFrame::SetReportPageHeader(const QString &title)
+void ReportFrame::setPageHeaderAndFooter(const QString &title)
 {
     ReportDocument &doc = vspView();
     doc.pageHeader = pageHeaderText(title, false);
     doc.pageFooter = pageFooterText(false);
-    WriteRtfHeaderFooter(doc, pageHeaderText(title, true), pageFooterText(true));
 }
 
-namespace {
-
-QString fillParts(QString group, const QStringList &parts, bool breakLines)
+void ReportFrame::SetReportPageHeader(const QString &title)
 {
-    group.replace(QStringLiteral("{{left}}"), parts.value(0));
-    if (breakLines)
-        group.replace(QLatin1Char('\r'), QStringLiteral("\\par "));
-    if (parts.size() > 1)
-        group.replace(QStringLiteral("{{center}}"), parts[1]);
-    if (parts.size() > 2)
-        group.replace(QStringLiteral("{{right}}"), parts[2]);
-    group.remove(QStringLiteral("{{center}}"));
-    group.remove(QStringLiteral("{{right}}"));
-    return group;
+    setPageHeaderAndFooter(title);
+    WriteRtfHeaderFooter(vspView(), pageHeaderText(title, true), pageFooterText(true));
 }
 
-}
-
-void ReportFrame::WriteRtfHeaderFooter(ReportDocument &doc, const QString &header, const QString &footer)
+void ReportFrame::WriteRtfHeaderFooter(ReportDocument &doc, const PageHeaderText &header, const PageHeaderText &footer)
 {
     if (doc.exportFile.isEmpty() || doc.exportFormat < 4)
         return;
@@ -180,16 +171,17 @@ void ReportFrame::WriteRtfHeaderFooter(ReportDocument &doc, const QString &heade
     if (doc.headerFontUnderline)
         preamble += QStringLiteral("\\ul");
 
-    // Typed texts are escaped so that a brace or backslash in a box cannot break the file.
-    if (!header.isEmpty()) {
-        const QStringList parts = rtfEscape(header).replace(QStringLiteral("%d"), PageField).split(QLatin1Char('|'));
-        const QString group = fillParts(QStringLiteral("{\\header{") + preamble + PartsTemplate, parts, true);
-        doc.exportRaw(doc.orientation == 1 ? LandscapeCodes + group : group);
-    }
-    if (!footer.isEmpty()) {
-        const QStringList parts = rtfEscape(footer).replace(QStringLiteral("%d"), PageField).split(QLatin1Char('|'));
-        doc.exportRaw(fillParts(QStringLiteral("{\\footer{") + preamble + PartsTemplate, parts, false));
-    }
+    // Each text escaped on its own, so that what was typed into a box stays text; the
+    // line breaks of every part are paragraphs of the group.
+    const auto group = [&preamble](const char *kind, const PageHeaderText &text) {
+        const auto escaped = [](const QString &piece) { return rtfEscape(piece).replace(u'\r', QStringLiteral("\\par ")); };
+        return QStringLiteral("{\\%1{").arg(QLatin1String(kind)) + preamble + u' '
+               + text.parts(escaped, PageField).join(QString()) + QStringLiteral("\\par }}");
+    };
+    if (!header.isEmpty())
+        doc.exportRaw(doc.orientation == 1 ? LandscapeCodes + group("header", header) : group("header", header));
+    if (!footer.isEmpty())
+        doc.exportRaw(group("footer", footer));
 }
 
 void ReportFrame::AddReportLine(const QString &text, bool keepWithNext)

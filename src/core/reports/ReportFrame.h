@@ -74,10 +74,13 @@ public:
     // The Printer Setup command: the printer dialog, then the preview is unloaded.
     void PrinterSetupDialog();
 
-    // Texts of the page header and footer, on the document and in the RTF export.
-    QString pageHeaderText(const QString &title, bool forRtf) const;
-    static QString pageFooterText(bool forRtf);
-    void WriteRtfHeaderFooter(ReportDocument &document, const QString &header, const QString &footer);
+    // Texts of the page header and footer, on the document and in the RTF export. The
+    // values of the main window's boxes print as typed.
+    PageHeaderText pageHeaderText(const QString &title, bool forRtf) const;
+    static PageHeaderText pageFooterText(bool forRtf);
+    // The page header and footer on the document alone, no RTF export written.
+    void setPageHeaderAndFooter(const QString &title);
+    void WriteRtfHeaderFooter(ReportDocument &document, const PageHeaderText &header, const PageHeaderText &footer);
 
     // Plot tables: the reports call beginPlotTable before their plot table's endTable
     // and endPlotTable after it.

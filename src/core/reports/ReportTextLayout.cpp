@@ -80,6 +80,47 @@ QString drawnText(const QString &text, int align)
     return lines.join(u'\r');
 }
 
+QList<Qt::LayoutDirection> lineDirections(const QString &text, const QStringList &lines)
+{
+    const auto unblanked = [](const QString &line) {
+        QString out;
+        out.reserve(line.size());
+        for (const QChar ch : line)
+            if (ch != u' ' && ch != u'\t')
+                out += ch;
+        return out;
+    };
+    // The text's characters but blanks, in order, and where each paragraph's end there.
+    QString whole;
+    QList<qsizetype> ends;
+    QList<Qt::LayoutDirection> paragraphDirections;
+    for (const QString &paragraph : reportText(text).split(u'\r')) {
+        whole += unblanked(paragraph);
+        ends << whole.size();
+        paragraphDirections << (paragraph.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    // The lines hold a run of those characters: all of them, or, where a row was split over
+    // pages, its first or last part (or, over three pages, one between).
+    QString drawn;
+    for (const QString &line : lines)
+        drawn += unblanked(line);
+    qsizetype at = 0;
+    if (!whole.startsWith(drawn))
+        at = whole.endsWith(drawn) ? whole.size() - drawn.size() : std::max<qsizetype>(0, whole.indexOf(drawn));
+    // A line takes the direction of the paragraph its first character belongs to; lines
+    // never run from one paragraph into the next.
+    QList<Qt::LayoutDirection> directions;
+    directions.reserve(lines.size());
+    qsizetype paragraph = 0;
+    for (const QString &line : lines) {
+        while (paragraph + 1 < ends.size() && ends[paragraph] <= at)
+            ++paragraph;
+        directions << paragraphDirections[paragraph];
+        at += unblanked(line).size();
+    }
+    return directions;
+}
+
 QFont reportFont(const QString &family, double points, bool bold)
 {
     QFont font(family);

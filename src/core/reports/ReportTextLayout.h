@@ -30,6 +30,12 @@ QString reportText(const QString &text);
 // blanks the alignment would not show left out (see ReportTextMeasure::lines).
 QString drawnText(const QString &text, int align);
 
+// The direction each drawn line of a text is laid out in (the lines ReportTextMeasure::lines
+// broke the text into, or a run of them where a row was split over pages): that of its
+// paragraph, set by the paragraph's first letter of a strong direction (left to right when
+// none has one), so that a paragraph's lines keep one order of their words, however it wraps.
+QList<Qt::LayoutDirection> lineDirections(const QString &text, const QStringList &lines);
+
 // Whether a word wider than its cell may break inside it: any word of a text cell (left
 // or default alignment: notes, labels) may, and so may a word of a right-aligned or
 // centred cell unless it is a number there (digits with their signs, points, slashes,

@@ -91,7 +91,7 @@ private slots:
         const ReportDocument &doc = f.frame.vspView();
         QCOMPARE(doc.orientation, 0);
         QCOMPARE(doc.pageCount(), 1);
-        QVERIFY(doc.pageHeader.startsWith(QStringLiteral("Kavelry - Statistical Graphs\r")));
+        QVERIFY(doc.headerParts(1).value(0).startsWith(QStringLiteral("Kavelry - Statistical Graphs\r")));
         QList<QRectF> placed;
         for (const PagePiece &piece : doc.pages().first().pieces)
             if (piece.kind == PagePiece::Picture)
