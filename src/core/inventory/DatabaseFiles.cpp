@@ -1,6 +1,7 @@
 #include "inventory/DatabaseFiles.h"
 #include "inventory/Connection.h"
 #include "support/Error.h"
+#include "support/FileAccess.h"
 #include "support/FileOps.h"
 #include "support/ForeignLinks.h"
 
@@ -49,8 +50,10 @@ QString SideFileRefusal(const QString &databasePath)
         const QString notUsed = QStringLiteral(": it is left as it is, and %1 is not used while it is there.").arg(databasePath);
         if (!S_ISREG(info.st_mode))
             return QStringLiteral("%1 is %2, not a file the database keeps beside it").arg(side, kindOf(info.st_mode)) + notUsed;
-        if (info.st_uid != ::geteuid() && !(databaseThere && info.st_uid == file.st_uid))
-            return QStringLiteral("%1 belongs to user %2, who neither runs this program nor owns the database")
+        // One who may write the database gains nothing by a journal of it: theirs is played
+        // back, as a save of theirs into the file that was cut short leaves one.
+        if (info.st_uid != ::geteuid() && !(databaseThere && (info.st_uid == file.st_uid || userMayWrite(database, info.st_uid))))
+            return QStringLiteral("%1 belongs to user %2, who neither runs this program nor may write the database")
                        .arg(side, UserDescription(info.st_uid))
                 + notUsed;
     }
