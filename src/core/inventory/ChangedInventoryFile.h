@@ -8,9 +8,11 @@ namespace brn {
 
 struct AppState;
 
-// The inventory file as this program last read or wrote it: the file its name led to
-// (links and "." or ".." resolved) and what it was then.
+// The inventory file as this program last read or wrote it: the name it was read or
+// written under (made absolute), the file that name led to (links and "." or ".."
+// resolved) and what that file was then.
 struct InventoryFileSeen {
+    QString name;
     QString file;
     FileIdentity identity;
 };
@@ -18,14 +20,17 @@ struct InventoryFileSeen {
 // path's file seen as identity; none when either cannot be told.
 std::optional<InventoryFileSeen> SeenInventoryFile(const QString &path, const std::optional<FileIdentity> &identity);
 
-// Whether the file at path is the one seen and another program changed or replaced it
-// since. A file no longer there holds nothing to lose: not changed.
-bool ChangedSinceSeen(const std::optional<InventoryFileSeen> &seen, const QString &path);
+// Whether a save to name would replace what was not seen there: the name seen now leads
+// to another file (another file or a link put in its place, or a link of its own
+// pointed elsewhere), or the file seen was changed or replaced by another program since.
+// Another name leads to the file seen only through its own links. A file no longer
+// there holds nothing to lose: not changed.
+bool ChangedSinceSeen(const std::optional<InventoryFileSeen> &seen, const QString &name);
 
-// Whether a save may replace file, which the user knows as name: at once unless another
-// program changed it since this inventory was loaded from it or saved to it; then only
-// when the user answers Yes to "<name> has been changed by another program since it was
-// opened. Replace it with this inventory?" (No is the default).
-bool MayReplaceInventoryFile(AppState &state, const QString &name, const QString &file);
+// Whether a save may replace the file name leads to: at once unless ChangedSinceSeen says
+// it holds what this run has not seen; then only when the user answers Yes to "<name> has
+// been changed by another program since it was opened. Replace it with this inventory?"
+// (No is the default).
+bool MayReplaceInventoryFile(AppState &state, const QString &name);
 
 }

@@ -1,4 +1,6 @@
 #include "inventory/Connection.h"
+#include "inventory/DatabaseFiles.h"
+#include "inventory/SideFileGuard.h"
 #include "support/Error.h"
 
 #include <QAtomicInt>
@@ -14,6 +16,9 @@ static QAtomicInt s_connectionCounter;
 
 void throwSqlError(const QSqlError &error, const QString &context)
 {
+    // SQLite names only its own failure to open the file the guard refused.
+    if (const QString refused = TakeRefusedSideFile(); !refused.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refused);
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (!context.isEmpty())
         text = context + QStringLiteral(": ") + text;
@@ -37,6 +42,10 @@ void Connection::open(const QString &path, Access access)
     close();
     if (!QFileInfo(path).isFile())
         throw Error(ErrorNumber::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    GuardSideFiles();
+    TakeRefusedSideFile();
+    if (const QString refusal = SideFileRefusal(path); !refusal.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refusal);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);

@@ -30,7 +30,9 @@ public:
     enum class Access { ReadWrite, ReadOnly };
 
     // Opens an existing database file; a missing file or a file that is not a
-    // database throws brn::Error (SQLite would otherwise create an empty one).
+    // database throws brn::Error (SQLite would otherwise create an empty one), and so
+    // does a side file beside it that SideFileRefusal refuses, then and whenever SQLite
+    // would next open one (GuardSideFiles).
     void open(const QString &path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const;

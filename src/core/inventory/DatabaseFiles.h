@@ -11,6 +11,14 @@ class Connection;
 // database's path, so none may outlive the file it belonged to.
 QStringList DatabaseSideFiles(const QString &databasePath);
 
+// Why the side files of the database at databasePath (its links followed, as SQLite
+// follows them) must not be used: the first of them that is there and is not a plain file
+// of this user, of the database's owner or of a user who may write the database, named. A
+// journal of anyone else would be played into the database, a named pipe would stop the
+// program on its open. Empty when none is; each is looked at without following a link or
+// opening it.
+QString SideFileRefusal(const QString &databasePath);
+
 // Removes every side file of the database at databasePath; throws brn::Error naming the
 // one that stays.
 void RemoveDatabaseSideFiles(const QString &databasePath);

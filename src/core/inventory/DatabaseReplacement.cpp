@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brn {
@@ -37,13 +38,17 @@ bool lockedByAnother(int fd, short type, off_t start, off_t length)
     return fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
-// A connection in write-ahead-log mode is open on the database.
+// A connection in write-ahead-log mode is open on the database. Only a plain file is
+// looked into, never waited on: what is put there meanwhile (a named pipe) is no index.
 bool logIndexInUse(const QString &database)
 {
-    const int fd = open(QFile::encodeName(database + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(QFile::encodeName(database + QStringLiteral("-shm")).constData(),
+                        O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool inUse = lockedByAnother(fd, F_WRLCK, IndexLockStart, IndexLockBytes);
+    struct stat info;
+    const bool inUse = fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+        && lockedByAnother(fd, F_WRLCK, IndexLockStart, IndexLockBytes);
     close(fd);
     return inUse;
 }
@@ -54,7 +59,7 @@ class WriterLock {
 public:
     explicit WriterLock(const QString &target)
     {
-        m_fd = open(QFile::encodeName(target).constData(), O_RDWR | O_CLOEXEC);
+        m_fd = open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (m_fd < 0)
             return;
         struct flock reserve {};
@@ -138,6 +143,9 @@ DatabaseReplaced ReplaceDatabaseFile(const QString &source, const QString &targe
 {
     // SQLite keeps the lock and the side files of the file the links end in.
     const QString file = finalLinkTarget(target);
+    // Another user's journal beside it would be played into the file, a named pipe waited on.
+    if (const QString refusal = SideFileRefusal(file); !refusal.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refusal);
     const WriterLock hold(file);
     if (consent && !consent(file))
         return {};

@@ -28,7 +28,8 @@ struct DatabaseReplaced {
 // Meanwhile that file is held as an SQLite writer holds it, so no other process starts a
 // change in it or plays its journal. Refused, with the file and its side files untouched,
 // while another process has it open for writing; not replaced, with them untouched too,
-// when consent says no. Throws brn::Error with the cause.
+// when consent says no, and refused before anything is held while a side file of it is one
+// SideFileRefusal refuses. Throws brn::Error with the cause.
 DatabaseReplaced ReplaceDatabaseFile(const QString &source, const QString &target, const ReplacementConsent &consent = {});
 
 }

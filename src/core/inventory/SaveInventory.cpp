@@ -11,6 +11,7 @@
 #include "inventory/OpenInventory.h"
 #include "inventory/SystemHelpers.h"
 #include "support/FileOps.h"
+#include "support/ForeignLinks.h"
 #include "support/UserDialogs.h"
 
 #include <QDir>
@@ -66,13 +67,16 @@ void rememberSavedFile(AppState &state, const std::optional<FileIdentity> &saved
 // when the user keeps what another program saved there.
 DatabaseReplaced writeWorkingCopyTo(AppState &state, const QString &target)
 {
+    // Another user's link in a shared folder would have this user's save overwrite a file of their choosing.
+    if (const QString refusal = ForeignLinkRefusal(target); !refusal.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refusal);
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
         throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
     if (isReadOnlyFile(target))
         throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
     requireCommitted(state);
-    const auto mayReplace = [&](const QString &file) { return MayReplaceInventoryFile(state, target, file); };
+    const auto mayReplace = [&](const QString &) { return MayReplaceInventoryFile(state, target); };
     const DatabaseReplaced written = ReplaceDatabaseFile(state.gWorkDbPath, target, mayReplace);
     if (written.replaced)
         rememberSavedFile(state, written.identity);

@@ -10,8 +10,11 @@ struct AppState;
 // the file's folder, flushed and renamed over it, the file's permissions and none of
 // its SQLite side files kept) and the file is recorded in the family file list. A
 // read-only file, or one another program has open for writing, is not replaced; nor is
-// the file, changed by another program since it was opened or saved, unless the user
-// agrees (MayReplaceInventoryFile): No returns false with nothing shown. The
+// the file, changed by another program since it was opened or saved, or another file
+// the name leads to now, unless the user agrees (MayReplaceInventoryFile): No returns
+// false with nothing shown. Nothing is written through a link another user made in a
+// folder others may write in (ForeignLinkRefusal), nor beside a side file that
+// SideFileRefusal refuses. The
 // connection and the record sets stay open as they are: the working copy is byte for
 // byte the saved file. A planar-intercept ".kpi" (photo-series ".kps") name is saved
 // under its version-3 name, after asking before an existing file of that name is

@@ -1,5 +1,6 @@
 #include "inventory/SqlStatement.h"
 #include "inventory/Connection.h"
+#include "inventory/SideFileGuard.h"
 #include "support/Error.h"
 
 #include <QSqlDriver>
@@ -35,6 +36,8 @@ SqlStatement::~SqlStatement()
 
 void SqlStatement::fail(int code) const
 {
+    if (const QString refused = TakeRefusedSideFile(); !refused.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refused);
     // The same numbers as the connection gives for a failing statement.
     throw Error(ErrorNumber::Database + (code & 0xff),
                 m_sql + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db)));

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QtEndian>
 #include <cerrno>
+#include <grp.h>
 #include <map>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brn {
 
@@ -90,6 +93,25 @@ Access accessOf(const QByteArray &path, const struct stat &info)
     return access;
 }
 
+// The groups user is in, as the system's user and group lists say; none for a user they
+// do not name.
+std::vector<gid_t> groupsOf(uid_t user)
+{
+    const passwd *entry = ::getpwuid(user);
+    if (!entry || !entry->pw_name)
+        return {};
+    const QByteArray name(entry->pw_name);
+    std::vector<gid_t> groups(32);
+    for (;;) {
+        int count = int(groups.size());
+        if (::getgrouplist(name.constData(), entry->pw_gid, groups.data(), &count) >= 0) {
+            groups.resize(size_t(count));
+            return groups;
+        }
+        groups.resize(size_t(count) > groups.size() ? size_t(count) : groups.size() * 2);
+    }
+}
+
 void appendEntry(QByteArray &acl, quint16 tag, quint16 permissions, quint32 id = NoId)
 {
     char entry[EntrySize];
@@ -169,6 +191,36 @@ void shareAccessOf(const QString &model, int fd)
     appendEntry(acl, Other, access.others & ReadWrite);
     // Where the file system keeps no lists, the group's bits above are what there is.
     ::fsetxattr(fd, AclAttribute, acl.constData(), size_t(acl.size()), 0);
+}
+
+bool userMayWrite(const QString &path, uid_t user)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(native.constData(), &info) != 0)
+        return false;
+    if (user == 0)
+        return true;
+    constexpr quint16 Write = 02;
+    const Access access = accessOf(native, info);
+    if (user == info.st_uid)
+        return access.owner & Write;
+    if (const auto named = access.users.find(user); named != access.users.end())
+        return named->second & Write;
+    // In the group class the user may what any of their groups there may.
+    bool inGroupClass = false;
+    quint16 group = 0;
+    for (const gid_t id : groupsOf(user)) {
+        if (id == info.st_gid) {
+            inGroupClass = true;
+            group |= access.group;
+        }
+        if (const auto named = access.groups.find(id); named != access.groups.end()) {
+            inGroupClass = true;
+            group |= named->second;
+        }
+    }
+    return (inGroupClass ? group : access.others) & Write;
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <sys/types.h>
 
 namespace brn {
 
@@ -14,5 +15,10 @@ bool giveAccessOf(const QString &model, int fd);
 // model's group, and its access control list names model's owner and group beside the
 // users and groups model's own list names.
 void shareAccessOf(const QString &model, int fd);
+
+// Whether user may write the file at path, as its permission bits and access control list
+// let them (the superuser any file); the user's groups count where the system knows them.
+// False when nothing can be looked at there.
+bool userMayWrite(const QString &path, uid_t user);
 
 }
