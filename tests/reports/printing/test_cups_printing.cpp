@@ -790,16 +790,16 @@ private slots:
         const QList<QImage> twelveCharts = pdfPictures(jobs[0]);
         QCOMPARE(twelveCharts.size(), 3);
         QVERIFY(pdfAllText(jobs[0]).contains(QLatin1String("Twelveplot Rim")));
-        // The one plot's sheet: its own header, the reason, none of those charts.
+        // The one plot's sheet: none of those charts, its own header and the reason.
+        const QList<QImage> oneCharts = pdfPictures(jobs[1]);
+        for (const QImage &chart : oneCharts)
+            QVERIFY2(!twelveCharts.contains(chart), "a chart of the twelve-plot inventory is on the one-plot sheet");
+        QCOMPARE(oneCharts.size(), 0);
         const QString text = pdfAllText(jobs[1]);
         qInfo("%s", qPrintable(text.left(400)));
         QVERIFY2(text.contains(QLatin1String("Loneplot Flat")), qPrintable(text));
         QVERIFY2(!text.contains(QLatin1String("Twelveplot")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("Statistics need at least two plots.")), qPrintable(text));
-        const QList<QImage> oneCharts = pdfPictures(jobs[1]);
-        for (const QImage &chart : oneCharts)
-            QVERIFY2(!twelveCharts.contains(chart), "a chart of the twelve-plot inventory is on the one-plot sheet");
-        QCOMPARE(oneCharts.size(), 0);
         QCOMPARE(pdfLayout(jobs[1]).size(), 1);
     }
 
