@@ -29,11 +29,10 @@ inline constexpr double GraphPictureGap = 200;
 inline constexpr double SmallestGraphScale = 2.0 / 3.0;
 
 // Prepares a portrait document (on `paper`, when given: its size, orientation and the
-// part its printer prints) under the report page header and draws the pictures one below
-// the other, 200 twips apart, between the header and 200 twips above the footer; then
-// ends the document.
-// `note`, when given, is printed under the header first. False, with the reason, when the
-// header leaves no room for a chart.
+// part its printer prints) under the report page header, writes `note` (when given) and
+// draws the pictures one below the other, 200 twips apart, between the header and 200
+// twips above the footer; then ends the document. False, with the reason, when the header
+// leaves no room for a chart.
 bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
                       const PrinterPaper &paper = {}, const QString &note = {}, QString *why = nullptr);
 
