@@ -23,7 +23,7 @@ class SheetHost : public ReportPreviewHost {
 public:
     void showPreview(ReportDocument &, bool) override {}
     QString printerName() const override { return QStringLiteral("Test printer"); }
-    bool printDocument(const ReportDocument &, QString *) override { return true; }
+    bool printDocument(ReportDocument &, const LayOutForPaper &, QString *) override { return true; }
     void printerSetupDialog() override {}
 };
 

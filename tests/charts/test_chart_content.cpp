@@ -501,25 +501,39 @@ void ChartContentTest::statisticsPoints()
 void ChartContentTest::statisticsNeedTwoPlots_data()
 {
     QTest::addColumn<int>("plots");
-    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<bool>("defined");
     QTest::newRow("none") << 0 << false;
     QTest::newRow("one") << 1 << false;
     QTest::newRow("two") << 2 << true;
 }
 
+// Fewer than two plots empty the three charts, which then say why, whatever the area row
+// still holds; two plots draw the stored statistics.
 void ChartContentTest::statisticsNeedTwoPlots()
 {
     QFETCH(int, plots);
-    QFETCH(bool, drawn);
+    QFETCH(bool, defined);
     ChartFixture f;
     QList<int> numbers;
     for (int n = 1; n <= plots; ++n)
         numbers << n;
     f.addPlots(numbers);
+    f.setArea(distinctStatistics());
     const ResultChartsContent content = f.draw(ChartsStatistics);
-    QCOMPARE(bool(content.chtStatA), drawn);
-    QCOMPARE(bool(content.chtStatB), drawn);
-    QCOMPARE(bool(content.chtStatC), drawn);
+    const QStringList headers{"Percent Error", "Standard Deviation", "Standard Error"};
+    int i = 0;
+    for (const auto &chart : {content.chtStatA, content.chtStatB, content.chtStatC}) {
+        QVERIFY(chart);
+        QCOMPARE(chart->header, headers[i++]);
+        if (defined) {
+            QCOMPARE(chart->pointCount, 12);
+            QVERIFY(chart->note.isEmpty());
+        } else {
+            QCOMPARE(chart->pointCount, 0);
+            QVERIFY(chart->series.isEmpty() && chart->pointLabels.isEmpty());
+            QCOMPARE(chart->note, QStringLiteral("Statistics need at least two plots."));
+        }
+    }
 }
 
 void ChartContentTest::fieldsWithoutNumbers()

@@ -90,6 +90,8 @@ private slots:
     void pagingMovesThePagedChartsTogether_data();
     void pagingMovesThePagedChartsTogether();
     void stackBoxRestacksAtOnce();
+    void statisticsOfFewerPlotsReplaceEarlierOnes_data();
+    void statisticsOfFewerPlotsReplaceEarlierOnes();
     void otherSetsChangeNothing();
     void failedPagingIsReported();
     void pictureOnWhite();
@@ -173,6 +175,45 @@ void ChartViewsTest::pagingMovesThePagedChartsTogether()
     check(21, 30, 23);
     QTest::mouseClick(tab.previous[index], Qt::LeftButton);
     check(11, 20, 20);
+}
+
+void ChartViewsTest::statisticsOfFewerPlotsReplaceEarlierOnes_data()
+{
+    QTest::addColumn<int>("plotsLeft");
+    QTest::newRow("one plot") << 1;
+    QTest::newRow("no plot") << 0;
+}
+
+// A calculation of fewer than two plots after one of twelve: the statistics charts keep
+// nothing of the twelve, on the tab and in the pictures the graph sheets print.
+void ChartViewsTest::statisticsOfFewerPlotsReplaceEarlierOnes()
+{
+    QFETCH(int, plotsLeft);
+    ChartFixture f;
+    f.addPlots({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    f.setArea({{"PerrTPABrk1", 37.5}, {"StdTPABrk1", 4.25}, {"SerrTPABrk1", 1.5}});
+    BareResultsTab tab;
+    ResultChartsPanel panel(f.state, tab.controls());
+    drawAfterCalculation(panel);
+    const ResultChart statistics[] = {ResultChart::chtStatA, ResultChart::chtStatB, ResultChart::chtStatC};
+    QList<QImage> twelve;
+    for (ResultChart chart : statistics) {
+        QCOMPARE(panel.view(chart)->bars()->pointCount, 12);
+        twelve << ChartPicture(panel.host(chart), QSize(500, 270)).toImage();
+    }
+
+    f.state.gConnInventory.exec(QStringLiteral("DELETE FROM Plot WHERE PlotNumber > ?"), {plotsLeft});
+    f.state.gRsPlot.requery();
+    drawAfterCalculation(panel);
+    for (int i = 0; i < 3; ++i) {
+        const BarChartContent shown = *panel.view(statistics[i])->bars();
+        QCOMPARE(shown.pointCount, 0);
+        QVERIFY(shown.series.isEmpty());
+        QCOMPARE(ChartNote(panel.host(statistics[i])), QStringLiteral("Statistics need at least two plots."));
+        QVERIFY(ChartPicture(panel.host(statistics[i]), QSize(500, 270)).toImage() != twelve[i]);
+    }
+    // The charts that show something have no note.
+    QVERIFY(ChartNote(panel.host(ResultChart::chtFines)).isEmpty());
 }
 
 void ChartViewsTest::stackBoxRestacksAtOnce()

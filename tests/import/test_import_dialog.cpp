@@ -50,7 +50,7 @@ public:
         footers << document.footerParts(1);
     }
     QString printerName() const override { return QStringLiteral("Office"); }
-    bool printDocument(const ReportDocument &, QString *) override { return true; }
+    bool printDocument(ReportDocument &, const LayOutForPaper &, QString *) override { return true; }
     void printerSetupDialog() override {}
     QList<QStringList> headers, footers;
 };

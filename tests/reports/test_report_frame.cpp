@@ -30,7 +30,7 @@ public:
         lastPages = document.pageCount();
     }
     QString printerName() const override { return printer; }
-    bool printDocument(const ReportDocument &, QString *) override { return true; }
+    bool printDocument(ReportDocument &, const LayOutForPaper &, QString *) override { return true; }
     void printerSetupDialog() override {}
 };
 

@@ -31,6 +31,7 @@ struct BarChartContent {
     int axisLabelFontSize = 0;              // 0: the chart's own size
     bool verticalPointLabels = false;       // labels read bottom to top
     bool legendVisible = true;
+    QString note;                           // why a chart without points shows nothing
 
     bool operator==(const BarChartContent &) const = default;
 };

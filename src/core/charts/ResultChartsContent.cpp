@@ -71,11 +71,13 @@ ResultChartsContent ResultChartSetContent(const AppState &state, const ChartSwit
         break;
     }
     case ChartsStatistics: {
+        // Fewer than two plots define no statistics: the charts are emptied, so that no
+        // earlier calculation's (another inventory's) numbers stay to be shown or printed.
         const int plotCount = plots.isOpen() ? plots.recordCount() : 0;
-        if (plotCount < 2)
-            break;
-        const StatisticsChartSet charts = StatisticsCharts(areaRow(state), legendBreaks(state), state.gLargeClassCount,
-                                                             switches.logLengths);
+        const StatisticsChartSet charts =
+                plotCount < 2 ? StatisticsChartsWithoutStatistics()
+                              : StatisticsCharts(areaRow(state), legendBreaks(state), state.gLargeClassCount,
+                                                 switches.logLengths);
         content.chtStatA = charts[0];
         content.chtStatB = charts[1];
         content.chtStatC = charts[2];

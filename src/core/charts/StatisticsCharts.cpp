@@ -87,6 +87,20 @@ BarChartContent statisticsChart(const Recordset &area, const ClassBreaks &breaks
 
 }
 
+const QString NeedTwoPlotsNote = QStringLiteral("Statistics need at least two plots.");
+
+StatisticsChartSet StatisticsChartsWithoutStatistics()
+{
+    StatisticsChartSet charts;
+    for (int kind = 0; kind < 3; ++kind) {
+        BarChartContent &chart = charts[size_t(kind)];
+        chart.header = Kinds[kind].header;
+        chart.legendVisible = false;
+        chart.note = NeedTwoPlotsNote;
+    }
+    return charts;
+}
+
 StatisticsChartSet StatisticsCharts(const Recordset &area, const ClassBreaks &breaks, int largeClassCount,
                                     bool logLengths)
 {

@@ -19,4 +19,9 @@ using StatisticsChartSet = std::array<BarChartContent, 3>;
 StatisticsChartSet StatisticsCharts(const Recordset &area, const ClassBreaks &breaks, int largeClassCount,
                                     bool logLengths);
 
+// The three charts of an inventory of fewer than two plots, whose statistics are not
+// defined: each its header and no bar, with the note NeedTwoPlotsNote.
+StatisticsChartSet StatisticsChartsWithoutStatistics();
+extern const QString NeedTwoPlotsNote;
+
 }

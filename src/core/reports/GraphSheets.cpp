@@ -1,8 +1,12 @@
 #include "reports/GraphSheets.h"
 #include "mainwin/CommandsCalc.h"
+#include "reports/ReportDocument.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportPageHeader.h"
 #include "reports/ReportPreviewHost.h"
 #include "reports/ReportProgress.h"
+
+#include <algorithm>
 
 namespace brn {
 
@@ -26,32 +30,88 @@ QStringList GraphSheetCharts(GraphSheet sheet)
     return {QStringLiteral("chtStatA"), QStringLiteral("chtStatB"), QStringLiteral("chtStatC")};
 }
 
-void LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures)
+namespace {
+
+// How many charts go on a page and at what share of their size: all on one page when
+// they keep SmallestGraphScale there, else as many as keep it (one at least).
+std::pair<qsizetype, double> chartsPerPage(qsizetype count, double width, double room)
 {
-    frame.PrepareReportDocument(false);
-    frame.SetReportPageHeader(title);
-    ReportDocument &doc = frame.vspView();
-    const double x = doc.pageLeftX();
-    double y = doc.bodyTop() + doc.currentY;
-    for (int i = 0; i < pictures.size(); ++i) {
-        if (i > 0)
-            y = doc.lastBottomY() + GraphPictureGap;
-        doc.drawPicture(pictures[i], x, y, GraphPictureWidth, GraphPictureHeight);
+    double scale = 1;
+    for (qsizetype perPage = count; perPage >= 1; --perPage) {
+        const double high = (room - double(perPage - 1) * GraphPictureGap) / (double(perPage) * GraphPictureHeight);
+        scale = std::min({1.0, width / GraphPictureWidth, high});
+        if (scale >= SmallestGraphScale)
+            return {perPage, scale};
     }
-    doc.endDocument();
+    return {1, scale};
 }
 
-bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures, QString *message)
+// Below this a chart says nothing: the sheet is not printed.
+constexpr double LeastGraphScale = 0.25;
+
+// The lowest a chart may reach: a gap above the page footer's first line.
+double chartsBottom(const ReportDocument &doc)
 {
-    LayOutGraphSheet(frame, title, pictures);
+    const HeaderBlock footer = layOutHeaderBlock(doc, doc.footerParts(1), true);
+    return pageFooterTop(doc) - std::max(0, footer.lineCount - 1) * footer.lineHeight - GraphPictureGap;
+}
+
+}
+
+bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
+                      const PrinterPaper &paper, const QString &note, QString *why)
+{
+    frame.PrepareReportDocument(false);
+    ReportDocument &doc = frame.vspView();
+    if (!paper.size.isEmpty()) {
+        doc.paperWidth = paper.size.width();
+        doc.paperHeight = paper.size.height();
+        doc.orientation = doc.paperWidth > doc.paperHeight ? 1 : 0;
+        doc.printableArea = paper.printable;
+    }
+    frame.SetReportPageHeader(title);
+    if (!note.isEmpty())
+        doc.paragraph(note);
+    const double x = doc.pageLeftX();
+    const double top = note.isEmpty() ? doc.bodyTop() + doc.currentY : doc.lastBottomY() + GraphPictureGap;
+    const auto [perPage, scale] = chartsPerPage(pictures.size(), doc.pageRightX() - x, chartsBottom(doc) - top);
+    if (!pictures.isEmpty() && scale < LeastGraphScale) {
+        if (why)
+            *why = QStringLiteral("The page header leaves no room for the charts on this paper.");
+        return false;
+    }
+    double y = top;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (i > 0 && i % perPage == 0) {
+            doc.pageBreak();
+            y = doc.bodyTop();
+        } else if (i > 0) {
+            y = doc.lastBottomY() + GraphPictureGap;
+        }
+        doc.drawPicture(pictures[i], x, y, GraphPictureWidth * scale, GraphPictureHeight * scale);
+    }
+    doc.endDocument();
+    return true;
+}
+
+bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures, QString *message,
+                             const QString &note)
+{
+    if (message)
+        message->clear();
+    if (!LayOutGraphSheet(frame, title, pictures, {}, note, message))
+        return false;
     if (!frame.host()) {
         if (message)
             *message = QStringLiteral("No printer is available.");
         return false;
     }
+    auto layOutFor = [&](const PrinterPaper &paper, QString *why) {
+        return LayOutGraphSheet(frame, title, pictures, paper, note, why);
+    };
     ReportWorkScope work(frame.vspView());
     try {
-        return frame.host()->printDocument(frame.vspView(), message);
+        return frame.host()->printDocument(frame.vspView(), layOutFor, message);
     } catch (const ReportCancelled &) {
         return false;   // the user stopped it: no reason to tell
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/PrinterPaper.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -17,20 +19,28 @@ enum class GraphSheet { Loading, PieceCount, Statistical };
 QString GraphSheetTitle(GraphSheet sheet);
 QStringList GraphSheetCharts(GraphSheet sheet);
 
-// The size every chart picture is drawn at on a sheet, in twips (5 by 2.7 inches).
+// The size every chart picture is drawn at on a sheet, in twips (5 by 2.7 inches), where
+// the paper leaves room for it.
 inline constexpr double GraphPictureWidth = 5 * 1440;
 inline constexpr double GraphPictureHeight = 2.7 * 1440;
 inline constexpr double GraphPictureGap = 200;
+// Charts are shrunk to the room the page leaves under its header, but not below this
+// share of their size: charts that would be go on to a further page.
+inline constexpr double SmallestGraphScale = 2.0 / 3.0;
 
-// Prepares a portrait document under the report page header and draws the pictures one
-// below the other, 200 twips apart, then ends the document.
-void LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures);
+// Prepares a portrait document (on `paper`, when given: its size, orientation and the
+// part its printer prints) under the report page header, writes `note` (when given) and
+// draws the pictures one below the other, 200 twips apart, between the header and 200
+// twips above the footer; then ends the document. False, with the reason, when the header
+// leaves no room for a chart.
+bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
+                      const PrinterPaper &paper = {}, const QString &note = {}, QString *why = nullptr);
 
-// Lays the sheet out and hands it to the printer, without preview. False, with the
-// reason, when there is no way to print it; true, with where it waits and why, when the
-// printer keeps it for later.
+// Lays the sheet out and hands it to the printer, without preview, laid out again for the
+// paper chosen in the print dialog. False, with the reason, when there is no way to print
+// it; true, with where it waits and why, when the printer keeps it for later.
 bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
-                             QString *message = nullptr);
+                             QString *message = nullptr, const QString &note = {});
 
 // A graph-sheet command of the Reports menu: validates and calculates first when a
 // calculation is pending (stopping, with no status text, when that fails), then shows

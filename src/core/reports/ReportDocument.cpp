@@ -202,12 +202,32 @@ void ReportDocument::startDocument()
     m_lastBottomY = m_y;
 }
 
+double ReportDocument::pageLeftX() const
+{
+    return printableArea.isEmpty() ? marginLeft : std::max(marginLeft, printableArea.left());
+}
+
+double ReportDocument::pageRightX() const
+{
+    const double right = paperWidth - marginRight;
+    return printableArea.isEmpty() ? right : std::min(right, printableArea.right());
+}
+
+double ReportDocument::bodyBottom() const
+{
+    const double bottom = paperHeight - marginBottom;
+    if (printableArea.isEmpty())
+        return bottom;
+    return bottom - std::max(0.0, pageFooterTopAsSetUp(*this) - pageFooterTop(*this));
+}
+
 double ReportDocument::bodyTop() const
 {
     // Measured with a page number of four digits, as wide as page numbers come.
     const QString measured = pageHeader.parts(8888).join(u'\n') + u'\n' + headerFontName + u'\n'
                            + QString::number(headerFontSize) + u'\n' + QString::number(headerFontBold) + u'\n'
-                           + QString::number(paperWidth - marginLeft - marginRight) + u'\n' + QString::number(marginTop);
+                           + QString::number(pageLeftX()) + u'\n' + QString::number(pageRightX()) + u'\n'
+                           + QString::number(pageHeaderTop(*this)) + u'\n' + QString::number(marginTop);
     if (measured != m_headerMeasured) {
         m_headerMeasured = measured;
         m_headerBottom = pageHeaderBottom(*this, 8888);

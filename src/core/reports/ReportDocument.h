@@ -153,12 +153,17 @@ public:
     // alone at the foot of a page: they go on to the next page with what follows them.
     bool keepWithNext = false;
 
-    double pageLeftX() const { return marginLeft; }
-    double pageRightX() const { return paperWidth - marginRight; }
+    // The part of the paper the printer prints, from the paper's corner (empty: all of
+    // it). The page header, the footer and the body keep inside it, whatever the margins.
+    QRectF printableArea;
+
+    double pageLeftX() const;
+    double pageRightX() const;
     // The top margin, or below the page header when that wraps onto more lines than the
     // margin holds.
     double bodyTop() const;
-    double bodyBottom() const { return paperHeight - marginBottom; }
+    // The bottom margin, raised as far as the footer is raised to stay printable.
+    double bodyBottom() const;
 
     // Content.
     void exportRaw(const QString &rtf);          // raw RTF put into the export in order

@@ -121,7 +121,12 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
     const bool landscape = doc.paperWidth > doc.paperHeight;
     const QSizeF points(qMin(doc.paperWidth, doc.paperHeight) / TwipsPerPoint,
                         qMax(doc.paperWidth, doc.paperHeight) / TwipsPerPoint);
-    device.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    // The device's own paper, where it is the document's, keeps the name the printer knows it by.
+    QPageSize size(points, QPageSize::Point);
+    const QSizeF own = device.pageLayout().pageSize().size(QPageSize::Point);
+    if (qAbs(own.width() - points.width()) < 1 && qAbs(own.height() - points.height()) < 1)
+        size = device.pageLayout().pageSize();
+    device.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -163,6 +168,19 @@ bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &doc, Q
         return false;
     }
     return true;
+}
+
+PrinterPaper devicePaper(QPagedPaintDevice &device)
+{
+    const QPageLayout chosen = device.pageLayout();
+    // A device raises the margins it is given to what it can print: given none, it tells its own.
+    device.setPageLayout(QPageLayout(chosen.pageSize(), chosen.orientation(), QMarginsF(0, 0, 0, 0)));
+    const QPageLayout layout = device.pageLayout();
+    device.setPageLayout(chosen);
+    const QRectF full = layout.fullRect(QPageLayout::Point);
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    return {full.size() * TwipsPerPoint,
+            QRectF((paint.topLeft() - full.topLeft()) * TwipsPerPoint, paint.size() * TwipsPerPoint)};
 }
 
 QString reportTitle(const ReportDocument &document)

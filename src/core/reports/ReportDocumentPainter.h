@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/PrinterPaper.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -23,6 +25,10 @@ void paintReportPage(QPainter &painter, const ReportDocument &document, int page
 // ReportCancelled is thrown.
 bool paintReportDocument(QPagedPaintDevice &device, const ReportDocument &document, QString *error = nullptr,
                          const std::function<void()> &abandon = {});
+
+// The paper of a paged device (a printer as its print dialog left it) and the part of it
+// the device prints.
+PrinterPaper devicePaper(QPagedPaintDevice &device);
 
 // The document's title: the first line of its page header.
 QString reportTitle(const ReportDocument &document);

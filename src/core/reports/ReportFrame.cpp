@@ -95,6 +95,7 @@ void ReportFrame::PrepareReportDocument(bool landscape)
     doc.marginRight = 1000;
     doc.marginBottom = 1440;
     doc.marginTop = 2200;
+    doc.printableArea = QRectF();   // the whole paper, until a printer says otherwise
     if (landscape) {
         doc.paperWidth = 15840;
         doc.paperHeight = 12240;
@@ -257,7 +258,7 @@ bool ReportFrame::EndReportAndPrint(QString *error)
             *error = QStringLiteral("No printer is available.");
         return false;
     }
-    return m_host->printDocument(doc, error);
+    return m_host->printDocument(doc, {}, error);
 }
 
 void ReportFrame::PrinterSetupDialog()

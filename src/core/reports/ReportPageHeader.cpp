@@ -75,12 +75,22 @@ HeaderBlock layOutHeaderBlock(const ReportDocument &doc, const QStringList &part
 
 double pageHeaderTop(const ReportDocument &doc)
 {
-    return doc.marginTop * 0.25;
+    const double top = doc.marginTop * 0.25;
+    return doc.printableArea.isEmpty() ? top : std::max(top, doc.printableArea.top());
+}
+
+double pageFooterTopAsSetUp(const ReportDocument &doc)
+{
+    return doc.paperHeight - doc.marginBottom * 0.55;
 }
 
 double pageFooterTop(const ReportDocument &doc)
 {
-    return doc.paperHeight - doc.marginBottom * 0.55;
+    const double top = pageFooterTopAsSetUp(doc);
+    if (doc.printableArea.isEmpty())
+        return top;
+    const double lineHeight = ReportMeasures(doc.headerFontName).of(doc.headerFontSize, false).lineSpacing();
+    return std::min(top, doc.printableArea.bottom() - lineHeight);
 }
 
 double pageHeaderBottom(const ReportDocument &doc, int pageNumber)

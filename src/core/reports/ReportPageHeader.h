@@ -30,9 +30,11 @@ struct HeaderBlock {
 HeaderBlock layOutHeaderBlock(const ReportDocument &document, const QStringList &parts, bool footer);
 
 // Where the page header's first line and the page footer's last line begin (twips from
-// the paper's top edge).
+// the paper's top edge): in the margins, moved inside the document's printable area.
 double pageHeaderTop(const ReportDocument &document);
 double pageFooterTop(const ReportDocument &document);
+// Where the footer's last line begins by the margins alone.
+double pageFooterTopAsSetUp(const ReportDocument &document);
 // The bottom of the page header as page `pageNumber` shows it.
 double pageHeaderBottom(const ReportDocument &document, int pageNumber);
 

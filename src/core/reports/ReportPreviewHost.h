@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/PrinterPaper.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -17,8 +19,9 @@ public:
     // the default, else any installed one; empty when no printer is installed.
     virtual QString printerName() const = 0;
     // Prints the ended document; false with a reason when it could not; true with where
-    // the pages wait, and why, when the printer keeps them for later.
-    virtual bool printDocument(const ReportDocument &document, QString *message) = 0;
+    // the pages wait, and why, when the printer keeps them for later. `layOutFor`, when
+    // set, lays the document out again for the paper the user chose before it prints.
+    virtual bool printDocument(ReportDocument &document, const LayOutForPaper &layOutFor, QString *message) = 0;
     // The printer set-up dialog.
     virtual void printerSetupDialog() = 0;
     // Progress of long work on a report, shown once it has taken a second; false when the

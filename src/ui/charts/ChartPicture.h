@@ -1,6 +1,7 @@
 #pragma once
 #include <QPixmap>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -12,5 +13,8 @@ namespace brn {
 // without a chart gives its plain grab. `scale` picture pixels stand for one pixel on
 // screen (see ResultChartView::picture).
 QPixmap ChartPicture(QWidget *chart, const QSize &size = {}, qreal scale = 1);
+
+// Why a result chart shows nothing (its note), or empty when it shows something.
+QString ChartNote(QWidget *chart);
 
 }

@@ -273,6 +273,13 @@ void ResultChartView::drawBars()
     const auto markers = legend->markers(series);
     for (QLegendMarker *marker : markers)
         marker->setVisible(!marker->label().isEmpty());
+
+    // A chart with nothing to show says why under its empty axes.
+    if (content.pointCount == 0 && !content.note.isEmpty()) {
+        m_footer->setAlignment(Qt::AlignCenter);
+        m_footer->setText(content.note.toHtmlEscaped());
+        m_footer->show();
+    }
 }
 
 void ResultChartView::drawPie()
@@ -296,6 +303,7 @@ void ResultChartView::drawPie()
 
     m_legend->setText(pieLegendHtml(content));
     m_legend->show();
+    m_footer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_footer->setText(footerHtml(content.footer));
     m_footer->setVisible(!content.footer.trimmed().isEmpty());
 }

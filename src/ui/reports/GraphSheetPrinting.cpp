@@ -32,11 +32,17 @@ QWidget *chartNamed(MainWindow &w, const QString &name)
 bool PrintGraphSheet(ReportFrame &frame, MainWindow &window, GraphSheet sheet, QString *message)
 {
     QList<QImage> pictures;
+    QString note;
     for (const QString &name : GraphSheetCharts(sheet)) {
         QWidget *chart = chartNamed(window, name);
+        // A chart that shows nothing prints as the words that say why, once for the sheet.
+        if (const QString why = ChartNote(chart); !why.isEmpty()) {
+            note = why;
+            continue;
+        }
         pictures << (chart ? ChartPicture(chart, PictureSize, PictureScale).toImage() : QImage());
     }
-    return PrintGraphSheetPictures(frame, GraphSheetTitle(sheet), pictures, message);
+    return PrintGraphSheetPictures(frame, GraphSheetTitle(sheet), pictures, message, note);
 }
 
 }

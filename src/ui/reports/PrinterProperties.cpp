@@ -47,8 +47,9 @@ QStringList PrinterProperties(const QPrinterInfo &printer)
 
 QString ReportPaperNote()
 {
-    // The sheets are laid out for this paper and orientation: a choice here could not change them.
-    return QStringLiteral("Graph sheets print on Letter paper (8.5 by 11 inches) in portrait. "
+    // The sheets are laid out for the paper chosen in the print dialog: none is chosen here.
+    return QStringLiteral("Graph sheets print on Letter paper (8.5 by 11 inches) in portrait, unless another paper "
+                          "or orientation is chosen in the print dialog. "
                           "Reports are not printed: they are saved from their preview as RTF or PDF.");
 }
 

@@ -40,7 +40,7 @@ QString QtReportPreviewHost::printerName() const
     return byDefault.isEmpty() ? installed.value(0) : byDefault;
 }
 
-bool QtReportPreviewHost::printDocument(const ReportDocument &document, QString *message)
+bool QtReportPreviewHost::printDocument(ReportDocument &document, const LayOutForPaper &layOutFor, QString *message)
 {
     if (message)
         message->clear();   // stays empty when the user chooses not to print
@@ -64,7 +64,7 @@ bool QtReportPreviewHost::printDocument(const ReportDocument &document, QString 
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return PrintReportDocument(printer, document, message);
+    return PrintReportDocument(printer, document, layOutFor, message);
 }
 
 void QtReportPreviewHost::printerSetupDialog()

@@ -19,7 +19,7 @@ public:
     ~QtReportPreviewHost() override;
     void showPreview(ReportDocument &document, bool allowSave) override;
     QString printerName() const override;
-    bool printDocument(const ReportDocument &document, QString *message) override;
+    bool printDocument(ReportDocument &document, const LayOutForPaper &layOutFor, QString *message) override;
     void printerSetupDialog() override;
     bool reportProgress(const QString &phase, qint64 done, qint64 total) override;
     void endReportWork() override;

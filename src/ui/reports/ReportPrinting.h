@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/PrinterPaper.h"
+
 #include <QString>
 
 class QPrinter;
@@ -8,9 +10,11 @@ namespace brn {
 class ReportDocument;
 
 // Prints the ended document on the printer the user chose, as a job named by the
-// document's title. False, with a message naming the printer and the cause, when the
-// pages did not reach the print system; true, with a message naming the printer and why
-// it is stopped, when they wait in its stopped queue (else the message is empty).
-bool PrintReportDocument(QPrinter &printer, const ReportDocument &document, QString *message);
+// document's title, laid out again first by `layOutFor` (when set) for the paper chosen.
+// False, with a message naming the printer and the cause, when the pages did not reach
+// the print system or it gave them up; true, with a message naming the printer and why,
+// when they wait in its queue, stopped or held (else the message is empty).
+bool PrintReportDocument(QPrinter &printer, ReportDocument &document, const LayOutForPaper &layOutFor,
+                         QString *message);
 
 }

@@ -10,7 +10,7 @@ class RecordingPreviewHost : public brn::ReportPreviewHost {
 public:
     void showPreview(brn::ReportDocument &, bool allowSave) override { previews << allowSave; }
     QString printerName() const override { return QStringLiteral("Test printer"); }
-    bool printDocument(const brn::ReportDocument &, QString *) override { ++prints; return true; }
+    bool printDocument(brn::ReportDocument &, const brn::LayOutForPaper &, QString *) override { ++prints; return true; }
     void printerSetupDialog() override {}
     // Long work: every phase reported, and the user's Cancel once `cancelIn` is reported.
     bool reportProgress(const QString &phase, qint64, qint64) override

@@ -105,6 +105,26 @@ private slots:
         }
     }
 
+    // A page header that leaves no room for a chart is refused with its reason: nothing
+    // goes to the printer, and the command does not say that printing is complete.
+    void graphSheetWithoutRoomIsRefused()
+    {
+        Command c{InventoryKind::PlanarIntercept};
+        c.x.window().texts[AreaControl::AreaLocation] = QStringLiteral("Ridge ").repeated(1500);
+        QString why;
+        const bool printed = GraphSheetCommand(
+                c.x.state(), c.x.w, [&c](const QString &text) { c.statuses << text; },
+                [&c](QString *error) {
+                    return PrintGraphSheetPictures(c.frame, GraphSheetTitle(GraphSheet::Loading),
+                                                   QList<QImage>(3, QImage(10, 10, QImage::Format_RGB32)), error);
+                },
+                &why);
+        QVERIFY(!printed);
+        QCOMPARE(c.host.prints, 0);
+        QCOMPARE(c.statuses, QStringList({"Printing graph", ""}));
+        QCOMPARE(why, QStringLiteral("The page header leaves no room for the charts on this paper."));
+    }
+
     void graphSheetCharts()
     {
         QCOMPARE(GraphSheetCharts(GraphSheet::Loading), QStringList({"chtTotal", "chtFines", "chtLarge"}));

@@ -130,10 +130,10 @@ bool PrivateCups::tool(const QString &program, const QStringList &arguments, QSt
     return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool PrivateCups::addQueue(const QString &name, int margin, QString *error)
+bool PrivateCups::addQueue(const QString &name, int margin, QString *error, const QString &deviceUri)
 {
     QString out;
-    const QString device = QStringLiteral("file://") + printedFile(name);
+    const QString device = deviceUri.isEmpty() ? QStringLiteral("file://") + printedFile(name) : deviceUri;
     if (!tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), device, QStringLiteral("-m"),
                                           QStringLiteral("drv:///sample.drv/generic.ppd")},
               &out)) {
@@ -141,7 +141,7 @@ bool PrivateCups::addQueue(const QString &name, int margin, QString *error)
             *error = out;
         return false;
     }
-    // The generic PostScript printer's Letter page, with the printer's own margins.
+    // The generic PostScript printer's pages, each with the printer's own margins.
     QFile ppd(path(QStringLiteral("conf/ppd/%1.ppd").arg(name)));
     if (!ppd.open(QIODevice::ReadOnly)) {
         if (error)
@@ -150,11 +150,18 @@ bool PrivateCups::addQueue(const QString &name, int margin, QString *error)
     }
     QString text = QString::fromLatin1(ppd.readAll());
     ppd.close();
-    const QString area = QStringLiteral("*ImageableArea Letter/US Letter: \"%1 %1 %2 %3\"")
-                                 .arg(margin)
-                                 .arg(612 - margin)
-                                 .arg(792 - margin);
-    text.replace(QRegularExpression(QStringLiteral("\\*ImageableArea Letter/US Letter: \"[^\"]*\"")), area);
+    const QRegularExpression dimension(QStringLiteral("\\*PaperDimension ([^:]+): \"(\\d+) (\\d+)\""));
+    for (auto it = dimension.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString area = QStringLiteral("*ImageableArea %1: \"%2 %2 %3 %4\"")
+                                     .arg(m.captured(1))
+                                     .arg(margin)
+                                     .arg(m.captured(2).toInt() - margin)
+                                     .arg(m.captured(3).toInt() - margin);
+        text.replace(QRegularExpression(QStringLiteral("\\*ImageableArea %1: \"[^\"]*\"")
+                                                .arg(QRegularExpression::escape(m.captured(1)))),
+                     area);
+    }
     const QString patched = path(QStringLiteral("%1-margins.ppd").arg(name));
     if (!writeFile(patched, text.toLatin1())
         || !tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-P"), patched},

@@ -21,8 +21,9 @@ public:
     bool start();
 
     // Adds an enabled queue whose printer cannot print within `margin` points of the
-    // paper's edges; false with the tool's output in `error`.
-    bool addQueue(const QString &name, int margin, QString *error = nullptr);
+    // paper's edges, on every paper size it knows; false with the tool's output in
+    // `error`. It writes to printedFile(name), or to the device URI given.
+    bool addQueue(const QString &name, int margin, QString *error = nullptr, const QString &device = {});
     // Runs a CUPS tool (lpadmin, cupsreject...) against this print system.
     bool tool(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
 

@@ -1,15 +1,20 @@
 // Graph sheets printed through a real print system: a private cupsd with file-writing
-// queues whose printers have 0, 12 or 18 points of unprintable margin. What each queue
+// queues whose printers have 0 to 72 points of unprintable margin. What each queue
 // received is read back from the job file the program sent and the file the printer wrote.
 #include "PrivateCups.h"
+#include "../../mainwin/MainWindowFixture.h"
+#include "inventory/Connection.h"
 #include "mainwin/CommandWindow.h"
 #include "reports/GraphSheets.h"
 #include "reports/QtReportPreviewHost.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
 #include "reports/ReportFrame.h"
+#include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -20,6 +25,7 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <functional>
@@ -89,6 +95,9 @@ struct SheetRun {
         });
         return command();
     }
+
+    // The page header's site box.
+    void setSite(const QString &site) { folder.window->texts[AreaControl::AreaLocation] = site; }
 
     // The command alone, for when no print dialog comes.
     bool command()
@@ -210,6 +219,161 @@ QString box(const QRectF &r)
     return QStringLiteral("(%1, %2)-(%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
 }
 
+// A page of a PDF as pdftohtml reads it, in points from the paper's top left: its size,
+// the boxes of the pictures drawn on it and of its lines of text.
+struct LaidOutPage {
+    QSizeF size;
+    QList<QRectF> pictures;
+    QList<Word> texts;
+};
+
+QList<LaidOutPage> pdfLayout(const QString &pdf)
+{
+    QTemporaryDir dir;
+    QProcess process;
+    process.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-zoom"), QStringLiteral("1"),
+                                                QStringLiteral("-q"), pdf, dir.filePath(QStringLiteral("out"))});
+    process.waitForFinished(60000);
+    QFile xml(dir.filePath(QStringLiteral("out.xml")));
+    QList<LaidOutPage> pages;
+    if (!xml.open(QIODevice::ReadOnly))
+        return pages;
+    QXmlStreamReader reader(&xml);
+    auto rect = [&reader] {
+        const QXmlStreamAttributes a = reader.attributes();
+        return QRectF(a.value(QLatin1String("left")).toDouble(), a.value(QLatin1String("top")).toDouble(),
+                      a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+    };
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"page") {
+            LaidOutPage page;
+            page.size = QSizeF(reader.attributes().value(QLatin1String("width")).toDouble(),
+                               reader.attributes().value(QLatin1String("height")).toDouble());
+            pages.append(page);
+        } else if (reader.name() == u"image" && !pages.isEmpty()) {
+            pages.last().pictures << rect();
+        } else if (reader.name() == u"text" && !pages.isEmpty()) {
+            const QRectF r = rect();
+            pages.last().texts.append({reader.readElementText(QXmlStreamReader::IncludeChildElements), r});
+        }
+    }
+    return pages;
+}
+
+// The pictures of a PDF, in the order drawn.
+QList<QImage> pdfPictures(const QString &pdf)
+{
+    QTemporaryDir dir;
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("picture"))});
+    process.waitForFinished(60000);
+    QList<QImage> pictures;
+    QStringList files = QDir(dir.path()).entryList({QStringLiteral("picture-*.png")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        pictures << QImage(dir.filePath(file)).convertToFormat(QImage::Format_RGB32);
+    return pictures;
+}
+
+// All the words of a PDF, every page.
+QString pdfAllText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+// A site text of `length` characters in words of its own, the last one "Rimend".
+const QString SiteEnd = QStringLiteral("Rimend");
+QString siteOfLength(int length)
+{
+    QString site;
+    for (int i = 1; site.size() + 8 + SiteEnd.size() <= length; ++i)
+        site += QStringLiteral("Ridge%1 ").arg(i, 2, 10, QLatin1Char('0'));
+    site += QString(length - site.size() - SiteEnd.size(), QLatin1Char('x')) + SiteEnd;
+    return site;
+}
+
+// In the print dialog, as a user does it: Properties, the paper and the orientation, OK.
+void choosePaper(QPrintDialog *dialog, const QString &paper, bool landscape)
+{
+    auto *properties = dialog->findChild<QAbstractButton *>(QStringLiteral("properties"));
+    QVERIFY(properties);
+    bool chosen = false;
+    auto *timer = new QTimer;
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, [=, &chosen] {
+        auto *page = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!page || page == dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (auto *sizes = page->findChild<QComboBox *>(QStringLiteral("pageSizeCombo")))
+            sizes->setCurrentIndex(sizes->findText(paper, Qt::MatchStartsWith));
+        if (auto *turn = page->findChild<QAbstractButton *>(landscape ? QStringLiteral("landscape")
+                                                                      : QStringLiteral("portrait")))
+            turn->click();
+        chosen = true;
+        page->accept();
+    });
+    timer->start();
+    properties->click();
+    QVERIFY(chosen);
+}
+
+// A copy of a built example inventory with `plots` plots (its first ones, or its own
+// repeated under new numbers) and a site of its own.
+QString exampleCopy(TestProgramFolder &folder, const QString &example, const QString &name, int plots,
+                    const QString &site)
+{
+    const QString path = folder.file(QStringLiteral("Data/") + name);
+    if (!QFile::copy(TestProgramFolder::builtFile(example), path))
+        return {};
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    Connection db;
+    db.open(path);
+    QStringList columns;
+    for (QSqlQuery q = db.exec(QStringLiteral("PRAGMA table_info(Plot)")); q.next();)
+        if (q.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+            columns << QLatin1Char('"') + q.value(1).toString() + QLatin1Char('"');
+    const QList<QVariant> ids = [&] {
+        QList<QVariant> list;
+        for (QSqlQuery q = db.exec(QStringLiteral("SELECT ID FROM Plot ORDER BY PlotNumber")); q.next();)
+            list << q.value(0);
+        return list;
+    }();
+    for (qsizetype i = ids.size(); i < plots; ++i) {
+        const qint64 id = db.exec(QStringLiteral("INSERT INTO Plot (%1) SELECT %1 FROM Plot WHERE ID = ?")
+                                          .arg(columns.join(u',')),
+                                  {ids[i % ids.size()]})
+                                  .lastInsertId()
+                                  .toLongLong();
+        db.exec(QStringLiteral("UPDATE Plot SET PlotNumber = (SELECT max(PlotNumber) FROM Plot) + 1 WHERE ID = ?"), {id});
+    }
+    db.exec(QStringLiteral("DELETE FROM Plot WHERE ID NOT IN (SELECT ID FROM Plot ORDER BY PlotNumber LIMIT ?)"), {plots});
+    db.exec(QStringLiteral("DELETE FROM Material3Plus WHERE PlotID NOT IN (SELECT ID FROM Plot)"));
+    db.exec(QStringLiteral("UPDATE InventoryArea SET LocationName = ?"), {site});
+    return path;
+}
+
+bool openInventory(MainWindowFixture &f, InventoryKind kind, const QString &path)
+{
+    f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
+    f.folder.dialogs.queueFile(path);
+    (kind == InventoryKind::PlanarIntercept ? f.window().mnuOpen : f.window().mnuOpenPhoto)->trigger();
+    return f.state().gInventoryFile == path;
+}
+
+// Reports > Print Statistical Graphs with the print dialog accepted: the status it ends on.
+QString printStatisticalGraphs(MainWindowFixture &f)
+{
+    whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+    f.window().mnuGraphsStats->trigger();
+    return f.window().lblStatus->text();
+}
+
 }
 
 class TestCupsPrinting : public QObject {
@@ -235,7 +399,8 @@ private slots:
         if (!cups->running())
             return;
         QString error;
-        for (const auto &[queue, margin] : {std::pair{"Plain", 0}, {"Margin12", 12}, {"Margin18", 18}, {"Margin36", 36}})
+        for (const auto &[queue, margin] :
+             {std::pair{"Plain", 0}, {"Margin12", 12}, {"Margin18", 18}, {"Margin36", 36}, {"Margin72", 72}})
             QVERIFY2(cups->addQueue(QString::fromLatin1(queue), margin, &error), qPrintable(error));
     }
 
@@ -293,6 +458,47 @@ private slots:
         QVERIFY2(again.print(), qPrintable(again.error));
         QCOMPARE(again.statuses, QStringList({QStringLiteral("Printing graph"), QStringLiteral("Printing complete")}));
         QVERIFY(cups->waitForCompleted(queue, 1));
+        QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+    }
+
+    // A job the queue does not print at once (its printer's output cannot be opened, or
+    // the queue holds every job) is not reported as complete: the status says what became
+    // of it, as the print system has it.
+    void jobTheQueueDoesNotPrintIsReported_data()
+    {
+        QTest::addColumn<QString>("device");   // empty: the file the queue writes
+        QTest::addColumn<QString>("option");   // of the queue, set with lpadmin -o
+        QTest::addColumn<QString>("says");
+        const QString unopenable = QStringLiteral("file:///nonexistent-folder/sheet.ps");
+        const QString stopped = QStringLiteral("Stopped in the queue of the printer \"Quirky\", which could not print it.");
+        QTest::newRow("output cannot be opened") << unopenable << "" << stopped;
+        QTest::newRow("output cannot be opened, queue aborts failed jobs")
+                << unopenable << "printer-error-policy=abort-job" << stopped;
+        QTest::newRow("queue holds every job")
+                << "" << "job-hold-until-default=indefinite" << "Held in the queue of the printer \"Quirky\"";
+    }
+    void jobTheQueueDoesNotPrintIsReported()
+    {
+        needCups();
+        QFETCH(QString, device);
+        QFETCH(QString, option);
+        QFETCH(QString, says);
+        const QString queue = QStringLiteral("Quirky");
+        QString error;
+        QVERIFY2(cups->addQueue(queue, 12, &error, device), qPrintable(error));
+        if (!option.isEmpty())
+            QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), option}));
+        makeDefault(queue);
+
+        SheetRun run;
+        QVERIFY2(run.print(), qPrintable(run.error));
+        QCOMPARE(run.statuses.size(), 2);
+        const QString status = run.statuses.last();
+        qInfo("%s", qPrintable(status));
+        QVERIFY2(status.startsWith(says), qPrintable(status));
+        QVERIFY(run.error.isEmpty());
+        QCOMPARE(cups->waitingJobs(queue).size(), 1);
+        QVERIFY(cups->completedJobs(queue).isEmpty());
         QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
     }
 
@@ -453,6 +659,148 @@ private slots:
         const QList<QPair<double, double>> runs = darkRuns(job, 200);
         QVERIFY2(runs.size() >= 2 && runs[0].second - runs[0].first <= 1 && runs[0].second < runs[1].first,
                  qPrintable(QStringLiteral("dark runs from the top at x = 200 pt: %1").arg(runsText(runs))));
+    }
+
+    // Header, footer and every chart lie inside what the printer prints, the charts between
+    // header and footer, on the paper and in the orientation chosen in the print dialog,
+    // however long the header grows: the charts shrink to the room left, or go on to a
+    // further page, never below two thirds of their size.
+    void sheetStaysInsideWhatPrints_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("siteLength");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("landscape");
+        for (const auto &[queue, margin] : {std::pair{"Plain", 0}, {"Margin36", 36}, {"Margin72", 72}})
+            for (int length : {280, 420, 1200})
+                for (const char *paper : {"Letter", "A4"})
+                    for (bool landscape : {false, true})
+                        QTest::addRow("%d pt, %d characters, %s %s", margin, length, paper,
+                                      landscape ? "landscape" : "portrait")
+                                << QString::fromLatin1(queue) << margin << length << QString::fromLatin1(paper)
+                                << landscape;
+    }
+    void sheetStaysInsideWhatPrints()
+    {
+        needCups();
+        QFETCH(QString, queue);
+        QFETCH(int, margin);
+        QFETCH(int, siteLength);
+        QFETCH(QString, paper);
+        QFETCH(bool, landscape);
+        makeDefault(queue);
+        const int before = cups->completedJobs(queue).size();
+        SheetRun run;
+        const QString site = siteOfLength(siteLength);
+        run.setSite(site);
+        whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+            choosePaper(dialog, paper, landscape);
+            dialog->accept();
+        });
+        QVERIFY2(run.command(), qPrintable(run.error));
+        QCOMPARE(run.statuses.last(), QStringLiteral("Printing complete"));
+        QVERIFY(cups->waitForCompleted(queue, before + 1));
+        const QString job = cups->jobFile(cups->completedJobs(queue).last());
+
+        QSizeF paperSize = paper == QLatin1String("A4") ? QSizeF(595, 842) : QSizeF(612, 792);
+        if (landscape)
+            paperSize.transpose();
+        const QList<LaidOutPage> pages = pdfLayout(job);
+        QVERIFY(!pages.isEmpty());
+        qsizetype charts = 0;
+        QStringList report;
+        for (int p = 0; p < pages.size(); ++p) {
+            const LaidOutPage &page = pages[p];
+            report << QStringLiteral("page %1 %2x%3: %4 pictures").arg(p + 1).arg(page.size.width())
+                              .arg(page.size.height()).arg(page.pictures.size());
+            QVERIFY2(qAbs(page.size.width() - paperSize.width()) <= 1 && qAbs(page.size.height() - paperSize.height()) <= 1,
+                     qPrintable(report.last()));
+            // pdftohtml gives whole points.
+            const QRectF printable = QRectF(QPointF(margin, margin), paperSize - QSizeF(2 * margin, 2 * margin))
+                                             .adjusted(-1, -1, 1, 1);
+            QRectF footer;
+            QString pageText;
+            for (const Word &text : page.texts) {
+                pageText += text.text + u' ';
+                QVERIFY2(printable.contains(text.box), qPrintable(QStringLiteral("page %1: \"%2\" at %3 outside %4")
+                                                                       .arg(p + 1).arg(text.text, box(text.box), box(printable))));
+                if (text.text.contains(QLatin1String("Page:")))
+                    footer = text.box;
+            }
+            QVERIFY2(!footer.isNull(), qPrintable(QStringLiteral("no page number on page %1").arg(p + 1)));
+            QVERIFY2(pageText.contains(SiteEnd), qPrintable(QStringLiteral("the site does not end on page %1").arg(p + 1)));
+            for (const QRectF &picture : page.pictures) {
+                ++charts;
+                QVERIFY2(printable.contains(picture), qPrintable(QStringLiteral("page %1: chart at %2 outside %3")
+                                                                     .arg(p + 1).arg(box(picture), box(printable))));
+                QVERIFY2(picture.bottom() <= footer.top(), qPrintable(QStringLiteral("page %1: chart at %2 over the footer at %3")
+                                                                          .arg(p + 1).arg(box(picture), box(footer))));
+                for (const Word &text : page.texts)
+                    QVERIFY2(!picture.adjusted(1, 1, -1, -1).intersects(text.box),
+                             qPrintable(QStringLiteral("page %1: chart at %2 over \"%3\" at %4")
+                                                .arg(p + 1).arg(box(picture), text.text, box(text.box))));
+                QVERIFY2(picture.width() >= 360 * 2 / 3 - 1, qPrintable(box(picture)));
+            }
+        }
+        qInfo("%s", qPrintable(report.join(QStringLiteral("; "))));
+        QCOMPARE(charts, 3);
+    }
+
+    // A sheet of statistics prints nothing of another inventory: a one-plot inventory
+    // calculated after a twelve-plot one prints its own header and says that statistics
+    // need two plots, with none of the twelve-plot inventory's charts.
+    void statisticsOfAnotherInventoryNeverPrint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("example");
+        QTest::newRow("planar intercept") << int(InventoryKind::PlanarIntercept) << "PIExample.ki3";
+        QTest::newRow("photo series") << int(InventoryKind::PhotoSeries) << "PSExample.kS3";
+    }
+    void statisticsOfAnotherInventoryNeverPrint()
+    {
+        needCups();
+        QFETCH(int, kind);
+        QFETCH(QString, example);
+        const auto type = InventoryKind(kind);
+        const QString queue = QStringLiteral("Plain");
+        makeDefault(queue);
+        MainWindowFixture f;
+        QVERIFY(f.showAndActivate());
+        const QString suffix = example.section(u'.', -1);
+        const QString twelve = exampleCopy(f.folder, example, QStringLiteral("Twelve.") + suffix, 12,
+                                           QStringLiteral("Twelveplot Rim"));
+        const QString one = exampleCopy(f.folder, example, QStringLiteral("One.") + suffix, 1,
+                                        QStringLiteral("Loneplot Flat"));
+        QVERIFY(!twelve.isEmpty() && !one.isEmpty());
+
+        QList<QString> jobs;
+        for (const QString &inventory : {twelve, one}) {
+            QVERIFY(openInventory(f, type, inventory));
+            QCOMPARE(f.state().gRsPlot.recordCount(), inventory == twelve ? 12 : 1);
+            const int before = cups->completedJobs(queue).size();
+            QCOMPARE(printStatisticalGraphs(f), QStringLiteral("Printing complete"));
+            QVERIFY(!f.state().gNeedsCalc);
+            QVERIFY(cups->waitForCompleted(queue, before + 1));
+            jobs << cups->jobFile(cups->completedJobs(queue).last());
+        }
+        QCOMPARE(f.folder.dialogs.pendingAnswers(), 0);
+
+        // The twelve plots' sheet: their three charts under their own header.
+        const QList<QImage> twelveCharts = pdfPictures(jobs[0]);
+        QCOMPARE(twelveCharts.size(), 3);
+        QVERIFY(pdfAllText(jobs[0]).contains(QLatin1String("Twelveplot Rim")));
+        // The one plot's sheet: none of those charts, its own header and the reason.
+        const QList<QImage> oneCharts = pdfPictures(jobs[1]);
+        for (const QImage &chart : oneCharts)
+            QVERIFY2(!twelveCharts.contains(chart), "a chart of the twelve-plot inventory is on the one-plot sheet");
+        QCOMPARE(oneCharts.size(), 0);
+        const QString text = pdfAllText(jobs[1]);
+        qInfo("%s", qPrintable(text.left(400)));
+        QVERIFY2(text.contains(QLatin1String("Loneplot Flat")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Twelveplot")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Statistics need at least two plots.")), qPrintable(text));
+        QCOMPARE(pdfLayout(jobs[1]).size(), 1);
     }
 
     // File > Printer Setup shows why a queue does not print: stopped, with the reason
