@@ -153,7 +153,8 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     line->setText(text);
     line->setProperty(OriginalText, text);
     line->selectAll();
-    const bool separatorBefore = m_closedCellSeparator.row == index.row() && m_closedCellSeparator.column == index.column();
+    const bool separatorBefore = m_closedCellSeparator.row == index.row()
+                                 && m_closedCellSeparator.column == index.column();
     m_entries[editor].begin(text, separatorBefore ? m_closedCellSeparator.message : QString());
     m_closedCellSeparator = {};
 }
@@ -307,8 +308,8 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
         const QString character = TypedText(key);
         if (!character.isEmpty()) {
             const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-            if (!takesTypedText(editorIndex(line), line->text(), TextEdit{at, int(line->selectedText().size()), character},
-                                &m_entries[line]))
+            const TextEdit typing{at, int(line->selectedText().size()), character};
+            if (!takesTypedText(editorIndex(line), line->text(), typing, &m_entries[line]))
                 return true;   // a refused key is dropped
         }
     }

@@ -56,10 +56,10 @@ void NumericKeyFilter::tellRefusal(const KeyOutcome &outcome, const QString &typ
         m_notice(qobject_cast<QWidget *>(m_source), message);
 }
 
-void NumericKeyFilter::openEntry()
+void NumericKeyFilter::openEntry(const QString &text)
 {
     if (!m_entry.isOpen())
-        m_entry.begin(m_box->text());
+        m_entry.begin(text);
 }
 
 bool NumericKeyFilter::typeCharacter(int charCode)
@@ -67,14 +67,13 @@ bool NumericKeyFilter::typeCharacter(int charCode)
     const QString typed = QChar(char16_t(charCode));
     if (!gateOpen(typed))
         return false;
-    openEntry();
     const BoxState before = stateOf(m_box);
+    openEntry(before.text);
     const KeyOutcome outcome = NumericKeyRule(before, charCode, m_limit);
     if (outcome.accepted) {
         show(m_box, outcome);
-        m_entry.changeTaken(EditBetween(before.text, outcome.text, before.selectionLength > 0 ? before.selectionStart : before.cursor,
-                                        before.selectionLength),
-                            outcome.text);
+        const int at = before.selectionLength > 0 ? before.selectionStart : before.cursor;
+        m_entry.changeTaken(EditBetween(before.text, outcome.text, at, before.selectionLength), outcome.text);
     } else {
         tellRefusal(outcome, typed);
         m_entry.keyRefused(typed.at(0), outcome.refusal, KeyRefusalText(outcome.refusal, typed, m_limit));
@@ -88,8 +87,9 @@ EditVerdict NumericKeyFilter::judgeEdit(const QString &before, const TextEdit &e
         return EditVerdict::refuse(m_gateClosedText);
     const EditVerdict verdict = NumericBoxEdit(before, edit, m_limit);
     if (verdict.accepted) {
-        openEntry();
-        m_entry.changeTaken(edit, before.left(edit.position) + verdict.inserted + before.mid(edit.position + edit.removedLength));
+        openEntry(before);
+        const QString after = before.left(edit.position) + verdict.inserted + before.mid(edit.position + edit.removedLength);
+        m_entry.changeTaken(edit, after);
     }
     return verdict;
 }
@@ -114,7 +114,7 @@ bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_source)
         return false;
     if (event->type() == QEvent::FocusIn) {
-        openEntry();
+        openEntry(m_box->text());
         return false;
     }
     // A menu of the box (its Paste) keeps the entry open.

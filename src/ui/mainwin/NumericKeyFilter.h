@@ -48,7 +48,8 @@ protected:
 
 private:
     EditVerdict judgeEdit(const QString &before, const TextEdit &edit);
-    void openEntry();
+    // The entry begins on text unless one is under way.
+    void openEntry(const QString &text);
     bool gateOpen(const QString &typed);
     void tellRefusal(const KeyOutcome &outcome, const QString &typed);
 
