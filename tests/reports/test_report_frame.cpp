@@ -160,10 +160,10 @@ private slots:
         f.frame.PrepareReportDocument(true);
         f.frame.SetReportPageHeader(PILoadingTitle);
         const ReportDocument &doc = f.frame.vspView();
-        QCOMPARE(doc.pageHeader, QStringLiteral("Kavelry - Planar Intercept Loading\rSite:\t\t  Elk Ridge\r"
-                                                "Organization: \tUSFS \rAcres:\t\t40\rTaken By:\tJB\r"
-                                                "Date Taken:\t")
-                                         + ShownDateText(QDate(2024, 6, 1)) + u'\r' + QString(90, QLatin1Char('_')));
+        QCOMPARE(doc.headerParts(1), QStringList{QStringLiteral("Kavelry - Planar Intercept Loading\rSite:\t\t  Elk Ridge\r"
+                                                                "Organization: \tUSFS \rAcres:\t\t40\rTaken By:\tJB\r"
+                                                                "Date Taken:\t")
+                                                 + ShownDateText(QDate(2024, 6, 1)) + u'\r' + QString(90, QLatin1Char('_'))});
         QCOMPARE(doc.footerParts(3).value(2), QStringLiteral(" Page: 3"));
         QCOMPARE(doc.footerParts(3).value(1), QString());
 
@@ -205,8 +205,8 @@ private slots:
         f.frame.PrepareReportDocument(true);
         f.frame.SetReportPageHeader(PILoadingTitle);
         const QString shown = date.isValid() ? ShownDateText(date) : QString();
-        QVERIFY2(f.frame.vspView().pageHeader.contains(QStringLiteral("\rDate Taken:\t") + shown + u'\r'),
-                 qPrintable(f.frame.vspView().pageHeader));
+        const QString header = f.frame.vspView().headerParts(1).join(u'|');
+        QVERIFY2(header.contains(QStringLiteral("\rDate Taken:\t") + shown + u'\r'), qPrintable(header));
         f.frame.EndReportAndPreview();
         QString text;
         QVERIFY(rtfToText(f.exportText(), &text));
