@@ -5,7 +5,7 @@
 UPDATE InventoryArea SET
     LocationName = 'Juniper Flat, Unit 7',
     Organization = 'Example Ranger District',
-    InventoryDate = '06/14/2023',
+    InventoryDate = '2023-06-14',
     InventoryBy = 'R. Ortega, M. Lindqvist',
     Acres = '42',
     NeedlesRetainedPercent = 0,

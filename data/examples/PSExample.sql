@@ -6,7 +6,7 @@
 UPDATE InventoryArea SET
     LocationName = 'Demo Ridge, Unit 3',
     Organization = 'Example Ranger District',
-    InventoryDate = '08/22/2023',
+    InventoryDate = '2023-08-22',
     InventoryBy = 'J. Whitcomb, A. Reyes',
     Acres = '18',
     AgeClass = 1,

@@ -9,6 +9,7 @@
 #include "mainwin/SpeciesPickList.h"
 #include "support/FakeMainWindow.h"
 
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSet>
@@ -168,11 +169,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("stored");
         QTest::newRow("double takes digits and point only") << "DuffDepth1" << "1-2.5a" << 12.5;
-        QTest::newRow("slope takes three characters") << "TrnsSlope" << "-1234" << 123.0;
-        QTest::newRow("particle count mask of three digits") << "ParticleCount0_25" << "9.876" << 987.0;
-        QTest::newRow("plot number mask of five digits") << "PlotNumber" << "3,0 1.27" << 30127.0;
-        // The key that would pass 32767 is refused as it is typed, not the number at its commit.
-        QTest::newRow("plot number beyond 16 bits") << "PlotNumber" << "40000" << 4000.0;
+        QTest::newRow("slope takes three characters") << "TrnsSlope" << "-123" << 123.0;
+        QTest::newRow("particle count mask of three digits") << "ParticleCount0_25" << "x987" << 987.0;
+        QTest::newRow("plot number mask of five digits") << "PlotNumber" << "30127" << 30127.0;
+        // The keys refused inside a number leave another number: the old one is kept.
+        QTest::newRow("a fourth character of the slope") << "TrnsSlope" << "-1234" << 0.0;
+        QTest::newRow("a point inside a particle count") << "ParticleCount0_25" << "9.876" << 0.0;
+        QTest::newRow("separators inside a plot number") << "PlotNumber" << "3,0 1.27" << 1.0;
+        // The key that would pass 32767 is refused as it is typed; the number typed is not stored.
+        QTest::newRow("plot number beyond 16 bits") << "PlotNumber" << "40000" << 1.0;
     }
     void typedKeysFollowFieldTypeAndMask()
     {
@@ -235,8 +240,11 @@ private slots:
         QTest::newRow("3.9 refused, old value kept") << "Dia1" << "3.9" << 7.0 << "You have entered a diameter less than 4 inches";
         QTest::newRow("0 accepted") << "Dia2" << "0" << 0.0 << "";
         QTest::newRow("4 accepted") << "Dia2" << "4" << 4.0 << "";
-        // The mask drops the point and the third digit, and says so.
-        QTest::newRow("two-digit mask") << "Dia5" << "1.25" << 12.0 << "At most 99 here: \"5\" was not entered";
+        // The mask drops the point, which leaves another number: the old one stays, and why.
+        QTest::newRow("two-digit mask") << "Dia5" << "1.25" << 9.0
+                                        << "Whole numbers only: \".\" was not entered, so \"12\" was not stored";
+        QTest::newRow("two-character diameter") << "Dia2" << "4.5" << 9.0
+                                                << "At most 2 characters here: \"5\" was not entered, so \"4.\" was not stored";
     }
     void pieceCells()
     {
@@ -254,6 +262,181 @@ private slots:
         g.pieces->commitEdits();
         QCOMPARE(g.f.pieceField(piece, field).toDouble(), stored);
         QCOMPARE(g.f.window->statusText, status);
+    }
+
+    // Numbers typed or pasted into a cell under the desktop the test runs on (its LC_ALL; the
+    // rows of the other desktops run in test entries of their own): where the period is taken
+    // the desktop's decimal comma is that point, and a number that a refused key would change
+    // is not stored. Each road into the cell: keys (the first one on the closed cell), the
+    // clipboard by Ctrl+V and by Shift+Insert.
+    void numbersOfTheDesktop_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("status");
+        for (const char *desktop : {"de_DE", "en_GB", "en_US", "C"}) {
+            const bool comma = QLocale(QString::fromLatin1(desktop)).decimalPoint() == QLatin1String(",");
+            for (const char *road : {"keys", "ctrl+v", "shift+insert"}) {
+                const bool keys = QByteArray(road) == "keys";
+                // A paste is refused whole, so it changes no number.
+                const QString refused = keys ? QStringLiteral("Digits and the decimal point only: \",\" was not entered, "
+                                                              "so \"25\" was not stored")
+                                             : QStringLiteral("Digits and the decimal point only: \"2,5\" was not entered");
+                QTest::addRow("%s, %s: 2,5 duff depth", desktop, road)
+                    << desktop << road << "DuffDepth1" << "2,5" << (comma ? 2.5 : 1.0) << (comma ? QString() : refused);
+                QTest::addRow("%s, %s: 2.5 duff depth", desktop, road) << desktop << road << "DuffDepth1" << "2.5" << 2.5 << "";
+            }
+            QTest::addRow("%s, keys: 4,5 diameter", desktop)
+                << desktop << "keys" << "Dia1" << "4,5" << 9.0
+                << (comma ? QStringLiteral("At most 2 characters here: \"5\" was not entered, so \"4.\" was not stored")
+                          : QStringLiteral("Digits and the decimal point only: \",\" was not entered, so \"45\" was not stored"));
+            QTest::addRow("%s, keys: .5 count, the point on the closed cell", desktop)
+                << desktop << "keys" << "ParticleCount0_25" << ".5" << 1.0
+                << QStringLiteral("Whole numbers only: \".\" was not entered, so \"5\" was not stored");
+        }
+    }
+    void numbersOfTheDesktop()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, road);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        QFETCH(QString, status);
+        if (QLocale::system().name() != desktop)
+            QSKIP("runs under its own LC_ALL (test_gridwidgets_de_DE, _en_GB, _en_US)");
+        Grids g;
+        const qint64 plot = g.f.addPlot(1);
+        const qint64 piece = g.f.addPiece(plot, 9);
+        g.f.state.gConnInventory.exec(QStringLiteral("UPDATE Plot SET DuffDepth1 = 1, ParticleCount0_25 = 1"));
+        g.f.state.gRsPlot.requery();
+        g.plots->bind(&g.f.state.gRsPlot);
+        g.pieces->sync();
+        const bool inPieces = field.startsWith(QLatin1String("Dia"));
+        QTableView *view = inPieces ? g.pieceView : g.plotView;
+        g.goTo(view, 0, inPieces ? g.pieces->columnOfField(field) : g.plots->columnOfField(field));
+        if (road == QLatin1String("keys")) {
+            Grids::type(view, text);
+        } else {
+            QTest::keyClick(view, Qt::Key_F2);   // the old value, selected
+            QLineEdit *editor = OpenEditor(view);
+            QVERIFY(editor);
+            QGuiApplication::clipboard()->setText(text);
+            if (road == QLatin1String("ctrl+v"))
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        if (inPieces)
+            g.pieces->commitEdits();
+        else
+            g.plots->commitEdits();
+        const QVariant value = inPieces ? g.f.pieceField(piece, field) : g.f.plotField(plot, field);
+        QCOMPARE(value.toDouble(), stored);
+        QCOMPARE(g.f.window->statusText, status);
+    }
+
+    // Keys that carry a control character edit or move in an open cell and are never taken
+    // for a typed one: Delete removes the character after the caret or the selection, and no
+    // key here says anything on the status line.
+    void controlKeysInAnOpenCell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("after");   // the editor's text; empty too when it closed
+        const int none = int(Qt::NoModifier), control = int(Qt::ControlModifier);
+        QTest::newRow("Delete after the caret") << int(Qt::Key_Delete) << "\x7f" << none << false << "13";
+        QTest::newRow("Delete of the selection") << int(Qt::Key_Delete) << "\x7f" << none << true << "";
+        QTest::newRow("Backspace before the caret") << int(Qt::Key_Backspace) << "\b" << none << false << "23";
+        QTest::newRow("Ctrl+A selects") << int(Qt::Key_A) << "\x01" << control << false << "123";
+        QTest::newRow("Ctrl+Z with nothing to undo") << int(Qt::Key_Z) << "\x1a" << control << false << "123";
+        QTest::newRow("Escape abandons the cell") << int(Qt::Key_Escape) << "\x1b" << none << false << "";
+    }
+    void controlKeysInAnOpenCell()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, keyText);
+        QFETCH(int, modifiers);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, after);
+        for (const InventoryKind kind : {InventoryKind::PlanarIntercept, InventoryKind::PhotoSeries}) {
+            Grids g(kind);
+            const qint64 plot = g.f.addPlot(1);
+            g.f.addPiece(plot, 9);
+            g.plots->bind(&g.f.state.gRsPlot);
+            g.pieces->sync();
+            const QVector<bool> gate = PlotColumnGate(PlotGridColumns(), kind);
+            QList<std::pair<QTableView *, int>> cells;
+            for (int column = 0; column < gate.size(); ++column)
+                if (gate[column] && g.plotView->model()->flags(g.plotView->model()->index(0, column)) & Qt::ItemIsEditable)
+                    cells << std::pair{g.plotView, column};
+            if (kind == InventoryKind::PlanarIntercept)
+                for (int k = 1; k <= 20; ++k)
+                    cells << std::pair{g.pieceView, g.pieces->columnOfField(QStringLiteral("Dia%1").arg(k))};
+            cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                       [](const auto &cell) { return cell.first->isColumnHidden(cell.second); }),
+                        cells.end());
+            QVERIFY(cells.size() >= (kind == InventoryKind::PlanarIntercept ? 30 : 8));
+            for (const auto &[view, column] : cells) {
+                const QString where = fieldOfColumn(view, column);
+                g.goTo(view, 0, column);
+                QTest::keyClick(view, Qt::Key_F2);
+                QLineEdit *editor = OpenEditor(view);
+                QVERIFY2(editor, qPrintable(where));
+                editor->setText(QStringLiteral("123"));
+                editor->setCursorPosition(1);
+                if (selectAll)
+                    editor->selectAll();
+                QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), keyText);
+                QApplication::sendEvent(editor, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), keyText);
+                QApplication::sendEvent(editor, &release);
+                QLineEdit *open = OpenEditor(view);
+                QCOMPARE(open ? open->text() : QString(), after);
+                QVERIFY2(g.f.window->statusText.isEmpty(), qPrintable(where + QStringLiteral(": ") + g.f.window->statusText));
+                if (open)
+                    QTest::keyClick(open, Qt::Key_Escape);
+            }
+        }
+    }
+
+    // What a key types into a cell: printable text without Ctrl, Alt or Meta, never the
+    // control character that Delete, Escape, Tab, Enter or a Ctrl shortcut carries.
+    void typedTextOfKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        const int none = int(Qt::NoModifier);
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << none << "";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << "";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << none << "";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "\t" << none << "";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << none << "";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "\x01" << int(Qt::ControlModifier) << "";
+        QTest::newRow("Ctrl+V as some platforms give it") << int(Qt::Key_V) << "v" << int(Qt::ControlModifier) << "";
+        QTest::newRow("Alt+x") << int(Qt::Key_X) << "x" << int(Qt::AltModifier) << "";
+        QTest::newRow("Meta+x") << int(Qt::Key_X) << "x" << int(Qt::MetaModifier) << "";
+        QTest::newRow("a C1 control character") << int(Qt::Key_unknown) << "\u0085" << none << "";
+        QTest::newRow("x") << int(Qt::Key_X) << "x" << none << "x";
+        QTest::newRow("a comma") << int(Qt::Key_Comma) << "," << none << ",";
+        QTest::newRow("5 of the keypad") << int(Qt::Key_5) << "5" << int(Qt::KeypadModifier) << "5";
+        QTest::newRow("@ by AltGr") << int(Qt::Key_At) << "@" << int(Qt::GroupSwitchModifier) << "@";
+    }
+    void typedTextOfKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, keyText);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), keyText);
+        QCOMPARE(TypedText(&event), typed);
     }
 
     // A row without species takes the typed value, then sends the cursor to its species.

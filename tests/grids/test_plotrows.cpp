@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "mainwin/GridCellRules.h"
 #include "mainwin/GridColumns.h"
+#include "mainwin/NumberEntry.h"
 #include "mainwin/PlotRows.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
@@ -390,6 +391,76 @@ private slots:
         const CellKeyVerdict verdict = CheckTypedText({KeyRule(rule), mask, width}, current, edit);
         QCOMPARE(verdict.accepted(), message.isEmpty());
         QCOMPARE(KeyRefusalText(verdict.refusal, typed, verdict.limit), message);
+    }
+
+    // Keys typed into a cell that opened on its old value (selected), under a desktop: where
+    // the period is taken, the desktop's own decimal comma is that point; a separator refused
+    // inside the number, or a key refused past the cell's width, keeps the old value at the
+    // commit and says why, while the other key rules stay.
+    void numbersTypedIntoCells_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<bool>("piece");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("committed");   // the text stored, or
+        QTest::addColumn<QString>("message");     // why the old value was kept
+        const QString notStored = QStringLiteral(", so \"%1\" was not stored");
+        const QString wholeComma = QStringLiteral("Whole numbers only: \",\" was not entered") + notStored;
+        const QString wholePoint = QStringLiteral("Whole numbers only: \".\" was not entered") + notStored;
+        const QString decimalComma = QStringLiteral("Digits and the decimal point only: \",\" was not entered") + notStored;
+        const QString twoCharacters = QStringLiteral("At most 2 characters here: \"5\" was not entered") + notStored;
+        QTest::newRow("de_DE: 2,5 duff depth") << "de_DE" << false << "DuffDepth1" << "2,5" << "2.5" << "";
+        QTest::newRow("de_DE: 2.5 duff depth") << "de_DE" << false << "DuffDepth2" << "2.5" << "2.5" << "";
+        QTest::newRow("de_DE: 7,5 slope") << "de_DE" << false << "TrnsSlope" << "7,5" << "7.5" << "";
+        QTest::newRow("de_DE: 0,07 herb") << "de_DE" << false << "HerbTonsPerAcre" << "0,07" << "0.07" << "";
+        QTest::newRow("de_DE: 4,5 first diameter") << "de_DE" << true << "Dia1" << "4,5" << "" << twoCharacters.arg("4.");
+        QTest::newRow("de_DE: 4,5 masked diameter") << "de_DE" << true << "Dia5" << "4,5" << "" << wholeComma.arg("45");
+        QTest::newRow("de_DE: 1,5 count") << "de_DE" << false << "ParticleCount0_25" << "1,5" << "" << wholeComma.arg("15");
+        QTest::newRow("en_US: 2,5 duff depth") << "en_US" << false << "DuffDepth1" << "2,5" << "" << decimalComma.arg("25");
+        QTest::newRow("en_US: 2.5 duff depth") << "en_US" << false << "DuffDepth1" << "2.5" << "2.5" << "";
+        QTest::newRow("en_US: 4.5 first diameter") << "en_US" << true << "Dia2" << "4.5" << "" << twoCharacters.arg("4.");
+        QTest::newRow("en_GB: 9.876 count") << "en_GB" << false << "ParticleCount0_25" << "9.876" << "" << wholePoint.arg("987");
+        QTest::newRow("C: 40000 plot number") << "C" << false << "PlotNumber" << "40000" << ""
+                                              << QStringLiteral("At most 32767 here: \"0\" was not entered") + notStored.arg("4000");
+        QTest::newRow("C: -1234 slope") << "C" << false << "TrnsSlope" << "-1234" << ""
+                                        << QStringLiteral("At most 3 characters here: \"4\" was not entered") + notStored.arg("123");
+        QTest::newRow("C: a sign and a letter stay refused keys") << "C" << false << "DuffDepth1" << "1-2.5a" << "12.5" << "";
+        QTest::newRow("C: 12. is 12") << "C" << false << "ParticleCount1_3" << "12." << "12" << "";
+    }
+
+    void numbersTypedIntoCells()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(bool, piece);
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, committed);
+        QFETCH(QString, message);
+        GridFixture f;
+        const CellKind cell = piece ? f.cellKind(PieceGridColumns(), QStringLiteral("Material3Plus"), field)
+                                    : f.cellKind(PlotGridColumns(), QStringLiteral("Plot"), field);
+        const QString old = QStringLiteral("0");
+        NumberEntry entry;
+        entry.begin(old);
+        QString text = old;
+        int at = 0, selected = int(old.size());
+        for (const QChar key : keys) {
+            const EditVerdict verdict = CellEdit(cell, text, TextEdit{at, selected, QString(key)}, QLocale(desktop));
+            if (!verdict.accepted) {
+                entry.keyRefused(key, verdict.refusal, verdict.message, QLocale(desktop));
+                continue;
+            }
+            const QString after = text.left(at) + verdict.inserted + text.mid(at + selected);
+            entry.changeTaken(TextEdit{at, selected, verdict.inserted}, after);
+            text = after;
+            at += int(verdict.inserted.size());
+            selected = 0;
+        }
+        const QString why = entry.commitRefusal(text);
+        QCOMPARE(why, message);
+        if (why.isEmpty())
+            QCOMPARE(text, committed);
     }
 
     // A plot number holds at most 32767: keys, pastes and the commit refuse what passes it

@@ -5,6 +5,7 @@
 #include "inventory/OpenInventory.h"
 #include "inventory/SaveInventory.h"
 #include "inventory/WorkingCopy.h"
+#include "support/DateText.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
@@ -115,6 +116,41 @@ private slots:
         QCOMPARE(f.window->texts.value(control), shown);
         QVERIFY(!f.state.gSuppressChange);
         QCOMPARE(f.state.gInventoryFile, file);
+    }
+
+    // A date stored as text in an older file or the examples' form (month first) is read
+    // the same on every desktop, shown in the desktop's form and saved as that same day.
+    // Runs under C here and under de_DE and en_GB by test entries of their own.
+    void storedDateKeepsItsDay_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("month first, older files") << "03/04/1998" << QDate(1998, 3, 4);
+        QTest::newRow("one-digit month and day, two-digit year") << "3/4/98" << QDate(1998, 3, 4);
+        QTest::newRow("month first with other marks") << "03.04.1998" << QDate(1998, 3, 4);
+        QTest::newRow("the stored form") << "1998-03-04" << QDate(1998, 3, 4);
+        QTest::newRow("the stored form with a time") << "1998-03-04T00:00:00" << QDate(1998, 3, 4);
+        QTest::newRow("a day that can be no month") << "25/12/2021" << QDate(2021, 12, 25);
+        QTest::newRow("the day a desktop might take for a month") << "12/11/2021" << QDate(2021, 12, 11);
+    }
+    void storedDateKeepsItsDay()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDate, date);
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("older.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        {
+            Connection older;
+            older.open(file);
+            older.exec(QStringLiteral("UPDATE InventoryArea SET InventoryDate = ?"), {stored});
+        }
+        f.window->texts.clear();
+        QVERIFY(OpenInventory(f.state));
+        QCOMPARE(f.window->texts.value(AreaControl::Date), ShownDateText(date));
+        QCOMPARE(InventoryDateText(f.state), ShownDateText(date));
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(file, QStringLiteral("InventoryDate")), QVariant(StoredDateText(date)));
     }
 
     void emptiedDateBoxClearsTheDate()

@@ -3,6 +3,12 @@ brn_add_test(test_inventory_dialogs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_inven
 brn_add_test(test_family_file_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_family_file_list.cpp ${BRN_INVENTORY_FIXTURES})
 brn_add_test(test_plot_grid_columns SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_plot_grid_columns.cpp)
 brn_add_test(test_inventory_lifecycle SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_inventory_lifecycle.cpp ${BRN_INVENTORY_FIXTURES})
+# Stored dates opened and saved on day-first desktops: Qt takes the locale from LC_ALL itself.
+foreach(desktop de_DE en_GB)
+  add_test(NAME test_inventory_lifecycle_${desktop} COMMAND test_inventory_lifecycle storedDateKeepsItsDay)
+  set_tests_properties(test_inventory_lifecycle_${desktop} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${desktop}.UTF-8" TIMEOUT 300)
+endforeach()
 
 # The crash test kills a child that saves, at chosen moments of the save.
 add_executable(save_crash_child ${CMAKE_CURRENT_LIST_DIR}/save_crash_child.cpp)

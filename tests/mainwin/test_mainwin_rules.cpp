@@ -1,4 +1,5 @@
 #include "mainwin/InputRules.h"
+#include "mainwin/NumberEntry.h"
 
 #include <QtTest>
 
@@ -117,6 +118,101 @@ private slots:
         const EditVerdict verdict = NumericBoxEdit(before, EditBetween(before, after), limit);
         QCOMPARE(verdict.accepted, refusal.isEmpty());
         QCOMPARE(verdict.message, refusal);
+    }
+
+    // Keys typed into a numeric box from its taking the focus (its text selected) to its
+    // leaving it: the box's rule drops a refused key and keeps the digits around it, so a
+    // separator refused inside the number, or a digit refused past the limit, leaves a
+    // number nobody typed, and the box goes back to its old text and says why. In the keys,
+    // \b is Backspace and ~ selects the whole text.
+    void numberTypedIntoABox_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QString>("kept");      // what the box holds once left
+        QTest::addColumn<QString>("message");   // empty: taken
+        const QString point = QStringLiteral("Whole numbers only: \".\" was not entered, so \"%1\" was not stored");
+        const QString comma = QStringLiteral("Whole numbers only: \",\" was not entered, so \"%1\" was not stored");
+        QTest::newRow("12.5 in acres") << "42" << "12.5" << 99999.0 << "42" << point.arg("125");
+        QTest::newRow("12,5 in acres") << "42" << "12,5" << 99999.0 << "42" << comma.arg("125");
+        QTest::newRow("7.5 in a transect") << "6" << "7.5" << 99.0 << "6" << point.arg("75");
+        QTest::newRow("7,5 in a transect") << "6" << "7,5" << 99.0 << "6" << comma.arg("75");
+        QTest::newRow(".5 in a transect") << "6" << ".5" << 99.0 << "6" << point.arg("5");
+        QTest::newRow("a blank inside") << "42" << "1 250" << 99999.0 << "42"
+                                        << "Whole numbers only: \" \" was not entered, so \"1250\" was not stored";
+        QTest::newRow("100 in a transect") << "6" << "100" << 99.0 << "6"
+                                           << "At most 99 here: \"0\" was not entered, so \"10\" was not stored";
+        QTest::newRow("999999 in acres") << "42" << "999999" << 99999.0 << "42"
+                                         << "At most 99999 here: \"9\" was not entered, so \"99999\" was not stored";
+        QTest::newRow("Backspace keeps the separator inside") << "42" << "12.\b5" << 99999.0 << "42" << point.arg("15");
+        QTest::newRow("a point at the end is 12") << "42" << "12." << 99999.0 << "12" << "";
+        QTest::newRow("a letter stays a refused key") << "42" << "1x2" << 99999.0 << "12" << "";
+        QTest::newRow("emptied after the point") << "42" << "1.\b5" << 99999.0 << "5" << "";
+        QTest::newRow("a new number over all of it") << "42" << "12.~34" << 99999.0 << "34" << "";
+        QTest::newRow("digits alone") << "42" << "125" << 99999.0 << "125" << "";
+    }
+
+    void numberTypedIntoABox()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, keys);
+        QFETCH(double, limit);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        NumberEntry entry;
+        entry.begin(old);
+        BoxState box{old, int(old.size()), 0, int(old.size())};
+        for (const QChar key : keys) {
+            if (key == u'~') {
+                box = {box.text, int(box.text.size()), 0, int(box.text.size())};
+                continue;
+            }
+            const int code = key == u'\b' ? BackspaceCode : key.unicode();
+            const KeyOutcome out = NumericKeyRule(box, code, limit);
+            if (out.accepted) {
+                const int at = box.selectionLength > 0 ? box.selectionStart : box.cursor;
+                entry.changeTaken(EditBetween(box.text, out.text, at, box.selectionLength), out.text);
+                box = {out.text, out.cursor, 0, 0};
+            } else {
+                entry.keyRefused(key, out.refusal, KeyRefusalText(out.refusal, QString(key), limit));
+            }
+        }
+        const QString why = entry.commitRefusal(box.text);
+        QCOMPARE(why, message);
+        QCOMPARE(why.isEmpty() ? box.text : entry.oldText(), kept);
+        // Text the program put in since is not judged.
+        QCOMPARE(entry.commitRefusal(box.text + QStringLiteral("0")), QString());
+    }
+
+    // Where the decimal point is taken, a desktop's own decimal separator stands for it; the
+    // separators that may part a typed number, the desktop's own among them.
+    void desktopSeparators_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("withPoint");
+        QTest::addColumn<QString>("separators");
+        QTest::newRow("de_DE") << "de_DE" << "2,5" << "2.5" << ".,' ";
+        QTest::newRow("fr_FR") << "fr_FR" << "1,25" << "1.25" << ",\u202f";
+        QTest::newRow("de_CH") << "de_CH" << "2.5" << "2.5" << "\u2019.";
+        QTest::newRow("en_US") << "en_US" << "2,5" << "2,5" << ".,";
+        QTest::newRow("en_GB") << "en_GB" << "2,5" << "2,5" << ".,";
+        QTest::newRow("C") << "C" << "2.5" << "2.5" << ".,";
+    }
+
+    void desktopSeparators()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, withPoint);
+        QFETCH(QString, separators);
+        const QLocale desktop(locale);
+        QCOMPARE(WithDecimalPoint(typed, desktop), withPoint);
+        for (const QChar c : separators)
+            QVERIFY2(IsNumberSeparator(c, desktop), qPrintable(QString(c)));
+        for (const QChar c : QStringLiteral("0129-+aE"))
+            QVERIFY2(!IsNumberSeparator(c, desktop), qPrintable(QString(c)));
     }
 
     // The change between two texts, as a box's rule judges it: over the box's selection (or

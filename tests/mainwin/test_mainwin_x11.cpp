@@ -354,20 +354,28 @@ private slots:
     }
 
     // A numeric box takes whole numbers: a typed decimal point is refused aloud, and the
-    // message stays while the user types on, so 42.5 cannot become 425 unnoticed.
+    // message stays while the user types on; once the box is left, 42.5 does not stand as
+    // 425: the box holds its old value again and says why.
     void refusedKeysAreReported_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("left");         // the box's text once left
+        QTest::addColumn<QString>("leftStatus");
         const QStringList acres{"4", "2", "period", "5"};
-        QTest::newRow("acres 42.5") << "txtAcres" << acres << "425" << "Whole numbers only: \".\" was not entered";
-        QTest::newRow("transect over its limit") << "txtTranLen1" << QStringList{"9", "9", "9"} << "99"
-                                                 << "At most 99 here: \"9\" was not entered";
-        QTest::newRow("a letter in a break") << "txtLrgeWdyBp1" << QStringList{"1", "x", "2"} << "12"
-                                             << "Whole numbers only: \"x\" was not entered";
-        QTest::newRow("digits only: no message") << "txtTranLen2" << QStringList{"1", "2"} << "12" << "";
+        const QString point = QStringLiteral("Whole numbers only: \".\" was not entered");
+        const QString third = QStringLiteral("At most 99 here: \"9\" was not entered");
+        const QString letter = QStringLiteral("Whole numbers only: \"x\" was not entered");
+        // The fixture's inventory leaves its boxes empty: that is the old value kept.
+        QTest::newRow("acres 42.5") << "txtAcres" << acres << "425" << point << ""
+                                    << point + QStringLiteral(", so \"425\" was not stored");
+        QTest::newRow("transect over its limit") << "txtTranLen1" << QStringList{"9", "9", "9"} << "99" << third << ""
+                                                 << third + QStringLiteral(", so \"99\" was not stored");
+        QTest::newRow("a letter in a break") << "txtLrgeWdyBp1" << QStringList{"1", "x", "2"} << "12" << letter << "12"
+                                             << letter;
+        QTest::newRow("digits only: no message") << "txtTranLen2" << QStringList{"1", "2"} << "12" << "" << "12" << "";
     }
 
     void refusedKeysAreReported()
@@ -376,6 +384,8 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, text);
         QFETCH(QString, status);
+        QFETCH(QString, left);
+        QFETCH(QString, leftStatus);
         MainWindowFixture f;
         MainWindow &w = f.window();
         f.openNewInventory(InventoryKind::PlanarIntercept);
@@ -389,8 +399,12 @@ private slots:
         QCOMPARE(edit->text(), text);
         QCOMPARE(w.lblStatus->text(), status);
 
-        // Moving on to another box and typing there clears it as every key does.
+        // Moving on to another box ends the entry; typing there clears the message as every
+        // key does.
         clickAt(w.txtInventoryBy);
+        QTRY_VERIFY(w.txtInventoryBy->hasFocus());
+        QCOMPARE(edit->text(), left);
+        QCOMPARE(w.lblStatus->text(), leftStatus);
         typeKeys({QStringLiteral("a")});
         QCOMPARE(w.lblStatus->text(), QString());
     }
@@ -410,23 +424,29 @@ private slots:
     }
 
     // A key that a grid cell refuses is said on the status line, in red, and the reason stays
-    // while that cell's edit lasts: 12.5 typed into a particle count cannot become 125
-    // unseen, nor 42.5 in the slope 42. Once the edit has ended, the next key clears it.
+    // while that cell's edit lasts: 12.5 typed into a particle count cannot become 125, nor
+    // 42.5 in the slope 42: at the commit the cell keeps its value and says why. Once the
+    // edit has ended, the next key clears it.
     void refusedGridKeysAreReportedWhileTheEditLasts_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("status");
-        QTest::newRow("count 12.5") << "ParticleCount0_25" << QStringList{"1", "2", "period", "5"} << 125.0
-                                    << "Whole numbers only: \".\" was not entered";
-        QTest::newRow("slope 42.5") << "TrnsSlope" << QStringList{"4", "2", "period", "5"} << 42.0
-                                    << "At most 3 characters here: \"5\" was not entered";
+        QTest::addColumn<QString>("committed");   // the status once Enter has ended the edit
+        const QString notStored = QStringLiteral(", so \"%1\" was not stored");
+        const QString point = QStringLiteral("Whole numbers only: \".\" was not entered");
+        const QString fifth = QStringLiteral("At most 3 characters here: \"5\" was not entered");
+        const QString sixth = QStringLiteral("At most 32767 here: \"6\" was not entered");
+        const QString minus = QStringLiteral("Digits and the decimal point only: \"-\" was not entered");
+        QTest::newRow("count 12.5") << "ParticleCount0_25" << QStringList{"1", "2", "period", "5"} << 0.0 << point
+                                    << point + notStored.arg("125");
+        QTest::newRow("slope 42.5") << "TrnsSlope" << QStringList{"4", "2", "period", "5"} << 0.0 << fifth
+                                    << fifth + notStored.arg("42.");
         QTest::newRow("a sixth digit of a plot number") << "PlotNumber" << QStringList{"1", "2", "3", "4", "5", "6"}
-                                                        << 12345.0 << "At most 32767 here: \"6\" was not entered";
-        QTest::newRow("a minus sign in a duff depth") << "DuffDepth1" << QStringList{"minus", "2"} << 2.0
-                                                      << "Digits and the decimal point only: \"-\" was not entered";
-        QTest::newRow("digits only: no message") << "ParticleCount1_3" << QStringList{"1", "2"} << 12.0 << "";
+                                                        << 1.0 << sixth << sixth + notStored.arg("12345");
+        QTest::newRow("a minus sign in a duff depth") << "DuffDepth1" << QStringList{"minus", "2"} << 2.0 << minus << minus;
+        QTest::newRow("digits only: no message") << "ParticleCount1_3" << QStringList{"1", "2"} << 12.0 << "" << "";
     }
     void refusedGridKeysAreReportedWhileTheEditLasts()
     {
@@ -434,6 +454,7 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(double, stored);
         QFETCH(QString, status);
+        QFETCH(QString, committed);
         MainWindowFixture f;
         MainWindow &w = f.window();
         f.openNewInventory(InventoryKind::PlanarIntercept);
@@ -447,7 +468,7 @@ private slots:
 
         typeKeys({QStringLiteral("Return")});
         QCOMPARE(storedValue(f.state(), QStringLiteral("SELECT %1 FROM Plot").arg(field)).toDouble(), stored);
-        QCOMPARE(w.lblStatus->text(), status);
+        QCOMPARE(w.lblStatus->text(), committed);
         typeKeys({QStringLiteral("7")});   // into the next cell, where Enter moved on
         QCOMPARE(w.lblStatus->text(), QString());
     }

@@ -2,6 +2,7 @@
 
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
+#include "inventory/SaveInventory.h"
 #include "inventory/SystemHelpers.h"
 #include "mainwin/FlatLook.h"
 #include "mainwin/CommandsFile.h"
@@ -178,6 +179,78 @@ private slots:
         edit->setCursorPosition(int(start.size()));
         QTest::keyClicks(keyTarget(f.window(), box), keys);
         QCOMPARE(edit->text(), result);
+    }
+
+    // A number typed into a box with a separator or a digit that the box refused, once the
+    // box is left or the inventory saved (Ctrl+S leaves no box): the box goes back to its
+    // old text, which is what is stored, and the status line says why; digits alone go in.
+    void numberTypedIntoABoxIsTheOneStored_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("save");   // else the box is left
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        const QString notStored = QStringLiteral(" was not entered, so \"%1\" was not stored");
+        const QString point = QStringLiteral("Whole numbers only: \".\"") + notStored;
+        const QString comma = QStringLiteral("Whole numbers only: \",\"") + notStored;
+        for (const bool save : {false, true}) {
+            const char *road = save ? "saved" : "left";
+            QTest::addRow("12.5 acres, %s", road) << "txtAcres" << "Acres" << "42" << "12.5" << save << "42" << point.arg("125");
+            QTest::addRow("12,5 acres, %s", road) << "txtAcres" << "Acres" << "42" << "12,5" << save << "42" << comma.arg("125");
+            QTest::addRow("7.5 transect, %s", road) << "txtTranLen1" << "TrnsLen0_25" << "6" << "7.5" << save << "6"
+                                                    << point.arg("75");
+            QTest::addRow("7,5 class break, %s", road) << "txtLrgeWdyBp2" << "Lrgebrk2" << "9" << "7,5" << save << "9"
+                                                       << comma.arg("75");
+            QTest::addRow("2.5 foliage, %s", road) << "cboNeedles" << "NeedlesRetainedPercent" << "0" << "2.5" << save
+                                                   << "0" << point.arg("25");
+            QTest::addRow("100 transect, %s", road) << "txtTranLen3" << "TrnsLen1_3" << "12" << "100" << save << "12"
+                                                    << QStringLiteral("At most 99 here: \"0\"") + notStored.arg("10");
+            QTest::addRow("125 acres, %s", road) << "txtAcres" << "Acres" << "42" << "125" << save << "125" << "";
+            QTest::addRow("12. acres, %s", road) << "txtAcres" << "Acres" << "42" << "12." << save << "12"
+                                                 << "Whole numbers only: \".\" was not entered";
+        }
+    }
+
+    void numberTypedIntoABoxIsTheOneStored()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, old);
+        QFETCH(QString, keys);
+        QFETCH(bool, save);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        QLineEdit *edit = boxNamed(w, box);
+        edit->setText(old);
+        QWidget *target = keyTarget(w, box);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTRY_COMPARE(edit->selectedText().isEmpty(), false);   // as the box selects on entry
+        QTest::keyClicks(target, keys);
+        if (save) {
+            QVERIFY(SaveInventory(f.state()));
+        } else {
+            w.txtOrg->setFocus();
+            QTRY_VERIFY(w.txtOrg->hasFocus());
+        }
+        QCOMPARE(edit->text(), kept);
+        QCOMPARE(w.lblStatus->text(), message);
+        if (save) {
+            Connection saved;
+            saved.open(f.state().gInventoryFile);
+            const QVariant stored = saved.scalar(QStringLiteral("SELECT \"%1\" FROM InventoryArea").arg(field));
+            if (field == QLatin1String("Acres"))
+                QCOMPARE(stored.toString(), kept);
+            else
+                QCOMPARE(stored.toDouble(), kept.toDouble());
+        }
     }
 
     void caretAtStartJudgesTheTextItProduces()

@@ -49,3 +49,10 @@ set_tests_properties(test_entry_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEO
 # user sees, with openbox and without a window manager, read back from the saved inventory.
 add_test(NAME test_current_plot_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/current_plot_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_current_plot_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# Numbers and dates as typed in the built program's window, under German, British and US
+# desktops, with openbox and without a window manager: stored month-first dates keep their
+# day, decimal commas and refused separators, Delete in open grid cells, read back from the
+# saved inventory.
+add_test(NAME test_typed_numbers_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/typed_numbers_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_typed_numbers_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1500)

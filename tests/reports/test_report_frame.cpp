@@ -5,6 +5,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportPreviewHost.h"
 #include "reports/RtfWriter.h"
+#include "support/DateText.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestProgramFolder.h"
 #include "RtfText.h"
@@ -82,6 +83,11 @@ class TestReportFrame : public QObject {
             folder.state.gRsInventoryArea.setValue(QStringLiteral("Lrgebrk3"), b3);
             folder.state.gRsInventoryArea.update();
         }
+        void storeDate(const QVariant &date)
+        {
+            folder.state.gRsInventoryArea.setValue(QStringLiteral("InventoryDate"), date);
+            folder.state.gRsInventoryArea.update();
+        }
     };
 
     // A plot table of the given kind with enough rows for several pages.
@@ -149,13 +155,15 @@ private slots:
         f.setBox(AreaControl::Acres, QStringLiteral(" 40 "));
         f.setBox(AreaControl::InventoryBy, QStringLiteral(" JB "));
         f.setBox(AreaControl::Date, QStringLiteral(" 6/1/2024 "));
+        f.openArea(6, 9, 20);
+        f.storeDate(QStringLiteral("2024-06-01"));
         f.frame.PrepareReportDocument(true);
         f.frame.SetReportPageHeader(PILoadingTitle);
         const ReportDocument &doc = f.frame.vspView();
         QCOMPARE(doc.headerParts(1), QStringList{QStringLiteral("Kavelry - Planar Intercept Loading\rSite:\t\t  Elk Ridge\r"
                                                                 "Organization: \tUSFS \rAcres:\t\t40\rTaken By:\tJB\r"
-                                                                "Date Taken:\t6/1/2024\r")
-                                                 + QString(90, QLatin1Char('_'))});
+                                                                "Date Taken:\t")
+                                                 + ShownDateText(QDate(2024, 6, 1)) + u'\r' + QString(90, QLatin1Char('_'))});
         QCOMPARE(doc.footerParts(3).value(2), QStringLiteral(" Page: 3"));
         QCOMPARE(doc.footerParts(3).value(1), QString());
 
@@ -169,6 +177,40 @@ private slots:
         QVERIFY(rtf.contains(QStringLiteral("\\tqc\\tx6920\\tqr\\tx13840\\tx1500\\f999\\fs20")));
         QVERIFY(rtf.contains(QStringLiteral("{\\footer{")));
         QVERIFY(rtf.contains(QStringLiteral("Page: {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}")));
+    }
+
+    // The date a report prints is the one the inventory holds: a box left holding no date
+    // (31.02.2021 typed), or a date still to be saved, is not printed as the date taken.
+    void pageHeaderDateIsTheInventorys_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QDate>("date");   // invalid: none printed
+        QTest::newRow("no such day typed") << QVariant("2021-01-15") << "31.02.2021" << QDate(2021, 1, 15);
+        QTest::newRow("letters typed") << QVariant("2021-01-15") << "soon" << QDate(2021, 1, 15);
+        QTest::newRow("a date the box shows") << QVariant("2021-01-15") << ShownDateText(QDate(2021, 1, 15))
+                                              << QDate(2021, 1, 15);
+        QTest::newRow("an older file's month-first text") << QVariant("03/04/1998") << "" << QDate(1998, 3, 4);
+        QTest::newRow("no date held") << QVariant() << "31.02.2021" << QDate();
+    }
+    void pageHeaderDateIsTheInventorys()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, box);
+        QFETCH(QDate, date);
+        Fixture f;
+        f.openArea(6, 9, 20);
+        f.storeDate(stored);
+        f.setBox(AreaControl::Date, box);
+        f.frame.PrepareReportDocument(true);
+        f.frame.SetReportPageHeader(PILoadingTitle);
+        const QString shown = date.isValid() ? ShownDateText(date) : QString();
+        const QString header = f.frame.vspView().headerParts(1).join(u'|');
+        QVERIFY2(header.contains(QStringLiteral("\rDate Taken:\t") + shown + u'\r'), qPrintable(header));
+        f.frame.EndReportAndPreview();
+        QString text;
+        QVERIFY(rtfToText(f.exportText(), &text));
+        QVERIFY2(text.contains(QStringLiteral("Date Taken:\t") + shown + u'\n'), qPrintable(text));
     }
 
     void portraitHeaderHasNoPaperCodes()
@@ -196,7 +238,7 @@ private slots:
         QTest::newRow("organisation") << int(AreaControl::Org) << "Organization: \t" << "Organization: \t" << "Org 100%d";
         QTest::newRow("acres") << int(AreaControl::Acres) << "Acres:\t\t" << "Acres:\t" << "40|%d";
         QTest::newRow("crew") << int(AreaControl::InventoryBy) << "Taken By:\t" << "Taken By:\t" << "JB | KL %d%d";
-        QTest::newRow("date") << int(AreaControl::Date) << "Date Taken:\t" << "Date Taken:\t" << "6/1/2024 |%d|";
+        // The date prints as the inventory holds it, never as typed: see pageHeaderDateIsTheInventorys.
     }
     void typedSpecialCharactersInHeader()
     {

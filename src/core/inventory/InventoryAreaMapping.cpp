@@ -67,14 +67,15 @@ const AreaField AreaFields[] = {
 };
 
 // The date box's text for a stored value: a date shown in the desktop's form, anything that
-// is no date as nothing.
+// is no date as nothing. Stored text is read in its own fixed order, never the desktop's, so
+// that a save on a day-first desktop keeps the day.
 QString dateText(const QVariant &value)
 {
     if (vb::isNull(value))
         return QString();
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return ShownDateText(value.toDate());
-    const std::optional<QDate> date = ParseDateText(value.toString());
+    const std::optional<QDate> date = ParseStoredDateText(value.toString());
     return date ? ShownDateText(*date) : QString();
 }
 
@@ -162,6 +163,14 @@ void LoadAreaControls(AppState &state)
             break;
         }
     }
+}
+
+QString InventoryDateText(AppState &state)
+{
+    Recordset &area = state.gRsInventoryArea;
+    if (!area.isOpen() || area.recordCount() == 0)
+        return QString();
+    return dateText(areaRecord(state).value(QStringLiteral("InventoryDate")));
 }
 
 void LoadInventory(AppState &state)

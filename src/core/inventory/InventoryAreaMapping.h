@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 namespace brn {
 
@@ -23,5 +24,10 @@ void LoadAreaControls(AppState &state);
 // when it reads as a date, the class breaks only for planar intercept, the age class,
 // species texts and DBH only when their box is not empty. Throws brn::Error on failure.
 void SaveInventoryArea(AppState &state);
+
+// The date the area record holds, as the date box shows one; empty when it holds none (or
+// no inventory is open). Not the box's text, which may hold a date still to be stored or
+// a text that is none.
+QString InventoryDateText(AppState &state);
 
 }

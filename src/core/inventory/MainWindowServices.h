@@ -47,6 +47,9 @@ public:
 
     virtual void bindPlotGrid(Recordset *plots) = 0;
     virtual void commitGridEdits() = 0;
+    // Ends the entry under way in a numeric box of the inventory-parameter block as leaving
+    // the box does, so that what is read next is what the box keeps.
+    virtual void commitBoxEntries() {}
     virtual void showStatus(StatusMode mode, const QString &text) = 0;
     virtual void setCalcEnabled(bool enabled) = 0;
     virtual bool calcEnabled() const = 0;

@@ -35,8 +35,10 @@ void storeEdits(AppState &state)
 {
     if (!state.gConnInventory.isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("No inventory is open."));
-    if (state.mainWindow)
+    if (state.mainWindow) {
         state.mainWindow->commitGridEdits();
+        state.mainWindow->commitBoxEntries();
+    }
     SaveInventoryArea(state);
     for (Recordset *rs : {&state.gRsMaterial3Plus, &state.gRsPlot})
         if (rs->isOpen() && rs->editPending())

@@ -2,6 +2,7 @@
 #include "inventory/Connection.h"
 #include "mainwin/EntryLimits.h"
 #include "mainwin/GridColumns.h"
+#include "mainwin/NumberEntry.h"
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
@@ -118,13 +119,16 @@ CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, cons
     return {KeyRefusal::TooLong, double(most)};
 }
 
-EditVerdict CellEdit(const CellKind &cell, const QString &before, const TextEdit &edit)
+EditVerdict CellEdit(const CellKind &cell, const QString &before, const TextEdit &edit, const QLocale &desktop)
 {
-    const TextEdit change{edit.position, edit.removedLength, cell.numeric() ? edit.inserted : OneLine(edit.inserted)};
+    const QString inserted = !cell.numeric()  ? OneLine(edit.inserted)
+                             : cell.takesPoint() ? WithDecimalPoint(edit.inserted, desktop)
+                                                 : edit.inserted;
+    const TextEdit change{edit.position, edit.removedLength, inserted};
     const CellKeyVerdict verdict = CheckTypedText(cell, before, change);
     if (verdict.accepted())
         return EditVerdict::take(change.inserted);
-    return EditVerdict::refuse(KeyRefusalText(verdict.refusal, OneLine(change.inserted), verdict.limit));
+    return EditVerdict::refuse(KeyRefusalText(verdict.refusal, OneLine(change.inserted), verdict.limit), verdict.refusal);
 }
 
 static const QRegularExpression &numberPattern()

@@ -3,6 +3,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -58,6 +59,8 @@ struct CellKind {
     double largest = 0;
     // Whether the cell holds numbers: a whole-number or decimal field, or a masked cell.
     bool numeric() const { return rule != KeyRule::AnyKey || !editMask.isEmpty(); }
+    // Whether it takes the decimal point: a decimal field without a mask.
+    bool takesPoint() const { return rule == KeyRule::DigitsAndPoint && editMask.isEmpty(); }
 };
 struct GridColumn;
 // The cell of a grid column whose field takes keys by this rule.
@@ -75,8 +78,10 @@ struct CellKeyVerdict {
 };
 CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, const TextEdit &edit);
 // A change the user made to an open cell, by keys or any other road: as CheckTypedText
-// judges it, said as a refused key is; a text cell takes tabs and line breaks as blanks.
-EditVerdict CellEdit(const CellKind &cell, const QString &before, const TextEdit &edit);
+// judges it, said as a refused key is; a text cell takes tabs and line breaks as blanks, a
+// cell that takes the decimal point takes the desktop's own decimal separator as that point.
+EditVerdict CellEdit(const CellKind &cell, const QString &before, const TextEdit &edit,
+                     const QLocale &desktop = QLocale::system());
 
 // A number as the grids read one: blanks around it, an optional sign, digits with at most
 // one point, an optional exponent. The empty text is not a number.

@@ -119,7 +119,7 @@ EditVerdict NumericBoxEdit(const QString &before, const TextEdit &edit, double l
     const KeyOutcome outcome = NumericPasteRule(box, edit.inserted, limit);
     if (outcome.accepted)
         return EditVerdict::take(edit.inserted);
-    return EditVerdict::refuse(KeyRefusalText(outcome.refusal, OneLine(edit.inserted), limit));
+    return EditVerdict::refuse(KeyRefusalText(outcome.refusal, OneLine(edit.inserted), limit), outcome.refusal);
 }
 
 EditVerdict TextBoxEdit(const TextEdit &edit)

@@ -63,9 +63,13 @@ struct EditVerdict {
     bool accepted = true;
     QString inserted;
     QString message;
+    KeyRefusal refusal = KeyRefusal::None;   // why, where a rule of keys refused it
 
-    static EditVerdict take(const QString &inserted) { return {true, inserted, {}}; }
-    static EditVerdict refuse(const QString &message) { return {false, {}, message}; }
+    static EditVerdict take(const QString &inserted) { return {true, inserted, {}, KeyRefusal::None}; }
+    static EditVerdict refuse(const QString &message, KeyRefusal why = KeyRefusal::None)
+    {
+        return {false, {}, message, why};
+    }
 };
 // A numeric box: what it inserts passes as a paste of it would (digits only, the text it
 // gives within limit); deleting always passes.

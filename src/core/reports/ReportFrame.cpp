@@ -1,5 +1,6 @@
 #include "reports/ReportFrame.h"
 #include "inventory/AppState.h"
+#include "inventory/InventoryAreaMapping.h"
 #include "inventory/MainWindowServices.h"
 #include "reports/ReportPreviewHost.h"
 #include "reports/ReportProgress.h"
@@ -124,7 +125,7 @@ PageHeaderText ReportFrame::pageHeaderText(const QString &title, bool forRtf) co
           << QStringLiteral("Organization: \t") + box(AreaControl::Org)
           << QStringLiteral("Acres:") + twoTabs + box(AreaControl::Acres).trimmed()
           << QStringLiteral("Taken By:\t") + box(AreaControl::InventoryBy).trimmed()
-          << QStringLiteral("Date Taken:\t") + box(AreaControl::Date).trimmed()
+          << QStringLiteral("Date Taken:\t") + reportText(InventoryDateText(m_state))
           << QString(90, QLatin1Char('_'));
     return PageHeaderText().add(PageHeaderText::Left, lines.join(QLatin1Char('\r')));
 }

@@ -212,6 +212,18 @@ std::optional<QDate> readInForm(const QString &text, const DateForm &form, const
     return date;
 }
 
+// yyyy-mm-dd (a time may follow), then month first: the same on every desktop.
+std::optional<QDate> readInFixedOrder(const QString &text)
+{
+    const QLocale c = QLocale::c();
+    if (const auto date = readInForm(text, isoForm(), c))
+        return date;
+    const QDateTime stamp = QDateTime::fromString(text, Qt::ISODate);
+    if (stamp.isValid())
+        return stamp.date();
+    return readInForm(text, usForm(), c);
+}
+
 QString writeInForm(const DateForm &form, const QString &day, const QString &month, const QString &year)
 {
     QString text = form.literals[0];
@@ -237,12 +249,19 @@ std::optional<QDate> ParseDateText(const QString &text, const QLocale &desktop)
         if (const auto date = readInForm(t, *own, desktop))
             return date;
     }
-    if (const auto date = readInForm(t, isoForm(), desktop))
+    return readInFixedOrder(t);
+}
+
+std::optional<QDate> ParseStoredDateText(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (const auto date = readInFixedOrder(t))
         return date;
-    const QDateTime stamp = QDateTime::fromString(t, Qt::ISODate);
-    if (stamp.isValid())
-        return stamp.date();
-    return readInForm(t, usForm(), desktop);
+    // A day-first text whose day can be no month (25/12/2021) reads one way only.
+    static const DateForm dayFirst = fixedForm(Field::Day, Field::Month, Field::Year, QStringLiteral("/"));
+    return readInForm(t, dayFirst, QLocale::c());
 }
 
 QString ShownDateText(const QDate &date, const QLocale &desktop)

@@ -266,6 +266,8 @@ QStringList CollectValidationMessages(AppState &state, const AreaInputs &inputs)
 bool ValidateData(AppState &state, ErrorListView &view)
 {
     QStringList messages;
+    if (state.mainWindow)
+        state.mainWindow->commitBoxEntries();
     try {
         if (state.mainWindow && state.gInventoryType == InventoryKind::PlanarIntercept)
             state.mainWindow->commitGridEdits();

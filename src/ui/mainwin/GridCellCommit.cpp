@@ -13,6 +13,12 @@ void ReportRefusedKeys(AppState &state, GridDelegate *delegate)
                          ShowStatus(state, StatusMode::StatusError, message);
                          delegate->holdStatus(index, true);
                      });
+    // Said after the edit has ended: it stays until another cell is edited.
+    QObject::connect(delegate, &GridDelegate::commitRefused, delegate,
+                     [&state, delegate](const QModelIndex &index, const QString &message) {
+                         ShowStatus(state, StatusMode::StatusError, message);
+                         delegate->holdStatus(index, false);
+                     });
 }
 
 bool StoreCellVerdict(AppState &state, GridDelegate *delegate, GridColumnProxy *columns, const QModelIndex &index,

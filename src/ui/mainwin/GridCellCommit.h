@@ -10,7 +10,8 @@ class GridColumnProxy;
 class GridDelegate;
 
 // Says in red on the status line why the delegate refused a key or a paste, and holds it
-// while that cell's edit lasts.
+// while that cell's edit lasts; and why it kept a cell's value at the edit's commit, held
+// until another cell is edited.
 void ReportRefusedKeys(AppState &state, GridDelegate *delegate);
 
 // Stores a committed cell as the grid's rule judged it. A refusal is said in red on the

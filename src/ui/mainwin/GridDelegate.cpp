@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <utility>
+
 namespace brn {
 
 namespace {
@@ -51,12 +53,33 @@ CellKind GridDelegate::cellKind(const QModelIndex &index) const
     return kind;
 }
 
-bool GridDelegate::takesTypedText(const QModelIndex &index, const QString &current, const TextEdit &edit)
+bool GridDelegate::takesTypedText(const QModelIndex &index, const QString &current, const TextEdit &edit,
+                                  NumberEntry *entry)
 {
-    const EditVerdict verdict = CellEdit(cellKind(index), current, edit);
-    if (!verdict.accepted && !verdict.message.isEmpty())
+    const CellKind kind = cellKind(index);
+    const EditVerdict verdict = CellEdit(kind, current, edit);
+    if (!verdict.accepted && !verdict.message.isEmpty()) {
+        if (entry && kind.numeric() && edit.inserted.size() == 1)
+            entry->keyRefused(edit.inserted.at(0), verdict.refusal, verdict.message);
         emit keyRefused(index, verdict.message);
+    }
     return verdict.accepted;
+}
+
+bool GridDelegate::takesKeyOnClosedCell(const QModelIndex &index, const QString &typed)
+{
+    const ClosedCellSeparator before = std::exchange(m_closedCellSeparator, {});
+    if (!index.isValid() || typed.isEmpty())
+        return true;
+    const bool sameCell = before.row == index.row() && before.column == index.column();
+    // The entry this key would begin: a separator refused on the closed cell goes on to the
+    // entry that the next key it takes opens.
+    NumberEntry entry;
+    entry.begin(QString(), sameCell ? before.message : QString());
+    const bool taken = takesTypedText(index, QString(), TextEdit{0, 0, typed}, &entry);
+    if (!entry.refusedSeparator().isEmpty())
+        m_closedCellSeparator = {index.row(), index.column(), entry.refusedSeparator()};
+    return taken;
 }
 
 void GridDelegate::valueStored(const QModelIndex &cell)
@@ -109,7 +132,13 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     new UserEditRule(
         editor,
         [self, editor](const QString &before, const TextEdit &edit) {
-            return CellEdit(self->cellKind(self->editorIndex(editor)), before, edit);
+            const EditVerdict verdict = CellEdit(self->cellKind(self->editorIndex(editor)), before, edit);
+            if (verdict.accepted) {
+                const TextEdit taken{edit.position, edit.removedLength, verdict.inserted};
+                self->m_entries[editor].changeTaken(
+                    taken, before.left(edit.position) + verdict.inserted + before.mid(edit.position + edit.removedLength));
+            }
+            return verdict;
         },
         [self, editor](const QString &message) { emit self->keyRefused(self->editorIndex(editor), message); });
     return editor;
@@ -124,6 +153,10 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     line->setText(text);
     line->setProperty(OriginalText, text);
     line->selectAll();
+    const bool separatorBefore = m_closedCellSeparator.row == index.row()
+                                 && m_closedCellSeparator.column == index.column();
+    m_entries[editor].begin(text, separatorBefore ? m_closedCellSeparator.message : QString());
+    m_closedCellSeparator = {};
 }
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -132,7 +165,18 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     if (!line)
         return;
     const QString text = line->text();
-    if (text == line->property(OriginalText).toString())
+    const QString original = line->property(OriginalText).toString();
+    NumberEntry &entry = m_entries[editor];
+    const QString notTheNumberTyped = entry.commitRefusal(text);
+    // A text the owner refuses anyway is left to it, which says its own why.
+    if (!notTheNumberTyped.isEmpty() && (!m_hooks.storesText || m_hooks.storesText(index, text))) {
+        // The cell keeps its value; an editor left open shows it again.
+        line->setText(original);
+        entry.begin(original);
+        emit const_cast<GridDelegate *>(this)->commitRefused(index, notTheNumberTyped);
+        return;
+    }
+    if (text == original)
         return;   // nothing typed: nothing stored
     line->setProperty(OriginalText, text);
     if (m_hooks.commitText)
@@ -143,6 +187,7 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 
 void GridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
 {
+    m_entries.remove(editor);
     QStyledItemDelegate::destroyEditor(editor, index);
     if (m_held.untilEditEnds && m_held.holds(index))
         releaseStatus(false);
@@ -187,6 +232,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                const QModelIndex &index)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        m_closedCellSeparator = {};   // a cell opened by the mouse begins afresh
     const GridColumn *c = column(index);
     if (c && c->cellButton
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
@@ -257,12 +304,12 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
         if (m_held.row >= 0 && !typed.isEmpty() && !m_held.holds(editorIndex(line)) && key->key() != Qt::Key_Tab
             && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Escape)
             releaseStatus(true);   // the user edits another cell: the message goes
-        const bool character = !typed.isEmpty() && typed.at(0).unicode() >= 32
-                               && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (character) {
+        // Delete, Escape and the shortcuts carry control characters: keys, not typing.
+        const QString character = TypedText(key);
+        if (!character.isEmpty()) {
             const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-            if (!takesTypedText(editorIndex(line), line->text(),
-                                TextEdit{at, int(line->selectedText().size()), typed}))
+            const TextEdit typing{at, int(line->selectedText().size()), character};
+            if (!takesTypedText(editorIndex(line), line->text(), typing, &m_entries[line]))
                 return true;   // a refused key is dropped
         }
     }

@@ -1,6 +1,9 @@
 #pragma once
 #include "mainwin/GridCellRules.h"
 #include "mainwin/GridColumns.h"
+#include "mainwin/NumberEntry.h"
+
+#include <QHash>
 
 #include <QStyledItemDelegate>
 #include <functional>
@@ -29,6 +32,8 @@ public:
         // The cell's editor has gone, by any way its edit ended (stored, abandoned, or the
         // cursor moved away); the view may still move the cursor for that edit.
         std::function<void(const QModelIndex &)> editEnded;
+        // Whether commitText would store this text (none: it would).
+        std::function<bool(const QModelIndex &, const QString &)> storesText;
     };
 
     explicit GridDelegate(QObject *parent = nullptr);
@@ -42,8 +47,14 @@ public:
     CellKind cellKind(const QModelIndex &index) const;
     // Whether typed text may go into the cell as this change of its text current (key rule,
     // mask, data width and largest number), saying why a refused one was not entered
-    // (keyRefused). Every other change of an open cell meets the same rule as it lands.
-    bool takesTypedText(const QModelIndex &index, const QString &current, const TextEdit &edit);
+    // (keyRefused) and telling the cell's entry (when given) what it refused. Every other
+    // change of an open cell meets the same rule as it lands.
+    bool takesTypedText(const QModelIndex &index, const QString &current, const TextEdit &edit,
+                        NumberEntry *entry = nullptr);
+    // Whether a key typed on the grid with no cell open may open this cell (invalid: no
+    // cell to type into); a separator refused here is remembered for the entry that the
+    // next key opens in the same cell.
+    bool takesKeyOnClosedCell(const QModelIndex &index, const QString &typed);
     // A good value was stored in this cell: the message of a value refused there goes.
     void valueStored(const QModelIndex &cell);
 
@@ -71,6 +82,9 @@ signals:
     // A typed character or another change (a paste, a drop) was not entered into this cell,
     // for the reason given.
     void keyRefused(const QModelIndex &index, const QString &message);
+    // The cell's entry was not stored, as what it holds is not the number typed; the cell
+    // keeps its value.
+    void commitRefused(const QModelIndex &index, const QString &message);
     // Keys in this grid leave the status line as it is (holdStatus) / no longer do; with
     // clear, a key edited another cell and the held message is to go.
     void statusHeld();
@@ -97,6 +111,15 @@ private:
         bool holds(const QModelIndex &index) const { return index.row() == row && index.column() == column; }
     };
     mutable HeldStatus m_held;
+    // The entry of each open editor, from its opening to its end.
+    mutable QHash<const QObject *, NumberEntry> m_entries;
+    // A separator refused on a closed cell, for the entry the next key opens there.
+    struct ClosedCellSeparator {
+        int row = -1;
+        int column = -1;
+        QString message;
+    };
+    mutable ClosedCellSeparator m_closedCellSeparator;
 };
 
 }

@@ -111,11 +111,20 @@ void CommitOpenEditor(QAbstractItemView *view)
 bool RefusesKeyOutsideEditor(const QAbstractItemView *view, GridDelegate *delegate, const QKeyEvent *key)
 {
     const QModelIndex current = view->currentIndex();
-    const QString typed = key->text();
-    return current.isValid() && !typed.isEmpty() && typed.at(0).unicode() >= 32
-           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-           && (view->model()->flags(current) & Qt::ItemIsEditable)
-           && !delegate->takesTypedText(current, QString(), TextEdit{0, 0, typed});
+    const QString typed = TypedText(key);
+    const bool typing = current.isValid() && !typed.isEmpty() && (view->model()->flags(current) & Qt::ItemIsEditable);
+    return !delegate->takesKeyOnClosedCell(typing ? current : QModelIndex(), typed);
+}
+
+QString TypedText(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString();
+    const QString text = key->text();
+    for (QChar c : text)
+        if (c.unicode() < 32 || c.category() == QChar::Other_Control)
+            return QString();
+    return text;
 }
 
 int ControlTabDirection(const QKeyEvent *key)

@@ -6,6 +6,7 @@
 #include "mainwin/InputRules.h"
 #include "mainwin/MainCommands.h"
 #include "mainwin/NotesWindow.h"
+#include "mainwin/NumericKeyFilter.h"
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
 #include "mainwin/SpeciesPickList.h"
@@ -538,6 +539,12 @@ void MainWindow::commitGridEdits()
 {
     m_plotGrid->commitEdits();
     m_pieceGrid->commitEdits();
+}
+
+void MainWindow::commitBoxEntries()
+{
+    for (NumericKeyFilter *box : findChildren<NumericKeyFilter *>())
+        box->commitEntry();
 }
 
 void MainWindow::showStatus(StatusMode mode, const QString &text)

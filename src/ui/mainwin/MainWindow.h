@@ -70,6 +70,7 @@ public:
     bool useChinkapin() const override;
     void bindPlotGrid(Recordset *plots) override;
     void commitGridEdits() override;
+    void commitBoxEntries() override;
     void showStatus(StatusMode mode, const QString &text) override;
     void setCalcEnabled(bool enabled) override;
     bool calcEnabled() const override;

@@ -56,16 +56,28 @@ void NumericKeyFilter::tellRefusal(const KeyOutcome &outcome, const QString &typ
         m_notice(qobject_cast<QWidget *>(m_source), message);
 }
 
+void NumericKeyFilter::openEntry(const QString &text)
+{
+    if (!m_entry.isOpen())
+        m_entry.begin(text);
+}
+
 bool NumericKeyFilter::typeCharacter(int charCode)
 {
     const QString typed = QChar(char16_t(charCode));
     if (!gateOpen(typed))
         return false;
-    const KeyOutcome outcome = NumericKeyRule(stateOf(m_box), charCode, m_limit);
-    if (outcome.accepted)
+    const BoxState before = stateOf(m_box);
+    openEntry(before.text);
+    const KeyOutcome outcome = NumericKeyRule(before, charCode, m_limit);
+    if (outcome.accepted) {
         show(m_box, outcome);
-    else
+        const int at = before.selectionLength > 0 ? before.selectionStart : before.cursor;
+        m_entry.changeTaken(EditBetween(before.text, outcome.text, at, before.selectionLength), outcome.text);
+    } else {
         tellRefusal(outcome, typed);
+        m_entry.keyRefused(typed.at(0), outcome.refusal, KeyRefusalText(outcome.refusal, typed, m_limit));
+    }
     return outcome.accepted;
 }
 
@@ -73,12 +85,44 @@ EditVerdict NumericKeyFilter::judgeEdit(const QString &before, const TextEdit &e
 {
     if (m_gate && !m_gate())
         return EditVerdict::refuse(m_gateClosedText);
-    return NumericBoxEdit(before, edit, m_limit);
+    const EditVerdict verdict = NumericBoxEdit(before, edit, m_limit);
+    if (verdict.accepted) {
+        openEntry(before);
+        const QString after = before.left(edit.position) + verdict.inserted + before.mid(edit.position + edit.removedLength);
+        m_entry.changeTaken(edit, after);
+    }
+    return verdict;
+}
+
+bool NumericKeyFilter::commitEntry()
+{
+    if (!m_entry.isOpen())
+        return true;
+    const QString notTheNumberTyped = m_entry.commitRefusal(m_box->text());
+    const QString old = m_entry.oldText();
+    m_entry.end();
+    if (notTheNumberTyped.isEmpty())
+        return true;
+    m_box->setText(old);
+    if (m_notice)
+        m_notice(qobject_cast<QWidget *>(m_source), notTheNumberTyped);
+    return false;
 }
 
 bool NumericKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_source || event->type() != QEvent::KeyPress)
+    if (watched != m_source)
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        openEntry(m_box->text());
+        return false;
+    }
+    // A menu of the box (its Paste) keeps the entry open.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        commitEntry();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Backspace) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "mainwin/InputRules.h"
+#include "mainwin/NumberEntry.h"
 
 #include <QObject>
 #include <QString>
@@ -14,6 +15,9 @@ namespace brn {
 // other change (a paste by key, menu or middle button, a drop) passes only when what it
 // inserts is all digits and the text it gives stays within the limit. An optional gate
 // refuses every key (Backspace too) and every change while it answers false.
+// An entry runs from the box taking the focus to its leaving it (commitEntry): one in
+// which a refused separator or digit would leave another number than the one typed goes
+// back to the box's text from its start, and the refusal notice says why.
 class NumericKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -35,12 +39,17 @@ public:
 
     // Applies one typed character (its code) as the rule says; true when it was entered.
     bool typeCharacter(int charCode);
+    // Ends the entry under way, as leaving the box does; false when it was not the number
+    // typed and the box went back to its old text.
+    bool commitEntry();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     EditVerdict judgeEdit(const QString &before, const TextEdit &edit);
+    // The entry begins on text unless one is under way.
+    void openEntry(const QString &text);
     bool gateOpen(const QString &typed);
     void tellRefusal(const KeyOutcome &outcome, const QString &typed);
 
@@ -50,6 +59,7 @@ private:
     std::function<bool()> m_gate;
     QString m_gateClosedText;
     std::function<void(QWidget *, const QString &)> m_notice;
+    NumberEntry m_entry;
 };
 
 // Selects the first count characters of a box (all of them when count < 0) whenever it

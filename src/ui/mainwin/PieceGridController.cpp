@@ -41,6 +41,10 @@ PieceGridController::PieceGridController(AppState &state, QTableView *grdMateria
         {},
         [this](const QModelIndex &index) { return tip(index); },
         [this](const QModelIndex &index) { editEnded(index); },
+        [this](const QModelIndex &index, const QString &text) {
+            const QString field = fieldOf(index.column());
+            return !field.isEmpty() && CheckPieceCell(field, m_delegate->cellKind(index), text, logLengthsChecked()).accepted;
+        },
     }, this);
     m_model = models.records;
     m_proxy = models.columns;

@@ -37,6 +37,12 @@ PlotGridController::PlotGridController(AppState &state, QTableView *grdPlot, QOb
         [this](const QModelIndex &index) { return keyRule(index); },
         [this](const QModelIndex &index) { return leavesOnTab(index); },
         {},
+        {},
+        [this](const QModelIndex &index, const QString &text) {
+            const QString field = fieldOf(index.column());
+            return !field.isEmpty()
+                   && CheckPlotCell(m_state.gInventoryType, field, m_delegate->cellKind(index), text).accepted;
+        },
     }, this);
     m_model = models.records;
     m_proxy = models.columns;
