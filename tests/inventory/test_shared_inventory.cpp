@@ -422,6 +422,33 @@ private slots:
         QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name), expected);
     }
 
+    // B's inventory of an older structure that A may read, not write, in a folder A may
+    // write: A's open is refused with its cause, and B's file stays as it was, B's.
+    void olderFileTheUserMayOnlyReadIsNotConverted()
+    {
+        if (geteuid() != 0)
+            QSKIP("giving a file to another user, or becoming one, needs the superuser");
+        SharedFolder shared;
+        QVERIFY(QFile::setPermissions(shared.dir.path(), QFile::Permissions(0x7777)));
+        const QString file = shared.dir.filePath(QStringLiteral("old.ki3"));
+        olderinventories::writeEarlierVersion3(file);
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), UserB, UserB), 0);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        const QString access = accessOf(file);
+        const QByteArray bytes = fileBytes(file);
+
+        const QString said = runOther({QStringLiteral("--as"), QString::number(UserA), QStringLiteral("-"),
+                                       QStringLiteral("--open-older"), file, QStringLiteral("0")});
+        QVERIFY2(said.endsWith(QLatin1String("(failed)")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("The converted inventory could not be written over %1 (Permission denied: %1 is read-only)")
+                                   .arg(file)),
+                 qPrintable(said));
+        QCOMPARE(accessOf(file), access);
+        QVERIFY(fileBytes(file) == bytes);
+        QCOMPARE(QDir(shared.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("old.ki3")});
+    }
+
     // Another program's change in the instant after the save put the file in place is
     // never taken as the save's own: the file is held until the save has seen it, or the
     // next save asks. The saving run stops just after its rename, while the other writes.

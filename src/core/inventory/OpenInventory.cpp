@@ -110,9 +110,15 @@ bool OpenInventory(AppState &state)
                 if (answer == MsgAnswer::No) {
                     RequireReadableStructure(state, state.gInventoryFile);
                     copyToNewFile(copyPath, backup);
+                    // The copy may be another user's shared inventory: written as Save writes it,
+                    // which leaves it as it was when it fails.
+                    try {
+                        ReplaceDatabaseFile(state.gInventoryFile, copyPath);
+                    } catch (const std::exception &) {
+                        QFile::remove(backup);
+                        throw;
+                    }
                     restoreCopy.emplace(copyPath, backup);
-                    // The copy may be another user's shared inventory: written as Save writes it.
-                    ReplaceDatabaseFile(state.gInventoryFile, copyPath);
                 }
             } else {
                 // A file that lacks what is read of it is refused before its copy is made.

@@ -417,6 +417,7 @@ QString replaceWithBackup(const QString &work, const QString &path, const QStrin
     try {
         ReplaceDatabaseFile(work, path);
     } catch (const Error &e) {
+        QFile::remove(backup);   // the file it keeps is as it was
         throw Error(e.number(),
                     QStringLiteral("The converted inventory could not be written over %1 (%2). The file was not changed.")
                         .arg(path, e.description()));
