@@ -612,6 +612,26 @@ private slots:
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 
+    // The C_ copy is what is saved to from then on: a version-2 file kept read-only gives a
+    // copy its user may save, open to no one the file is not open to.
+    void readOnlyVersionTwoFileGivesACopyThatSaves()
+    {
+        TestProgramFolder f;
+        const QString saved = dataFile(f, QStringLiteral("Site.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, saved));
+        const QString old = dataFile(f, QStringLiteral("Site.kpi"));
+        const QString copy = dataFile(f, QStringLiteral("C_Site.ki3"));
+        QVERIFY(QFile::rename(saved, old));
+        QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0440), 0);
+        f.state.gInventoryFile = old;
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(modeOf(copy), 0640);
+        addPlots(f.state, 2);
+        QVERIFY2(SaveInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(storedPlotCount(copy), 2);
+        QCOMPARE(modeOf(old), 0440);
+    }
+
     // Open Site.KPI, edit, save (into C_Site.ki3), open Site.KPI again: the saved work is
     // never replaced without a question, and converting again keeps it as a backup.
     void reopenedVersionTwoFileKeepsTheSavedWork_data()

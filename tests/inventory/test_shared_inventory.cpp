@@ -136,6 +136,12 @@ Owner ownerOf(const QString &path)
     return {info.st_uid, info.st_gid, int(info.st_mode & 07777)};
 }
 
+// B's older inventory as A and B share it: B's, with an entry of its list that lets A write it.
+QString bsAccess()
+{
+    return QStringLiteral("4242:4242 660\nuser::rw-\nuser:4241:rw-\ngroup::r--\nmask::rw-\nother::---");
+}
+
 char *toString(const Owner &o)
 {
     return qstrdup(QByteArray::number(o.user) + ':' + QByteArray::number(o.group) + " mode 0" + QByteArray::number(o.mode, 8));
@@ -327,9 +333,10 @@ private slots:
     // B's inventory of an older structure, which an entry of its access control list lets A
     // write too, opened by A, by B or by the superuser: the converted file stays B's with
     // everyone's access as it was, as after a save, and B can still write it. Each copy the
-    // open makes (the backup of the older structure, a version-2 file's C_ copy, the backup
-    // of a C_ copy converted again) is open to those the file it copies is open to and to
-    // no one else; made by the file's owner or the superuser it is the file's exactly.
+    // open makes is open to A and B and to no one the file it copies is not open to: the
+    // backup of the older structure, or of a C_ copy converted again, is the file's exactly
+    // where the opener may give it all (B, the superuser); a version-2 file's new C_ copy,
+    // saved to from then on, is the opener's to write.
     void convertedFileKeepsItsOwnerAndEveryonesAccess_data()
     {
         QTest::addColumn<QString>("older");     // the file opened
@@ -337,17 +344,27 @@ private slots:
         QTest::addColumn<bool>("copyBefore");   // B's C_ copy with saved work, converted again
         QTest::addColumn<QString>("converted"); // the file converted in the end
         QTest::addColumn<QStringList>("madeByTheOpener");   // the copies the open made
+        QTest::addColumn<QString>("madeAccess");
         const QStringList oldBackup{QStringLiteral("old.ki3.v3.3.bak")};
         const QStringList versionTwoCopies{QStringLiteral("C_Site.ki3"), QStringLiteral("C_Site.ki3.v2.3.bak")};
         const QStringList copyAgain{QStringLiteral("C_Site.ki3.bak"), QStringLiteral("C_Site.ki3.v2.3.bak")};
-        QTest::newRow("3.3, the user its list names opens it") << "old.ki3" << uint(UserA) << false << "old.ki3" << oldBackup;
-        QTest::newRow("3.3, its owner opens it") << "old.ki3" << uint(UserB) << false << "old.ki3" << oldBackup;
-        QTest::newRow("3.3, the superuser opens it") << "old.ki3" << 0u << false << "old.ki3" << oldBackup;
+        const QString bs = bsAccess();
+        const QString sharedByA =
+            QStringLiteral("4241:4241 660\nuser::rw-\nuser:4242:rw-\ngroup::---\ngroup:4242:r--\nmask::rw-\nother::---");
+        const QString sharedBySuperuser =
+            QStringLiteral("0:4242 660\nuser::rw-\nuser:4241:rw-\nuser:4242:rw-\ngroup::r--\nmask::rw-\nother::---");
+        QTest::newRow("3.3, the user its list names opens it")
+            << "old.ki3" << uint(UserA) << false << "old.ki3" << oldBackup << sharedByA;
+        QTest::newRow("3.3, its owner opens it") << "old.ki3" << uint(UserB) << false << "old.ki3" << oldBackup << bs;
+        QTest::newRow("3.3, the superuser opens it") << "old.ki3" << 0u << false << "old.ki3" << oldBackup << bs;
         QTest::newRow("version 2, the user its list names opens it")
-            << "Site.kpi" << uint(UserA) << false << "C_Site.ki3" << versionTwoCopies;
-        QTest::newRow("version 2, the superuser opens it") << "Site.kpi" << 0u << false << "C_Site.ki3" << versionTwoCopies;
+            << "Site.kpi" << uint(UserA) << false << "C_Site.ki3" << versionTwoCopies << sharedByA;
+        QTest::newRow("version 2, its owner opens it")
+            << "Site.kpi" << uint(UserB) << false << "C_Site.ki3" << versionTwoCopies << bs;
+        QTest::newRow("version 2, the superuser opens it")
+            << "Site.kpi" << 0u << false << "C_Site.ki3" << versionTwoCopies << sharedBySuperuser;
         QTest::newRow("version 2, the owner's C_ copy converted again by the user its list names")
-            << "Site.kpi" << uint(UserA) << true << "C_Site.ki3" << copyAgain;
+            << "Site.kpi" << uint(UserA) << true << "C_Site.ki3" << copyAgain << sharedByA;
     }
     void convertedFileKeepsItsOwnerAndEveryonesAccess()
     {
@@ -356,6 +373,7 @@ private slots:
         QFETCH(bool, copyBefore);
         QFETCH(QString, converted);
         QFETCH(QStringList, madeByTheOpener);
+        QFETCH(QString, madeAccess);
         if (geteuid() != 0)
             QSKIP("giving a file to another user, or becoming one, needs the superuser");
         SharedFolder shared;
@@ -382,8 +400,7 @@ private slots:
             if (const QString refused = letUserWrite(shared.dir.filePath(name), UserA); !refused.isEmpty())
                 QSKIP(qPrintable(refused));
         }
-        const QString bsAccess = QStringLiteral("4242:4242 660\nuser::rw-\nuser:4241:rw-\ngroup::r--\nmask::rw-\nother::---");
-        QCOMPARE(accessOf(file), bsAccess);
+        QCOMPARE(accessOf(file), bsAccess());
 
         QStringList open{copyBefore ? QStringLiteral("--open-older-again") : QStringLiteral("--open-older"), file,
                          QStringLiteral("0")};
@@ -393,7 +410,7 @@ private slots:
 
         // The files that were B's are B's as they were; B writes the converted one.
         for (const QString &name : bs)
-            QCOMPARE(accessOf(shared.dir.filePath(name)), bsAccess);
+            QCOMPARE(accessOf(shared.dir.filePath(name)), bsAccess());
         const QString convertedFile = shared.dir.filePath(converted);
         QCOMPARE(plotsReadAs(UserB, convertedFile), version2 ? QStringLiteral("1,2,3") : QStringLiteral("1,2"));
         QCOMPARE(runProgram(QStringLiteral("sqlite3"), {convertedFile, QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (9)")},
@@ -402,13 +419,10 @@ private slots:
         QCOMPARE(olderinventories::rowTexts(convertedFile, QStringLiteral("SELECT TableStructureVersion FROM DBinformation")),
                  QStringList{QStringLiteral("3.4")});
 
-        // What the opener made is open to A and B as the file it copies is, to no one else.
-        const QString made = opener == UserA
-            ? QStringLiteral("4241:4241 660\nuser::rw-\nuser:4242:rw-\ngroup::---\ngroup:4242:r--\nmask::rw-\nother::---")
-            : bsAccess;
+        // What the opener made is open to A and B, to no one else.
         for (const QString &name : madeByTheOpener) {
             const QString copy = shared.dir.filePath(name);
-            QCOMPARE(accessOf(copy), made);
+            QCOMPARE(accessOf(copy), madeAccess);
             QVERIFY(!plotsReadAs(UserA, copy).endsWith(QLatin1String("(failed)")));
             QVERIFY(!plotsReadAs(UserB, copy).endsWith(QLatin1String("(failed)")));
             QVERIFY(plotsReadAs(Nobody, copy).endsWith(QLatin1String("(failed)")));

@@ -76,12 +76,12 @@ private:
     bool m_kept = false;
 };
 
-// A new copy of from (the C_ copy, a backup of it): open to those who may use from and to
-// no one else, and its owner's where this user may give it.
-void copyToNewFile(const QString &from, const QString &to)
+// A new file beside from (the C_ copy, or a backup of it) with its content; open to no one
+// who may not use from.
+void copyBeside(const QString &from, const QString &to, CopyAccess access)
 {
     QString error;
-    if (!copyWithAccessOfSource(from, to, &error))
+    if (!copyToNewFile(from, to, access, &error))
         throw Error(ErrorNumber::PathFileAccess, error);
 }
 
@@ -109,7 +109,7 @@ bool OpenInventory(AppState &state)
                     return false;
                 if (answer == MsgAnswer::No) {
                     RequireReadableStructure(state, state.gInventoryFile);
-                    copyToNewFile(copyPath, backup);
+                    copyBeside(copyPath, backup, CopyAccess::AsSource);
                     // The copy may be another user's shared inventory: written as Save writes it,
                     // which leaves it as it was when it fails.
                     try {
@@ -123,7 +123,9 @@ bool OpenInventory(AppState &state)
             } else {
                 // A file that lacks what is read of it is refused before its copy is made.
                 RequireReadableStructure(state, state.gInventoryFile);
-                copyToNewFile(state.gInventoryFile, copyPath);
+                // The copy is the one saved to from now on: this user's to write, and open to
+                // those who may use the version-2 file.
+                copyBeside(state.gInventoryFile, copyPath, CopyAccess::SharedAsSource);
                 restoreCopy.emplace(copyPath);
             }
             state.gInventoryFile = copyPath;

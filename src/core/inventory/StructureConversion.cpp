@@ -410,7 +410,7 @@ QString replaceWithBackup(const QString &work, const QString &path, const QStrin
     const QString label = numeric ? oldVersion : QStringLiteral("unknown");
     const QString backup = nextFreeFileName(path + QStringLiteral(".v") + label + QStringLiteral(".bak"));
     QString error;
-    if (!copyWithAccessOfSource(path, backup, &error))
+    if (!copyToNewFile(path, backup, CopyAccess::AsSource, &error))
         throw Error(ErrorNumber::PathFileAccess,
                     QStringLiteral("A copy of %1 could not be kept before its conversion (%2). The file was not changed.")
                         .arg(path, error));

@@ -88,8 +88,8 @@ bool writeAll(int fd, const char *data, qint64 size)
 // How closely the new file takes the access of the file it replaces: as far as this user
 // may give it, or exactly (else it replaces nothing); or, for one of the program's own
 // files, whose name no link may lead away from, only its permission bits; or, for a copy
-// that replaces nothing, the access of the file it copies (CopyOfSource).
-enum class GivenAccess { AsAllowed, Exactly, ProgramsOwn, CopyOfSource };
+// that replaces nothing, that of the file it copies (CopyAccess).
+enum class GivenAccess { AsAllowed, Exactly, ProgramsOwn, AsSource, SharedAsSource };
 
 // Puts the file named from at to. Where nothing was at to when the write began, whatever
 // took that name meanwhile (another user's link) stays, and the rename fails with EEXIST.
@@ -140,7 +140,7 @@ public:
         // Links that lead in a circle (or on beyond what the system follows) end in a link.
         struct stat file;
         const bool there = ::lstat(QFile::encodeName(m_file).constData(), &file) == 0;
-        if (there && m_access == GivenAccess::CopyOfSource)
+        if (there && isCopy(m_access))
             return failed(error, EEXIST);
         if (there && S_ISLNK(file.st_mode))
             return failed(error, ELOOP);
@@ -181,8 +181,8 @@ public:
             // Only this user's own plain file was there: its owner is this user already.
             if (m_fileWasThere)
                 ::fchmod(m_fd, m_fileMode);
-        } else if (m_access == GivenAccess::CopyOfSource) {
-            if (!giveAccessOf(m_source, m_fd))
+        } else if (isCopy(m_access)) {
+            if (m_access == GivenAccess::SharedAsSource || !giveAccessOf(m_source, m_fd))
                 shareAccessOf(m_source, m_fd);
         } else {
             m_accessKept = giveAccessOf(m_file, m_fd);
@@ -221,10 +221,15 @@ public:
     bool accessKept() const { return m_accessKept; }
 
 private:
+    static bool isCopy(GivenAccess access)
+    {
+        return access == GivenAccess::AsSource || access == GivenAccess::SharedAsSource;
+    }
+
     // Whether target is the name to write, never the file a link there leads to.
     static bool namesItself(GivenAccess access)
     {
-        return access == GivenAccess::ProgramsOwn || access == GivenAccess::CopyOfSource;
+        return access == GivenAccess::ProgramsOwn || isCopy(access);
     }
 
     bool failed(QString *error, int cause) const
@@ -427,9 +432,10 @@ Replaced replaceFileKeepingAccess(const QString &source, const QString &target, 
     return copyAndReplace(source, target, out, error, beforeReplacing);
 }
 
-bool copyWithAccessOfSource(const QString &source, const QString &target, QString *error)
+bool copyToNewFile(const QString &source, const QString &target, CopyAccess access, QString *error)
 {
-    Replacement out(target, FlushToDisk::Yes, GivenAccess::CopyOfSource, source);
+    Replacement out(target, FlushToDisk::Yes,
+                    access == CopyAccess::AsSource ? GivenAccess::AsSource : GivenAccess::SharedAsSource, source);
     return copyAndReplace(source, target, out, error, {}) == Replaced::Yes;
 }
 
