@@ -82,7 +82,12 @@ QString runProgram(const QString &program, const QStringList &arguments, std::op
 
 QString letUserBWrite(const QString &path)
 {
-    const QString said = runProgram(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:%1:rw").arg(UserB), path});
+    return letUserWrite(path, UserB);
+}
+
+QString letUserWrite(const QString &path, uid_t user)
+{
+    const QString said = runProgram(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:%1:rw").arg(user), path});
     return said.isEmpty() ? QString() : QStringLiteral("no access control list can be set here: ") + said;
 }
 

@@ -40,6 +40,8 @@ QStringList commandAs(uid_t user, const QStringList &command);
 // Lets user B write path through an entry of its access control list; empty when done,
 // else why not (no setfacl, or a file system that keeps no lists).
 QString letUserBWrite(const QString &path);
+// The same for any user.
+QString letUserWrite(const QString &path, uid_t user);
 
 // Who owns path and may do what with it: owner, group and mode, then its access control
 // list as getfacl shows it.

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QtTest>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,23 @@ class TestInventoryLifecycle : public QObject {
     static QString dataFile(TestProgramFolder &f, const QString &name)
     {
         return QDir(f.state.folder.dataFolder()).filePath(name);
+    }
+
+    // Overwrites the first page of a table's tree: its rows no longer read.
+    static void overwriteFirstPageOf(const QString &path, const QString &table)
+    {
+        qint64 page = 0;
+        qint64 size = 0;
+        {
+            Connection db;
+            db.open(path);
+            page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table}).toLongLong();
+            size = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        }
+        QFile data(path);
+        QVERIFY(data.open(QIODevice::ReadWrite));
+        data.seek((page - 1) * size);
+        data.write(QByteArray(size, '\xff'));
     }
 
     static int modeOf(const QString &path)
@@ -630,6 +648,26 @@ private slots:
         QVERIFY(f.dialogs.messages().isEmpty());
     }
 
+    // The C_ copy is what is saved to from then on: a version-2 file kept read-only gives a
+    // copy its user may save, open to no one the file is not open to.
+    void readOnlyVersionTwoFileGivesACopyThatSaves()
+    {
+        TestProgramFolder f;
+        const QString saved = dataFile(f, QStringLiteral("Site.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, saved));
+        const QString old = dataFile(f, QStringLiteral("Site.kpi"));
+        const QString copy = dataFile(f, QStringLiteral("C_Site.ki3"));
+        QVERIFY(QFile::rename(saved, old));
+        QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0440), 0);
+        f.state.gInventoryFile = old;
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(modeOf(copy), 0640);
+        addPlots(f.state, 2);
+        QVERIFY2(SaveInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(storedPlotCount(copy), 2);
+        QCOMPARE(modeOf(old), 0440);
+    }
+
     // Open Site.KPI, edit, save (into C_Site.ki3), open Site.KPI again: the saved work is
     // never replaced without a question, and converting again keeps it as a backup.
     void reopenedVersionTwoFileKeepsTheSavedWork_data()
@@ -727,44 +765,104 @@ private slots:
         QVERIFY(f.state.gConnInventory.isOpen());
     }
 
-    // A failed open reports itself and leaves the inventory that was open before usable.
+    // A failed open reports itself and leaves the inventory that was open before open and
+    // usable, whichever step fails: the working copy cannot be set aside (a folder or a link
+    // at its set-aside name, a folder that refuses the rename), the chosen file cannot be
+    // read, its version-2 copy or its conversion's backup cannot be written, or the working
+    // copy made from it is damaged. The Open command leaves the inventory open until then;
+    // a caller may have closed it first.
     void failedOpenKeepsThePreviousInventory_data()
     {
-        QTest::addColumn<QByteArray>("content");   // empty = no file at all
-        QTest::newRow("missing file") << QByteArray();
-        QTest::newRow("not a database") << QByteArray("just some text, not an inventory");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("closedFirst");
+        QTest::addColumn<QString>("cause");   // in the message
+        QTest::newRow("missing file") << "missing file" << true << "bad.ks3";
+        QTest::newRow("not a database") << "not a database" << true << "bad.ks3";
+        QTest::newRow("a folder at the set-aside name") << "set-aside folder" << false << "W_O_R_K.MDB.previous";
+        QTest::newRow("a folder at the set-aside name, closed first") << "set-aside folder" << true << "W_O_R_K.MDB.previous";
+        QTest::newRow("a link at the set-aside name") << "set-aside link" << false << "W_O_R_K.MDB.previous";
+        QTest::newRow("the working copy cannot be set aside") << "read-only program folder" << false << "W_O_R_K.MDB";
+        QTest::newRow("the version-2 copy cannot be written") << "version-2 copy" << false << "C_Site.ki3";
+        QTest::newRow("the conversion's backup cannot be written") << "conversion" << false
+                                                                    << "could not be kept before its conversion";
+        QTest::newRow("the new working copy is damaged") << "damaged" << false << "second.ki3 is damaged";
     }
     void failedOpenKeepsThePreviousInventory()
     {
-        QFETCH(QByteArray, content);
+        QFETCH(QString, failure);
+        QFETCH(bool, closedFirst);
+        QFETCH(QString, cause);
         TestProgramFolder f;
         const QString first = dataFile(f, QStringLiteral("first.ki3"));
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, first));
         f.window->texts[AreaControl::AreaLocation] = QStringLiteral("First site");
         QVERIFY(SaveInventory(f.state));
+        const QString second = dataFile(f, QStringLiteral("second.ki3"));
+        QVERIFY(QFile::copy(first, second));
         addPlots(f.state, 3);   // in the working copy only
 
-        const QString bad = dataFile(f, QStringLiteral("bad.ks3"));
-        if (!content.isEmpty()) {
-            QFile b(bad);
-            QVERIFY(b.open(QIODevice::WriteOnly));
-            b.write(content);
+        const QString aside = f.state.gWorkDbPath + QStringLiteral(".previous");
+        const QString locked = dataFile(f, QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(locked));
+        QString chosen = second;
+        InventoryKind kind = InventoryKind::PlanarIntercept;
+        std::optional<ReadOnlyFolder> readOnly;
+        if (failure == QLatin1String("missing file") || failure == QLatin1String("not a database")) {
+            chosen = dataFile(f, QStringLiteral("bad.ks3"));
+            kind = InventoryKind::PhotoSeries;
+            QFile b(chosen);
+            if (failure == QLatin1String("not a database")) {
+                QVERIFY(b.open(QIODevice::WriteOnly));
+                b.write("just some text, not an inventory");
+            }
+        } else if (failure == QLatin1String("set-aside folder")) {
+            QVERIFY(QDir().mkdir(aside));
+        } else if (failure == QLatin1String("set-aside link")) {
+            QVERIFY(QFile::link(dataFile(f, QStringLiteral("notes.txt")), aside));
+        } else if (failure == QLatin1String("read-only program folder")) {
+            readOnly.emplace(f.path());
+        } else if (failure == QLatin1String("version-2 copy")) {
+            chosen = locked + QStringLiteral("/Site.kpi");
+            QVERIFY(QFile::copy(second, chosen));
+            readOnly.emplace(locked);
+        } else if (failure == QLatin1String("conversion")) {
+            chosen = locked + QStringLiteral("/old.ki3");
+            QVERIFY(QFile::copy(second, chosen));
+            Connection older;
+            older.open(chosen);
+            older.exec(QStringLiteral("UPDATE DBinformation SET TableStructureVersion = 3.3"));
+            readOnly.emplace(locked);
+        } else if (failure == QLatin1String("damaged")) {
+            overwriteFirstPageOf(second, QStringLiteral("Plot"));
         }
-        CloseInventory(f.state);   // as the Open command does
-        f.state.gInventoryType = InventoryKind::PhotoSeries;
-        f.state.gInventoryFile = bad;
+        if (readOnly && !readOnly->active())
+            QSKIP("no folder can be made read-only here");
+        if (closedFirst)
+            CloseInventory(f.state);
+        f.state.gInventoryType = kind;
+        f.state.gInventoryFile = chosen;
         QVERIFY(!OpenInventory(f.state));
-        QVERIFY2(f.dialogs.lastMessage().startsWith(QStringLiteral("Error while openning file(OpenInventory): \rError: ")),
-                 qPrintable(f.dialogs.lastMessage()));
+        readOnly.reset();
+
+        const QString message = f.dialogs.lastMessage();
+        QVERIFY2(message.startsWith(QStringLiteral("Error while openning file(OpenInventory): \rError: ")), qPrintable(message));
+        QVERIFY2(message.contains(cause), qPrintable(message));
         QCOMPARE(f.state.gInventoryFile, first);
         QCOMPARE(f.state.gInventoryType, InventoryKind::PlanarIntercept);
         QVERIFY(f.state.gConnInventory.isOpen());
         QCOMPARE(f.state.gRsPlot.recordCount(), 3);
+        QCOMPARE(f.window->boundPlots, &f.state.gRsPlot);
         QCOMPARE(f.window->texts[AreaControl::AreaLocation], QStringLiteral("First site"));
         QCOMPARE(f.window->caption_, QStringLiteral("Kavelry- PC (") + first + u')');
         QVERIFY(!f.state.gSuppressChange);
-        QVERIFY(SaveInventory(f.state));
-        QCOMPARE(storedPlotCount(first), 3);
+        // What was planted at the set-aside name stays as it was; nothing else is left there.
+        const QFileInfo asideNow(aside);
+        QCOMPARE(asideNow.isDir(), failure == QLatin1String("set-aside folder"));
+        QCOMPARE(asideNow.isSymLink(), failure == QLatin1String("set-aside link"));
+        QVERIFY(asideNow.isDir() || asideNow.isSymLink() || !asideNow.exists());
+        addPlots(f.state, 1, 10);
+        QVERIFY2(SaveInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(storedPlotCount(first), 4);
     }
 
     void failedCreateKeepsThePreviousInventory()

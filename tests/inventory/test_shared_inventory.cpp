@@ -1,4 +1,5 @@
 #include "InventoryFixtures.h"
+#include "../conversion/OlderInventories.h"
 #include "inventory/Connection.h"
 #include "inventory/OpenInventory.h"
 #include "inventory/SaveInventory.h"
@@ -133,6 +134,12 @@ Owner ownerOf(const QString &path)
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return {info.st_uid, info.st_gid, int(info.st_mode & 07777)};
+}
+
+// B's older inventory as A and B share it: B's, with an entry of its list that lets A write it.
+QString bsAccess()
+{
+    return QStringLiteral("4242:4242 660\nuser::rw-\nuser:4241:rw-\ngroup::r--\nmask::rw-\nother::---");
 }
 
 char *toString(const Owner &o)
@@ -323,6 +330,139 @@ private slots:
         QCOMPARE(otherFiles(shared.dir.path(), {QStringLiteral("shared.ki3")}), QStringList());
     }
 
+    // B's inventory of an older structure, which an entry of its access control list lets A
+    // write too, opened by A, by B or by the superuser: the converted file stays B's with
+    // everyone's access as it was, as after a save, and B can still write it. Each copy the
+    // open makes is open to A and B and to no one the file it copies is not open to: the
+    // backup of the older structure, or of a C_ copy converted again, is the file's exactly
+    // where the opener may give it all (B, the superuser); a version-2 file's new C_ copy,
+    // saved to from then on, is the opener's to write.
+    void convertedFileKeepsItsOwnerAndEveryonesAccess_data()
+    {
+        QTest::addColumn<QString>("older");     // the file opened
+        QTest::addColumn<uint>("opener");
+        QTest::addColumn<bool>("copyBefore");   // B's C_ copy with saved work, converted again
+        QTest::addColumn<QString>("converted"); // the file converted in the end
+        QTest::addColumn<QStringList>("madeByTheOpener");   // the copies the open made
+        QTest::addColumn<QString>("madeAccess");
+        const QStringList oldBackup{QStringLiteral("old.ki3.v3.3.bak")};
+        const QStringList versionTwoCopies{QStringLiteral("C_Site.ki3"), QStringLiteral("C_Site.ki3.v2.3.bak")};
+        const QStringList copyAgain{QStringLiteral("C_Site.ki3.bak"), QStringLiteral("C_Site.ki3.v2.3.bak")};
+        const QString bs = bsAccess();
+        const QString sharedByA =
+            QStringLiteral("4241:4241 660\nuser::rw-\nuser:4242:rw-\ngroup::---\ngroup:4242:r--\nmask::rw-\nother::---");
+        const QString sharedBySuperuser =
+            QStringLiteral("0:4242 660\nuser::rw-\nuser:4241:rw-\nuser:4242:rw-\ngroup::r--\nmask::rw-\nother::---");
+        QTest::newRow("3.3, the user its list names opens it")
+            << "old.ki3" << uint(UserA) << false << "old.ki3" << oldBackup << sharedByA;
+        QTest::newRow("3.3, its owner opens it") << "old.ki3" << uint(UserB) << false << "old.ki3" << oldBackup << bs;
+        QTest::newRow("3.3, the superuser opens it") << "old.ki3" << 0u << false << "old.ki3" << oldBackup << bs;
+        QTest::newRow("version 2, the user its list names opens it")
+            << "Site.kpi" << uint(UserA) << false << "C_Site.ki3" << versionTwoCopies << sharedByA;
+        QTest::newRow("version 2, its owner opens it")
+            << "Site.kpi" << uint(UserB) << false << "C_Site.ki3" << versionTwoCopies << bs;
+        QTest::newRow("version 2, the superuser opens it")
+            << "Site.kpi" << 0u << false << "C_Site.ki3" << versionTwoCopies << sharedBySuperuser;
+        QTest::newRow("version 2, the owner's C_ copy converted again by the user its list names")
+            << "Site.kpi" << uint(UserA) << true << "C_Site.ki3" << copyAgain << sharedByA;
+    }
+    void convertedFileKeepsItsOwnerAndEveryonesAccess()
+    {
+        QFETCH(QString, older);
+        QFETCH(uint, opener);
+        QFETCH(bool, copyBefore);
+        QFETCH(QString, converted);
+        QFETCH(QStringList, madeByTheOpener);
+        QFETCH(QString, madeAccess);
+        if (geteuid() != 0)
+            QSKIP("giving a file to another user, or becoming one, needs the superuser");
+        SharedFolder shared;
+        QVERIFY(QFile::setPermissions(shared.dir.path(), QFile::Permissions(0x7777)));
+        const QString file = shared.dir.filePath(older);
+        const bool version2 = older.endsWith(QLatin1String(".kpi"));
+        if (version2)
+            olderinventories::writeVersion2(file);
+        else
+            olderinventories::writeEarlierVersion3(file);
+        QStringList bs{older};
+        QByteArray savedWork;
+        if (copyBefore) {
+            TestProgramFolder f;
+            QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, shared.dir.filePath(converted)));
+            CloseInventory(f.state);
+            savedWork = fileBytes(shared.dir.filePath(converted));
+            bs << converted;
+        }
+        for (const QString &name : bs) {
+            const QByteArray native = QFile::encodeName(shared.dir.filePath(name));
+            QCOMPARE(::chown(native.constData(), UserB, UserB), 0);
+            QCOMPARE(::chmod(native.constData(), 0640), 0);
+            if (const QString refused = letUserWrite(shared.dir.filePath(name), UserA); !refused.isEmpty())
+                QSKIP(qPrintable(refused));
+        }
+        QCOMPARE(accessOf(file), bsAccess());
+
+        QStringList open{copyBefore ? QStringLiteral("--open-older-again") : QStringLiteral("--open-older"), file,
+                         QStringLiteral("0")};
+        if (opener != 0)
+            open = QStringList{QStringLiteral("--as"), QString::number(opener), QStringLiteral("-")} + open;
+        QCOMPARE(runOther(open), QString());
+
+        // The files that were B's are B's as they were; B writes the converted one.
+        for (const QString &name : bs)
+            QCOMPARE(accessOf(shared.dir.filePath(name)), bsAccess());
+        const QString convertedFile = shared.dir.filePath(converted);
+        QCOMPARE(plotsReadAs(UserB, convertedFile), version2 ? QStringLiteral("1,2,3") : QStringLiteral("1,2"));
+        QCOMPARE(runProgram(QStringLiteral("sqlite3"), {convertedFile, QStringLiteral("INSERT INTO Plot (PlotNumber) VALUES (9)")},
+                            UserB),
+                 QString());
+        QCOMPARE(olderinventories::rowTexts(convertedFile, QStringLiteral("SELECT TableStructureVersion FROM DBinformation")),
+                 QStringList{QStringLiteral("3.4")});
+
+        // What the opener made is open to A and B, to no one else.
+        for (const QString &name : madeByTheOpener) {
+            const QString copy = shared.dir.filePath(name);
+            QCOMPARE(accessOf(copy), madeAccess);
+            QVERIFY(!plotsReadAs(UserA, copy).endsWith(QLatin1String("(failed)")));
+            QVERIFY(!plotsReadAs(UserB, copy).endsWith(QLatin1String("(failed)")));
+            QVERIFY(plotsReadAs(Nobody, copy).endsWith(QLatin1String("(failed)")));
+        }
+        if (copyBefore)
+            QCOMPARE(fileBytes(shared.dir.filePath(QStringLiteral("C_Site.ki3.bak"))), savedWork);
+        QStringList expected = QStringList{older, converted} + madeByTheOpener;
+        expected.removeDuplicates();
+        expected.sort();
+        QDir folder(shared.dir.path());
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name), expected);
+    }
+
+    // B's inventory of an older structure that A may read, not write, in a folder A may
+    // write: A's open is refused with its cause, and B's file stays as it was, B's.
+    void olderFileTheUserMayOnlyReadIsNotConverted()
+    {
+        if (geteuid() != 0)
+            QSKIP("giving a file to another user, or becoming one, needs the superuser");
+        SharedFolder shared;
+        QVERIFY(QFile::setPermissions(shared.dir.path(), QFile::Permissions(0x7777)));
+        const QString file = shared.dir.filePath(QStringLiteral("old.ki3"));
+        olderinventories::writeEarlierVersion3(file);
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), UserB, UserB), 0);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        const QString access = accessOf(file);
+        const QByteArray bytes = fileBytes(file);
+
+        const QString said = runOther({QStringLiteral("--as"), QString::number(UserA), QStringLiteral("-"),
+                                       QStringLiteral("--open-older"), file, QStringLiteral("0")});
+        QVERIFY2(said.endsWith(QLatin1String("(failed)")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("The converted inventory could not be written over %1 (Permission denied: %1 is read-only)")
+                                   .arg(file)),
+                 qPrintable(said));
+        QCOMPARE(accessOf(file), access);
+        QVERIFY(fileBytes(file) == bytes);
+        QCOMPARE(QDir(shared.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("old.ki3")});
+    }
+
     // Another program's change in the instant after the save put the file in place is
     // never taken as the save's own: the file is held until the save has seen it, or the
     // next save asks. The saving run stops just after its rename, while the other writes.
@@ -365,7 +505,8 @@ private slots:
 };
 
 // Helper modes: this program plays another run of the program with its own program
-// folder (open; open, add a plot and save; that and then the next plot and save again,
+// folder (open; open an older file, converting a version-2 file's C_ copy again or not;
+// open, add a plot and save; that and then the next plot and save again,
 // each save to ask nothing; the same with a new inventory saved as file first), or
 // another program writing a plot into the file in place.
 static int playOther(TestProgramFolder &run, const QString &mode, const QString &file, int plot)
@@ -377,6 +518,12 @@ static int playOther(TestProgramFolder &run, const QString &mode, const QString 
         return 0;
     }
     run.state.gInventoryType = InventoryKind::PlanarIntercept;
+    // An older file: its repairs read the lookup; converted again, the C_ copy is kept aside.
+    if (mode.startsWith(QLatin1String("--open-older"))) {
+        run.openLookup();
+        if (mode == QLatin1String("--open-older-again"))
+            run.dialogs.queueAnswer(MsgAnswer::No);
+    }
     const bool saveAs = mode == QLatin1String("--save-as-twice");
     bool done = false;
     if (saveAs) {
@@ -386,7 +533,7 @@ static int playOther(TestProgramFolder &run, const QString &mode, const QString 
     } else {
         run.state.gInventoryFile = file;
         done = OpenInventory(run.state);
-        if (done && mode != QLatin1String("--open")) {
+        if (done && !mode.startsWith(QLatin1String("--open"))) {
             addPlots(run.state, 1, plot);
             done = SaveInventory(run.state);
         }

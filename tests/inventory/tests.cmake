@@ -18,7 +18,8 @@ brn_add_test(test_save_crash SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_save_crash.c
 target_compile_definitions(test_save_crash PRIVATE BRN_SAVE_CRASH_CHILD="$<TARGET_FILE:save_crash_child>")
 add_dependencies(test_save_crash save_crash_child)
 brn_add_test(test_damaged_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_damaged_inventory.cpp ${BRN_INVENTORY_FIXTURES})
-brn_add_test(test_shared_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_shared_inventory.cpp ${BRN_INVENTORY_FIXTURES})
+brn_add_test(test_shared_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_shared_inventory.cpp ${BRN_INVENTORY_FIXTURES}
+  ${CMAKE_CURRENT_LIST_DIR}/../conversion/OlderInventories.h ${CMAKE_CURRENT_LIST_DIR}/../conversion/OlderInventories.cpp)
 
 # Preloaded into a saving run: it stops just after its rename, so that a test can act then.
 add_library(brn_stop_after_rename MODULE ${CMAKE_CURRENT_LIST_DIR}/stop_after_rename.cpp)

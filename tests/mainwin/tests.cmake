@@ -56,3 +56,8 @@ set_tests_properties(test_current_plot_real_window PROPERTIES SKIP_RETURN_CODE 7
 # saved inventory.
 add_test(NAME test_typed_numbers_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/typed_numbers_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_typed_numbers_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1500)
+
+# A failed File > Open leaves the inventory open before it usable in the built program's
+# window, with openbox and without a window manager: Ctrl+S afterwards, read back with sqlite3.
+add_test(NAME test_failed_open_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/failed_open_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_failed_open_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

@@ -163,6 +163,9 @@ DatabaseReplaced ReplaceDatabaseFile(const QString &source, const QString &targe
     case Replaced::Yes:
         return {true, FileIdentity::of(file)};
     case Replaced::AccessNotKept:
+        // Nothing is made beside a file this user may not write into.
+        if (isReadOnlyFile(file))
+            throw Error(ErrorNumber::PermissionDenied, QStringLiteral("Permission denied: %1 is read-only").arg(target));
         return {true, writeInto(file, source)};
     case Replaced::Failed:
         break;

@@ -23,7 +23,8 @@ struct DatabaseReplaced {
 // the new content at its next open. The file keeps its owner, group, permission bits and
 // access control list: a new file takes its place where this user may give it all of
 // them (its owner, or the superuser), else the copy is written into the file itself in
-// one SQLite transaction, whose journal the file's users may play back. Where target is a
+// one SQLite transaction, whose journal the file's users may play back (refused, with
+// nothing made beside the file, where this user may not write into it). Where target is a
 // symbolic link, all of this is done to the file its links end in, and the links stay.
 // Meanwhile that file is held as an SQLite writer holds it, so no other process starts a
 // change in it or plays its journal. Refused, with the file and its side files untouched,

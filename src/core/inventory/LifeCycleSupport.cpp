@@ -68,19 +68,24 @@ void processPendingEvents()
 InventoryRestorePoint::InventoryRestorePoint(AppState &state) : m_state(state), m_fileSeen(state.inventoryFileSeen)
 {
     m_hadInventory = m_state.loadedInventoryType != InventoryKind::None && QFileInfo::exists(m_state.gWorkDbPath);
-    closeInventoryQuietly(m_state);
-    if (!m_hadInventory)
+    if (!m_hadInventory) {
+        closeInventoryQuietly(m_state);
         return;
-    m_backupPath = m_state.gWorkDbPath + QStringLiteral(".previous");
-    if (const QString refusal = ownFileRefusal(m_backupPath); !refusal.isEmpty()) {
-        m_done = true;
-        throw Error(ErrorNumber::PermissionDenied, refusal);
     }
-    QFile::remove(m_backupPath);
-    if (!QFile::rename(m_state.gWorkDbPath, m_backupPath)) {
-        m_done = true;  // nothing was moved, so there is nothing to put back
-        throw Error(ErrorNumber::PermissionDenied,
-                    QStringLiteral("Permission denied: the working copy %1 cannot be replaced").arg(m_state.gWorkDbPath));
+    m_backupPath = m_state.gWorkDbPath + QStringLiteral(".previous");
+    // A failure here puts back what was loaded, as a failure of any later step does.
+    try {
+        if (const QString refusal = ownFileRefusal(m_backupPath); !refusal.isEmpty())
+            throw Error(ErrorNumber::PermissionDenied, refusal);
+        closeInventoryQuietly(m_state);
+        QFile::remove(m_backupPath);
+        if (!QFile::rename(m_state.gWorkDbPath, m_backupPath))
+            throw Error(ErrorNumber::PermissionDenied,
+                        QStringLiteral("Permission denied: the working copy %1 cannot be replaced").arg(m_state.gWorkDbPath));
+        m_movedAside = true;
+    } catch (const std::exception &) {
+        restore();
+        throw;
     }
 }
 
@@ -102,21 +107,29 @@ void InventoryRestorePoint::commit()
 void InventoryRestorePoint::restore()
 {
     m_done = true;
-    closeInventoryQuietly(m_state);
-    // Which template the restored copy was checked against is no longer known here.
-    m_state.workingCopyTemplate.reset();
     m_state.inventoryFileSeen = m_fileSeen;
     // With nothing loaded before, the caller's file and type stay for its next step.
-    if (!m_hadInventory)
+    if (!m_hadInventory) {
+        closeInventoryQuietly(m_state);
+        m_state.workingCopyTemplate.reset();
         return;
+    }
     m_state.gInventoryFile = m_state.loadedInventoryFile;
     m_state.gInventoryType = m_state.loadedInventoryType;
-    QFile::remove(m_state.gWorkDbPath);
-    bool back = QFile::rename(m_backupPath, m_state.gWorkDbPath);
-    if (!back)  // last resort: the inventory as last saved
-        back = replaceOwnFile(m_state.loadedInventoryFile, m_state.gWorkDbPath, nullptr, FlushToDisk::No);
-    if (!back)
+    // Refused before anything was touched: what is open stays as it is.
+    if (!m_movedAside && m_state.gConnInventory.isOpen())
         return;
+    closeInventoryQuietly(m_state);
+    if (m_movedAside) {
+        // Which template the restored copy was checked against is no longer known here.
+        m_state.workingCopyTemplate.reset();
+        QFile::remove(m_state.gWorkDbPath);
+        bool back = QFile::rename(m_backupPath, m_state.gWorkDbPath);
+        if (!back)  // last resort: the inventory as last saved
+            back = replaceOwnFile(m_state.loadedInventoryFile, m_state.gWorkDbPath, nullptr, FlushToDisk::No);
+        if (!back)
+            return;
+    }
     try {
         reopenWorkingCopy(m_state);
         if (m_fieldsTouched)

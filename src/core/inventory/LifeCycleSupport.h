@@ -27,7 +27,9 @@ private:
 // its working copy aside. commit() drops the old copy and records the new inventory as
 // loaded; without it the destructor puts the old working copy, file and type back and
 // reopens them in the window (with none loaded before, nothing is open and gInventoryFile
-// and gInventoryType stay as the caller set them).
+// and gInventoryType stay as the caller set them). Where the copy cannot be moved aside
+// (a refused name, a failed rename) the constructor puts them back the same way, open
+// again if the caller had closed them, and throws brn::Error saying why.
 class InventoryRestorePoint {
 public:
     explicit InventoryRestorePoint(AppState &state);
@@ -45,6 +47,7 @@ private:
     std::optional<InventoryFileSeen> m_fileSeen;
     QString m_backupPath;
     bool m_hadInventory = false;
+    bool m_movedAside = false;   // the working copy is at m_backupPath
     bool m_fieldsTouched = false;
     bool m_done = false;
 };

@@ -1,6 +1,7 @@
 #include "inventory/OpenInventory.h"
 #include "inventory/AppState.h"
 #include "inventory/CreateInventory.h"
+#include "inventory/DatabaseReplacement.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/StructureCheck.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 #include <optional>
 
 namespace brn {
@@ -46,7 +46,8 @@ QString existingCopyQuestion(const QString &oldFile, const QString &copy, const 
 }
 
 // The C_ copy an open makes or replaces is as it was before should the open fail: a copy
-// the open made goes, a copy it replaced comes back from its backup (which then goes).
+// the open made goes, a copy it replaced gets its backup's content again, as Save writes
+// it, so it stays its owner's (the backup then goes; it stays where that failed).
 class CopyRestore {
 public:
     explicit CopyRestore(QString copy, QString backup = {}) : m_copy(std::move(copy)), m_backup(std::move(backup)) {}
@@ -58,8 +59,12 @@ public:
             QFile::remove(m_copy);
             return;
         }
-        if (std::rename(QFile::encodeName(m_backup).constData(), QFile::encodeName(m_copy).constData()) != 0)
-            replaceFileAtomically(m_backup, m_copy);
+        try {
+            ReplaceDatabaseFile(m_backup, m_copy);
+            QFile::remove(m_backup);
+        } catch (const std::exception &) {
+            // The failure that led here is reported; the saved work stays in the backup.
+        }
     }
     CopyRestore(const CopyRestore &) = delete;
     CopyRestore &operator=(const CopyRestore &) = delete;
@@ -71,10 +76,12 @@ private:
     bool m_kept = false;
 };
 
-void copyFile(const QString &from, const QString &to)
+// A new file beside from (the C_ copy, or a backup of it) with its content; open to no one
+// who may not use from.
+void copyBeside(const QString &from, const QString &to, CopyAccess access)
 {
     QString error;
-    if (!replaceFileAtomically(from, to, &error))
+    if (!copyToNewFile(from, to, access, &error))
         throw Error(ErrorNumber::PathFileAccess, error);
 }
 
@@ -102,15 +109,24 @@ bool OpenInventory(AppState &state)
                     return false;
                 if (answer == MsgAnswer::No) {
                     RequireReadableStructure(state, state.gInventoryFile);
-                    copyFile(copyPath, backup);
+                    copyBeside(copyPath, backup, CopyAccess::AsSource);
+                    // The copy may be another user's shared inventory: written as Save writes it,
+                    // which leaves it as it was when it fails.
+                    try {
+                        ReplaceDatabaseFile(state.gInventoryFile, copyPath);
+                    } catch (const std::exception &) {
+                        QFile::remove(backup);
+                        throw;
+                    }
                     restoreCopy.emplace(copyPath, backup);
-                    copyFile(state.gInventoryFile, copyPath);
                 }
             } else {
                 // A file that lacks what is read of it is refused before its copy is made.
                 RequireReadableStructure(state, state.gInventoryFile);
+                // The copy is the one saved to from now on: this user's to write, and open to
+                // those who may use the version-2 file.
+                copyBeside(state.gInventoryFile, copyPath, CopyAccess::SharedAsSource);
                 restoreCopy.emplace(copyPath);
-                copyFile(state.gInventoryFile, copyPath);
             }
             state.gInventoryFile = copyPath;
         }

@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/BusyPointer.h"
 #include "inventory/Connection.h"
+#include "inventory/DatabaseReplacement.h"
 #include "inventory/DatabaseFiles.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/StructureCompleteness.h"
@@ -399,7 +400,9 @@ void rebuildWorkingCopy(AppState &state, const QString &path, const QString &tem
         throw Error(ErrorNumber::PathFileAccess, error);
 }
 
-// The converted working copy goes over the file; a copy of the file is kept first.
+// The converted working copy goes over the file as Save writes it, so the file stays its
+// owner's with everyone's access as it was; a copy of the file, open to no one the file is
+// not open to, is kept first.
 QString replaceWithBackup(const QString &work, const QString &path, const QString &oldVersion)
 {
     bool numeric = false;
@@ -407,14 +410,18 @@ QString replaceWithBackup(const QString &work, const QString &path, const QStrin
     const QString label = numeric ? oldVersion : QStringLiteral("unknown");
     const QString backup = nextFreeFileName(path + QStringLiteral(".v") + label + QStringLiteral(".bak"));
     QString error;
-    if (!replaceFileAtomically(path, backup, &error))
+    if (!copyToNewFile(path, backup, CopyAccess::AsSource, &error))
         throw Error(ErrorNumber::PathFileAccess,
                     QStringLiteral("A copy of %1 could not be kept before its conversion (%2). The file was not changed.")
                         .arg(path, error));
-    if (!replaceFileAtomically(work, path, &error))
-        throw Error(ErrorNumber::PathFileAccess,
+    try {
+        ReplaceDatabaseFile(work, path);
+    } catch (const Error &e) {
+        QFile::remove(backup);   // the file it keeps is as it was
+        throw Error(e.number(),
                     QStringLiteral("The converted inventory could not be written over %1 (%2). The file was not changed.")
-                        .arg(path, error));
+                        .arg(path, e.description()));
+    }
     return backup;
 }
 

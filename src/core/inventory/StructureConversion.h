@@ -12,9 +12,11 @@ struct AppState;
 // one what the conversion reads of it (else it is refused before anything is written). A
 // conversion (and, for a version-2 file, its repairs) is built inside one transaction
 // in a fresh copy of the template as the working copy; only when all of it succeeded
-// is the file replaced, after a copy of it has been kept beside it as
+// is the file replaced, as Save replaces it (it keeps its owner, group, mode and access
+// control list), after a copy of it has been kept beside it as
 // "<name>.v<old version>.bak" (or the next free name: an earlier backup is never
-// replaced). Any failure throws brn::Error saying why and leaves the file as it was.
+// replaced), open to those the file is open to and to no one else. Any failure throws
+// brn::Error saying why and leaves the file as it was.
 // A conversion refuses to start while the inventory connection is open on the working copy.
 void ConvertDatabaseStructure(AppState &state, const QString &path);
 

@@ -87,8 +87,9 @@ bool writeAll(int fd, const char *data, qint64 size)
 
 // How closely the new file takes the access of the file it replaces: as far as this user
 // may give it, or exactly (else it replaces nothing); or, for one of the program's own
-// files, whose name no link may lead away from, only its permission bits.
-enum class GivenAccess { AsAllowed, Exactly, ProgramsOwn };
+// files, whose name no link may lead away from, only its permission bits; or, for a copy
+// that replaces nothing, that of the file it copies (CopyAccess).
+enum class GivenAccess { AsAllowed, Exactly, ProgramsOwn, AsSource, SharedAsSource };
 
 // Puts the file named from at to. Where nothing was at to when the write began, whatever
 // took that name meanwhile (another user's link) stays, and the rename fails with EEXIST.
@@ -110,9 +111,11 @@ bool renameOver(const QByteArray &from, const QByteArray &to, bool toWasFree)
 // must be kept exactly. Whatever is not committed goes with this object.
 class Replacement {
 public:
-    Replacement(const QString &target, FlushToDisk flush, GivenAccess access = GivenAccess::AsAllowed)
-        : m_target(target), m_file(access == GivenAccess::ProgramsOwn ? target : finalLinkTarget(target)), m_flush(flush),
-          m_access(access), m_mark(access == GivenAccess::AsAllowed ? QString() : QString::fromLatin1(TemporaryMark)) {}
+    Replacement(const QString &target, FlushToDisk flush, GivenAccess access = GivenAccess::AsAllowed,
+                const QString &source = {})
+        : m_target(target), m_file(namesItself(access) ? target : finalLinkTarget(target)), m_source(source),
+          m_flush(flush), m_access(access),
+          m_mark(access == GivenAccess::AsAllowed ? QString() : QString::fromLatin1(TemporaryMark)) {}
     ~Replacement()
     {
         if (m_fd >= 0)
@@ -137,6 +140,8 @@ public:
         // Links that lead in a circle (or on beyond what the system follows) end in a link.
         struct stat file;
         const bool there = ::lstat(QFile::encodeName(m_file).constData(), &file) == 0;
+        if (there && isCopy(m_access))
+            return failed(error, EEXIST);
         if (there && S_ISLNK(file.st_mode))
             return failed(error, ELOOP);
         m_fileWasThere = there;
@@ -176,6 +181,9 @@ public:
             // Only this user's own plain file was there: its owner is this user already.
             if (m_fileWasThere)
                 ::fchmod(m_fd, m_fileMode);
+        } else if (isCopy(m_access)) {
+            if (m_access == GivenAccess::SharedAsSource || !giveAccessOf(m_source, m_fd))
+                shareAccessOf(m_source, m_fd);
         } else {
             m_accessKept = giveAccessOf(m_file, m_fd);
             if (!m_accessKept && m_access == GivenAccess::Exactly)
@@ -195,10 +203,11 @@ public:
             return failed(error, errno);
         if (beforeReplacing)
             beforeReplacing(m_name);
-        const bool keepFree = m_access == GivenAccess::ProgramsOwn && !m_fileWasThere;
+        const bool keepFree = namesItself(m_access) && !m_fileWasThere;
         if (!renameOver(QFile::encodeName(m_name), QFile::encodeName(m_file), keepFree)) {
             const int cause = errno;
-            const QString refusal = cause == EEXIST && keepFree ? ownFileRefusal(m_file) : QString();
+            const bool ownName = cause == EEXIST && keepFree && m_access == GivenAccess::ProgramsOwn;
+            const QString refusal = ownName ? ownFileRefusal(m_file) : QString();
             if (refusal.isEmpty())
                 return failed(error, cause);
             if (error)
@@ -212,6 +221,17 @@ public:
     bool accessKept() const { return m_accessKept; }
 
 private:
+    static bool isCopy(GivenAccess access)
+    {
+        return access == GivenAccess::AsSource || access == GivenAccess::SharedAsSource;
+    }
+
+    // Whether target is the name to write, never the file a link there leads to.
+    static bool namesItself(GivenAccess access)
+    {
+        return access == GivenAccess::ProgramsOwn || isCopy(access);
+    }
+
     bool failed(QString *error, int cause) const
     {
         if (error)
@@ -237,6 +257,7 @@ private:
 
     QString m_target;
     QString m_file;
+    QString m_source;   // whose access a copy of it takes
     FlushToDisk m_flush;
     GivenAccess m_access;
     QString m_mark;
@@ -409,6 +430,13 @@ Replaced replaceFileKeepingAccess(const QString &source, const QString &target, 
 {
     Replacement out(target, FlushToDisk::Yes, GivenAccess::Exactly);
     return copyAndReplace(source, target, out, error, beforeReplacing);
+}
+
+bool copyToNewFile(const QString &source, const QString &target, CopyAccess access, QString *error)
+{
+    Replacement out(target, FlushToDisk::Yes,
+                    access == CopyAccess::AsSource ? GivenAccess::AsSource : GivenAccess::SharedAsSource, source);
+    return copyAndReplace(source, target, out, error, {}) == Replaced::Yes;
 }
 
 bool isReadOnlyFile(const QString &path)

@@ -55,6 +55,22 @@ QString ownFileRefusal(const QString &path);
 bool replaceOwnFile(const QString &source, const QString &target, QString *error = nullptr,
                     FlushToDisk flush = FlushToDisk::Yes, const BeforeReplacing &beforeReplacing = {});
 
+// Who may use a copy copyToNewFile makes: never more people than may use its source, and
+// never fewer of them.
+enum class CopyAccess {
+    // source's owner, group, permission bits and access control list where this user may
+    // give all of them (source's owner, or the superuser); else as SharedAsSource (a backup).
+    AsSource,
+    // this user's to read and write, and open to those who may read or write source
+    // (a copy made to be worked on from then on).
+    SharedAsSource,
+};
+
+// Copies source, flushed, to target, where nothing may be: whatever is there, or takes the
+// name meanwhile (another user's link), stays, and the copy is refused. On failure error
+// says why.
+bool copyToNewFile(const QString &source, const QString &target, CopyAccess access, QString *error = nullptr);
+
 // Hands the next bytes of a file's content on; false once they could not be written, after
 // which the producer stops.
 using ContentSink = std::function<bool(QByteArrayView bytes)>;
