@@ -88,8 +88,8 @@ struct Recordset::Data : QueryState, RollbackListener {
     RecordsetNotifier notifier;
     // The current rows of the copies, followed by key across a requery.
     std::vector<std::weak_ptr<Recordset::Current>> currents;
-    // Rows written inside a transaction, for a rollback to take back: the connection's count
-    // of rollbacks when the first was written.
+    // Rows written inside a transaction, for a rollback to take back, until it commits: the
+    // connection's count of rollbacks when the first was written.
     struct Journal {
         quint64 rollbacks = 0;
         std::vector<int> added;
@@ -112,6 +112,7 @@ struct Recordset::Data : QueryState, RollbackListener {
     void follow(const std::shared_ptr<Recordset::Current> &current);
     bool settle();
     void rolledBack() override;
+    void committed() override { journal = Journal(); }
     void reload();
     void journalKeysRead();
     using Followed = std::vector<std::pair<std::shared_ptr<Recordset::Current>, int>>;
