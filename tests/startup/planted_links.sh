@@ -146,9 +146,8 @@ cp "$program_dir/PSExample.kS3" "$shared/" || fail "no photo-series example to c
 chown "$user_a:$user_a" "$shared"/*
 as_user "$user_b" sh -c "mkdir -m 777 '$shared/Data' && ln -s '$private/chosen-planar.ki3' '$shared/Data/PIExample.ki3' \
   && ln -s '$private/chosen-photo.kS3' '$shared/Data/PSExample.kS3'"
-if start_a; then
-  stop_a
-fi
+output=$(BRN_EXIT_AFTER_SHOWN=500 as_user "$user_a" timeout 90 "$shared/brandolin3" KI3 "$private/work.ki3" 2>&1)
+grep -q "^shown: " <<<"$output" || { echo "$output"; fail "A's run did not come up"; }
 for made in chosen-planar.ki3 chosen-photo.kS3; do
   [ ! -e "$private/$made" ] || fail "A's run made $made in A's private folder, where B's link led"
 done
