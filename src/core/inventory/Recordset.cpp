@@ -112,7 +112,7 @@ struct Recordset::Data : QueryState, RollbackListener {
     void follow(const std::shared_ptr<Recordset::Current> &current);
     bool settle();
     void rolledBack() override;
-    void committed() override { journal = Journal(); }
+    void committed() override;
     void reload();
     void journalKeysRead();
     using Followed = std::vector<std::pair<std::shared_ptr<Recordset::Current>, int>>;
@@ -563,6 +563,18 @@ void Recordset::Data::rolledBack()
 {
     if (settle())
         emit notifier.rowsReset();
+}
+
+// Nothing written in the committed transaction can be taken back any more. A rollback
+// before it that could not be settled then is settled first, while it is still known.
+void Recordset::Data::committed()
+{
+    try {
+        rolledBack();
+    } catch (...) {
+        return;   // the journal stays, and the next use settles it
+    }
+    journal = Journal();
 }
 
 // The keys as the file holds them now, every copy on its row by key; all of them when all
