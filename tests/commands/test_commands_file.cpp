@@ -1,9 +1,12 @@
 #include "CommandFixture.h"
 #include "mainwin/CommandsFile.h"
+#include "inventory/SaveInventory.h"
 #include "inventory/SystemHelpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace brn;
 using namespace brn::CommandText;
@@ -211,6 +214,75 @@ private slots:
         QCOMPARE(x.state().gInventoryFile, expectWritten ? target : x.fileName());
         QCOMPARE(QFileInfo(target).size() > 0, expectWritten);
         QVERIFY(x.state().gConnInventory.isOpen());
+    }
+
+    // Save As onto one of the program's own files is refused before any question, under
+    // whatever name it is reached: through the Save As command (whose names end in ".ki3")
+    // by a link or a second name, or given to the save as it is, in other case or through
+    // "..". The file stays as it was, the file list does not name it, and the inventory stays
+    // open under its own name.
+    void saveAsOntoTheProgramsOwnFilesIsRefused_data()
+    {
+        QTest::addColumn<QString>("own");      // the program's file, in its folder
+        QTest::addColumn<QString>("reached");  // how Save As names it
+        for (const char *own : {"MasterInv3.Mdb", "LU_BRN3.mdb", "W_O_R_K.MDB", "photo3.mdb", "BRNFileList3.txt"})
+            QTest::addRow("%s, as it is", own) << own << "as it is";
+        QTest::newRow("the template, in other case") << "MasterInv3.Mdb" << "case";
+        QTest::newRow("the working copy, through the Data folder's parent") << "W_O_R_K.MDB" << "dot dot";
+        QTest::newRow("the template, through a link in Data") << "MasterInv3.Mdb" << "link";
+        QTest::newRow("the lookup database, through a link in Data") << "LU_BRN3.mdb" << "link";
+        QTest::newRow("the working copy, through a link in Data") << "W_O_R_K.MDB" << "link";
+        QTest::newRow("the lookup database, by a second name in Data") << "LU_BRN3.mdb" << "hard link";
+    }
+    void saveAsOntoTheProgramsOwnFilesIsRefused()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, reached);
+        CommandFixture x;
+        QVERIFY(SaveCommand(x.state()));
+        const QString ownPath = x.f.file(own);
+        if (!QFileInfo::exists(ownPath))
+            QFile(ownPath).open(QIODevice::WriteOnly);
+        const auto bytesOf = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytesOf(ownPath);
+        QString target = ownPath;
+        if (reached == QLatin1String("link")) {
+            target = x.f.file(QStringLiteral("Data/mine.ki3"));
+            QVERIFY(QFile::link(ownPath, target));
+        } else if (reached == QLatin1String("hard link")) {
+            target = x.f.file(QStringLiteral("Data/mine.ki3"));
+            QCOMPARE(::link(QFile::encodeName(ownPath).constData(), QFile::encodeName(target).constData()), 0);
+        } else if (reached == QLatin1String("case")) {
+            target = x.f.file(own.toLower());
+        } else if (reached == QLatin1String("dot dot")) {
+            target = x.f.file(QStringLiteral("Data/../") + own);
+        }
+        x.f.dialogs.clearShown();
+        x.f.dialogs.queueFile(target);
+        x.f.dialogs.queueAnswer(MsgAnswer::Yes);   // were the replace question asked
+        const int plots = plotCount(x.state());
+
+        const bool throughTheCommand = target.endsWith(QLatin1String(".ki3"));
+        QVERIFY(!(throughTheCommand ? SaveAsCommand(x.state(), x.w) : SaveInventoryAs(x.state(), target)));
+        QCOMPARE(x.f.dialogs.messages().size(), 1);
+        const QString said = x.f.dialogs.messages().first();
+        QVERIFY2(said.startsWith(SaveFailedHead + QStringLiteral("\rError: 70 %1 is the program's own ").arg(target)),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral(": an inventory cannot be saved there. Save it under another name.")),
+                 qPrintable(said));
+        QCOMPARE(bytesOf(ownPath), before);
+        QVERIFY(!bytesOf(x.state().folder.fileListPath()).contains(QFileInfo(target).fileName().toUtf8()));
+        QCOMPARE(x.state().gInventoryFile, x.fileName());
+        QVERIFY(x.state().gConnInventory.isOpen());
+        QCOMPARE(plotCount(x.state()), plots);
+        // Save onto it, where the inventory came to bear its name, is refused alike.
+        x.state().gInventoryFile = target;
+        QVERIFY(!SaveCommand(x.state()));
+        if (own != QLatin1String("W_O_R_K.MDB"))   // which the save stores the fields in
+            QCOMPARE(bytesOf(ownPath), before);
     }
 
     void importQuestion()

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <climits>
 #include <csignal>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -189,6 +190,13 @@ private slots:
                                       : (plantLink({}), writeOwnFile(own, "new content", &error));
             QVERIFY(!written);
             QVERIFY2(error.startsWith(own + u' ' + refusal), qPrintable(error));
+            if (obstacle == QLatin1String("foreign")) {
+                // Whose it is, as the system names that user, and what can be done.
+                const struct passwd *owner = getpwuid(4242);
+                const QString name = owner ? QString::fromLocal8Bit(owner->pw_name) : QStringLiteral("user 4242");
+                QCOMPARE(error, QStringLiteral("%1 belongs to another user (%2): it is left as it is. Ask %2 to remove it, "
+                                               "or run a copy of the program from a folder of your own.").arg(own, name));
+            }
             if (obstacle == QLatin1String("dangling link"))
                 QVERIFY(!QFileInfo::exists(victim));
             else

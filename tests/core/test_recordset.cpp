@@ -7,9 +7,65 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace brn;
+
+namespace {
+
+// A file system of its own, a few hundred kilobytes large, that can be filled to the last
+// byte and given room again. Mounted only where this process may mount one (the superuser).
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString &folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        if (geteuid() != 0) {
+            m_whyNot = QStringLiteral("only the superuser can mount a small file system");
+            return;
+        }
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=512k") != 0) {
+            m_whyNot = QStringLiteral("this system mounts no small file system: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            return;
+        }
+        m_mounted = true;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    const QString &whyNot() const { return m_whyNot; }
+    QString file(const QString &name) const { return m_folder + u'/' + name; }
+
+    // Fills what is left with a file of its own; true once a write found no more room.
+    bool fill()
+    {
+        QFile filler(file(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        return true;
+    }
+    void makeRoom() { QFile::remove(file(QStringLiteral("filler"))); }
+
+private:
+    QString m_folder;
+    QString m_whyNot;
+    bool m_mounted = false;
+};
+
+}
 
 class TestRecordset : public QObject {
     Q_OBJECT
@@ -1029,6 +1085,169 @@ private slots:
                  QStringLiteral("new by SQL"));
         QCOMPARE(count(QStringLiteral("PlotNumber = ?"), {plots}), deleting ? 0 : 1);
         QCOMPARE(count(QStringLiteral("Label = 'edited'")), deleting ? 0 : 1);
+    }
+
+    // A transaction that committed is kept whole: a statement refused later outside any
+    // transaction (SQLite counts it as a rollback) neither reads the set's query again nor
+    // resets its views, wherever the set read its keys or wrote in the transaction. Rows
+    // added elsewhere since stay out, and the set stays on its row.
+    void aRefusedStatementAfterACommitTakesNothingBack_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::addColumn<QString>("inTransaction");
+        QTest::addColumn<bool>("refusedThroughTheSet");
+        const char *const ways[] = {"opened", "requeried", "far keys read", "added through the set",
+                                    "edited through the set", "deleted through the set"};
+        for (const bool throughTheSet : {false, true})
+            for (const char *way : ways)
+                QTest::addRow("%s, %s", way, throughTheSet ? "a refused edit through the set" : "a refused insert by SQL")
+                    << (QByteArray(way).contains("far") ? 1100 : 3) << QString::fromLatin1(way) << throughTheSet;
+    }
+    void aRefusedStatementAfterACommitTakesNothingBack()
+    {
+        QFETCH(int, plots);
+        QFETCH(QString, inTransaction);
+        QFETCH(bool, refusedThroughTheSet);
+        fillPlots(plots);
+        const QString sql = QStringLiteral("select * from Plot ORDER BY PlotNumber asc;");
+        Recordset rs;
+        if (inTransaction != QLatin1String("opened"))
+            rs.open(m_db, sql);
+        {
+            Transaction kept(m_db);
+            if (inTransaction == QLatin1String("opened")) {
+                rs.open(m_db, sql);
+            } else if (inTransaction == QLatin1String("requeried")) {
+                rs.requery();
+            } else if (inTransaction == QLatin1String("far keys read")) {
+                rs.setPosition(plots - 1);
+            } else if (inTransaction == QLatin1String("added through the set")) {
+                rs.addNew();
+                rs.setValue(QStringLiteral("PlotNumber"), plots + 10);
+                rs.update();
+            } else if (inTransaction == QLatin1String("edited through the set")) {
+                rs.setPosition(1);
+                rs.setValue(QStringLiteral("Label"), QStringLiteral("kept"));
+                rs.update();
+            } else {
+                rs.moveLast();
+                rs.deleteCurrent();
+            }
+            kept.commit();
+        }
+        const int shown = rs.recordCount();
+        rs.setPosition(1);
+        const qint64 onRow = rs.currentRowId();
+        m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (?, 'added elsewhere')"), {0.5});
+        QSignalSpy resets(rs.notifier(), &RecordsetNotifier::rowsReset);
+        const quint64 rollbacks = m_db.rollbacks();
+        if (refusedThroughTheSet) {
+            rs.setValue(QStringLiteral("ID"), 1);   // the key of plot 1: refused
+            QVERIFY_THROWS_EXCEPTION(Error, rs.update());
+            rs.cancelUpdate();
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Error, m_db.exec(QStringLiteral("INSERT INTO Plot (ID) VALUES (?)"), {onRow}));
+        }
+        QCOMPARE(m_db.rollbacks(), rollbacks + 1);   // what the set hears of the refusal
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(rs.recordCount(), shown);
+        QCOMPARE(rs.position(), 1);
+        QCOMPARE(rs.currentRowId(), onRow);
+        rs.moveFirst();
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toDouble(), 1.0);
+        QCOMPARE(count(QStringLiteral("Label = 'kept'")), inTransaction.startsWith(QLatin1String("edited")) ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("PlotNumber = ?"), {plots + 10}), inTransaction.startsWith(QLatin1String("added")) ? 1 : 0);
+    }
+
+    // A full disk fails a write in a transaction and SQLite rolls the whole transaction back
+    // while the write's statement still runs: the set hears of it there, and reads again the
+    // keys it read in the transaction. Once the write has failed the set is on the rows the
+    // file holds, on its own row by key, with the failed write still pending; written again
+    // when there is room, it reaches that row and no other.
+    void aFullDiskDuringAWriteLeavesTheSetOnTheFilesRows_data()
+    {
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<bool>("adding");
+        for (const bool adding : {false, true}) {
+            const char *write = adding ? "a new row" : "an edit";
+            QTest::addRow("SQLite's page limit, %s", write) << "page limit" << adding;
+            QTest::addRow("a full file system, %s", write) << "file system" << adding;
+        }
+    }
+    void aFullDiskDuringAWriteLeavesTheSetOnTheFilesRows()
+    {
+        QFETCH(QString, full);
+        QFETCH(bool, adding);
+        std::optional<SmallFileSystem> small;
+        if (full == QLatin1String("file system")) {
+            small.emplace(m_dir.filePath(QStringLiteral("small")));
+            if (!small->mounted())
+                QSKIP(qPrintable(small->whyNot()));
+            m_db.close();
+            QVERIFY(QFile::copy(m_path, small->file(QStringLiteral("plots.db"))));
+            m_db.open(small->file(QStringLiteral("plots.db")));
+        }
+        fillPlots(3);
+        const QString sql = QStringLiteral("select * from Plot ORDER BY PlotNumber asc;");
+        Recordset rs;
+        rs.open(m_db, sql);
+        const QString big(600000, u'x');   // more than the file may grow by
+        std::optional<Transaction> failing;
+        failing.emplace(m_db);
+        // A plot before the others, added in the transaction and read by the set in it.
+        m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (0.5, 'undone')"));
+        rs.requery();
+        rs.setPosition(2);   // plot 2
+        QCOMPARE(rs.value(QStringLiteral("PlotNumber")).toDouble(), 2.0);
+        const qint64 plot2 = rs.currentRowId();
+        Recordset walk = rs.clone();   // a caller's copy, on plot 3
+        walk.setPosition(3);
+        const qint64 plot3 = walk.currentRowId();
+        if (full == QLatin1String("page limit"))
+            m_db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(m_db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+        else
+            QVERIFY(small->fill());
+        // The write reaches the disk while the statement runs, not only at the commit.
+        m_db.exec(QStringLiteral("PRAGMA cache_size = 8"));
+        if (adding) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("PlotNumber"), 9);
+        }
+        rs.setValue(QStringLiteral("Label"), big);
+        const quint64 rollbacks = m_db.rollbacks();
+        try {
+            rs.update();
+            QFAIL("the write filled no disk");
+        } catch (const Error &e) {
+            QVERIFY2(e.description().contains(QLatin1String("full")), qPrintable(e.description()));
+        }
+        QCOMPARE(m_db.rollbacks(), rollbacks + 1);   // the whole transaction, heard inside the write
+        QVERIFY(!m_db.inTransaction());
+        failing.reset();
+        QCOMPARE(rs.recordCount(), 3);
+        QStringList labels;
+        for (int p = 0; p < rs.recordCount(); ++p)
+            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
+        QCOMPARE(labels, (QStringList{"p1", "p2", "p3"}));
+        QVERIFY(rs.editPending());
+        QCOMPARE(walk.position(), 2);
+        QCOMPARE(walk.currentRowId(), plot3);
+        QCOMPARE(walk.value(QStringLiteral("Label")).toString(), QStringLiteral("p3"));
+        if (!adding) {
+            QCOMPARE(rs.position(), 1);
+            QCOMPARE(rs.currentRowId(), plot2);
+        }
+
+        if (full == QLatin1String("page limit"))
+            m_db.exec(QStringLiteral("PRAGMA max_page_count = 1000000"));
+        else
+            small->makeRoom();
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("written"));
+        rs.update();
+        QCOMPARE(count(QStringLiteral("Label = 'written'")), 1);
+        QCOMPARE(count(QStringLiteral("Label = 'undone'")), 0);
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT PlotNumber FROM Plot WHERE Label = 'written'")).toDouble(), adding ? 9.0 : 2.0);
+        QCOMPARE(rs.recordCount(), adding ? 4 : 3);
     }
 
     // Another copy's requery leaves a copy on its row, by key, wherever the row lies: past

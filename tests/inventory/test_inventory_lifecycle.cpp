@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -386,6 +388,82 @@ private slots:
         QVERIFY(SaveInventory(f.state));
         QCOMPARE(storedAreaField(file, QStringLiteral("LocationName")).toString(), QStringLiteral("Edited site"));
         QCOMPARE(storedPlotCount(file), 2001);
+    }
+
+    // The working copy lost while an inventory is open: another run of the program put its
+    // own in its place (where the program folder cannot be locked and the lock file was
+    // deleted), or the program folder was renamed, deleted or made read-only. Save and Save As
+    // say what happened and write what the window holds, the plots added before and the
+    // fields, and go on saving later edits; another run's working copy stays as it is.
+    void aLostWorkingCopyIsStillSaved_data()
+    {
+        QTest::addColumn<QString>("loss");
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<QString>("said");
+        const QString replaced = QStringLiteral("was replaced by another run of the program");
+        const QString notWritable = QStringLiteral("can no longer be written");
+        for (const bool saveAs : {false, true}) {
+            const char *how = saveAs ? "save as" : "save";
+            QTest::addRow("replaced by another run, %s", how) << "replaced" << saveAs << replaced;
+            QTest::addRow("the program folder renamed, %s", how) << "renamed" << saveAs << notWritable;
+            QTest::addRow("the program folder deleted, %s", how) << "deleted" << saveAs << notWritable;
+            QTest::addRow("the program folder made read-only, %s", how) << "read-only" << saveAs << notWritable;
+        }
+    }
+    void aLostWorkingCopyIsStillSaved()
+    {
+        QFETCH(QString, loss);
+        QFETCH(bool, saveAs);
+        QFETCH(QString, said);
+        TestProgramFolder f;
+        QTemporaryDir elsewhere;
+        const QString file = elsewhere.filePath(QStringLiteral("kept.ki3"));
+        const QString target = saveAs ? elsewhere.filePath(QStringLiteral("kept as.ki3")) : file;
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        addPlots(f.state, 3, 701);
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Kept by A");
+        const QString workingCopy = f.state.gWorkDbPath;
+        const QString programFolder = f.path();
+        std::optional<ReadOnlyFolder> readOnly;
+        QByteArray othersCopy;
+        if (loss == QLatin1String("replaced")) {
+            // What another run's start does: its own copy renamed into the working copy's place.
+            const QString staged = workingCopy + QStringLiteral(".other");
+            QVERIFY(QFile::copy(f.state.folder.templatePath(), staged));
+            QVERIFY(::rename(QFile::encodeName(staged).constData(), QFile::encodeName(workingCopy).constData()) == 0);
+            othersCopy = fileBytes(workingCopy);
+        } else if (loss == QLatin1String("renamed")) {
+            QVERIFY(QDir().rename(programFolder, programFolder + QStringLiteral("-renamed")));
+        } else if (loss == QLatin1String("deleted")) {
+            QVERIFY(QDir(programFolder).removeRecursively());
+        } else {
+            readOnly.emplace(programFolder);
+            if (!readOnly->active())
+                QSKIP("this system cannot make a folder read-only");
+        }
+        f.dialogs.clearShown();
+
+        QVERIFY(saveAs ? SaveInventoryAs(f.state, target) || QFileInfo::exists(target) : SaveInventory(f.state));
+        QVERIFY(!f.dialogs.messages().isEmpty());
+        const QString told = f.dialogs.messages().first();
+        QVERIFY2(told.startsWith(QStringLiteral("The working copy %1 %2").arg(workingCopy, said)), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("What this window holds is kept in a working copy of its own")), qPrintable(told));
+        QCOMPARE(storedAreaField(target, QStringLiteral("LocationName")).toString(), QStringLiteral("Kept by A"));
+        QCOMPARE(storedPlotCount(target), 3);
+        if (loss == QLatin1String("replaced"))
+            QCOMPARE(fileBytes(workingCopy), othersCopy);
+
+        // Later edits are saved as well, where the save as made the new file current.
+        if (f.state.gInventoryFile == target) {
+            addPlots(f.state, 1, 801);
+            QVERIFY(SaveInventory(f.state));
+            QCOMPARE(storedPlotCount(target), 4);
+        }
+        if (loss == QLatin1String("replaced"))
+            QCOMPARE(fileBytes(workingCopy), othersCopy);
+        readOnly.reset();
+        if (loss == QLatin1String("renamed"))
+            QVERIFY(QDir().rename(programFolder + QStringLiteral("-renamed"), programFolder));
     }
 
     // Names up to the longest a folder takes (255 bytes) save and save as: the temporary

@@ -5,6 +5,9 @@
 # built program in that folder, opens an inventory of A's and saves it with Ctrl+S (read
 # back with sqlite3). A's private inventories stay as they were, what B planted stays, A's
 # inventory opens and saves, and a file list B planted is refused in a message naming it.
+# Links B planted in a Data folder of B's at the examples' names, leading to names in A's
+# private folder, make no files there; and a working copy another user left in the folder
+# is refused in a message that names its owner and what to do.
 #   planted_links.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
@@ -14,7 +17,7 @@ done
 [ "$(id -u)" -eq 0 ] || { echo "runs as two other users: only the superuser can start them"; exit 77; }
 
 . "$(dirname "$0")/../support/real_program.sh"
-in_display "$0" "$program_dir" 400
+in_display "$0" "$program_dir" 600
 
 failures=0
 fail() { echo "FAIL: $case: $*"; failures=$((failures + 1)); }
@@ -136,6 +139,52 @@ output=$(BRN_EXIT_AFTER_SHOWN=500 as_user "$user_a" timeout 90 "$shared/brandoli
 grep -q "^shown: " <<<"$output" || { echo "$output"; fail "A's run did not come up"; }
 [ "$(cat "$shared/instance.lock")" = "B keeps this" ] || fail "A's run wrote into B's lock file: $(cat "$shared/instance.lock")"
 echo "done: $case"
+
+case="links to new names in A's folder at the examples in Data"
+shared_folder examples
+cp "$program_dir/PSExample.kS3" "$shared/" || fail "no photo-series example to copy"
+chown "$user_a:$user_a" "$shared"/*
+as_user "$user_b" sh -c "mkdir -m 777 '$shared/Data' && ln -s '$private/chosen-planar.ki3' '$shared/Data/PIExample.ki3' \
+  && ln -s '$private/chosen-photo.kS3' '$shared/Data/PSExample.kS3'"
+output=$(BRN_EXIT_AFTER_SHOWN=500 as_user "$user_a" timeout 90 "$shared/brandolin3" KI3 "$private/work.ki3" 2>&1)
+grep -q "^shown: " <<<"$output" || { echo "$output"; fail "A's run did not come up"; }
+for made in chosen-planar.ki3 chosen-photo.kS3; do
+  [ ! -e "$private/$made" ] || fail "A's run made $made in A's private folder, where B's link led"
+done
+[ "$(readlink "$shared/Data/PIExample.ki3")" = "$private/chosen-planar.ki3" ] || fail "B's link at PIExample.ki3 is gone"
+[ "$(readlink "$shared/Data/PSExample.kS3")" = "$private/chosen-photo.kS3" ] || fail "B's link at PSExample.kS3 is gone"
+unharmed
+echo "done: $case"
+
+# The login name of the user numbered $1, or how the program names a user without one.
+name_of() {
+  getent passwd "$1" | cut -d: -f1 | grep . || echo "user $1"
+}
+
+for owner in "$user_b" 0; do
+  case="a working copy of $(name_of "$owner")'s left in the folder"
+  shared_folder "leftover-$owner"
+  cp "$work/MasterInv3.Mdb" "$shared/W_O_R_K.MDB"
+  chown "$owner:$owner" "$shared/W_O_R_K.MDB"
+  chmod 644 "$shared/W_O_R_K.MDB"
+  left=$(sha1sum <"$shared/W_O_R_K.MDB")
+  BRN_PRINT_MESSAGES=1 as_user "$user_a" "$shared/brandolin3" KI3 "$private/work.ki3" >"$work/a.log" 2>&1 &
+  pid=$!
+  # The run prints each message it shows: the box's own text cannot be read from outside.
+  for _ in $(seq 1 240); do
+    grep -q '^message: ' "$work/a.log" && break
+    sleep 0.25
+  done
+  said=$(grep '^message: ' "$work/a.log" | head -1)
+  name=$(name_of "$owner")
+  grep -qF "$shared/W_O_R_K.MDB belongs to another user ($name): it is left as it is." <<<"$said" \
+    || fail "the message does not say whose the working copy is: $said"
+  grep -qF "Ask $name to remove it, or run a copy of the program from a folder of your own." <<<"$said" \
+    || fail "the message does not say what to do: $said"
+  stop_a
+  [ "$(sha1sum <"$shared/W_O_R_K.MDB")" = "$left" ] || fail "the working copy left there changed"
+  echo "done: $case"
+done
 
 [ $failures -eq 0 ] || exit 1
 echo "ok"

@@ -192,6 +192,32 @@ private slots:
             QCOMPARE(contents(folder + QStringLiteral("/instance.lock")), QByteArray("4242\n"));
     }
 
+    // Where the file system keeps no locks on folders, the lock file alone holds the folder,
+    // and cannot see its own deletion: the run that holds it knows why the folder is not
+    // held, to say so. Where folders can be locked there is nothing to say.
+    void aFolderThatCannotBeLockedIsKnown_data()
+    {
+        QTest::addColumn<bool>("folderLocks");
+        QTest::newRow("folders cannot be locked") << false;
+        QTest::newRow("folders can be locked") << true;
+    }
+    void aFolderThatCannotBeLockedIsKnown()
+    {
+        QFETCH(bool, folderLocks);
+        QTemporaryDir dir;
+        QProcess run;
+        if (!folderLocks)
+            run.setProcessEnvironment(environmentPreloading(QStringLiteral(BRN_FAIL_FOLDER_FLOCK)));
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--try-lock-in"), dir.path()});
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitCode(), int(SingleInstanceGuard::Result::Acquired));
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed(),
+                 folderLocks ? QString() : QStringLiteral("No locks available"));
+        const QString warning = FolderNotLockedText(SingleInstanceGuard::lockPathIn(dir.path()), QStringLiteral("No locks available"));
+        QVERIFY2(warning.contains(dir.path() + QStringLiteral(" (No locks available)")), qPrintable(warning));
+        QVERIFY2(warning.contains(SingleInstanceGuard::lockPathIn(dir.path())), qPrintable(warning));
+    }
+
     // Whatever a crash, a full disk or a stray program left at the lock path, no running
     // instance holds it: the next start takes it over, and then holds it against others.
     void damagedLockIsTakenOver_data()
@@ -419,6 +445,52 @@ private slots:
         QCOMPARE(contents(folder.dataFolder() + QStringLiteral("/PSExample.kS3")), QByteArray("shipped photo"));
     }
 
+    // Links someone planted in Data at the examples' names, leading nowhere yet, are left as
+    // they are: no example is written where they lead, and the start goes on.
+    void examplesAreNeverCopiedThroughLinks_data()
+    {
+        QTest::addColumn<QString>("leadsTo");   // a name's start, in the test's folder
+        QTest::addColumn<bool>("leadsToAFile");
+        QTest::newRow("a link to a new name in another folder") << "elsewhere/chosen" << false;
+        QTest::newRow("a link to a new name in Data") << "program/Data/chosen" << false;
+        QTest::newRow("a link to a file elsewhere") << "elsewhere/kept" << true;
+    }
+    void examplesAreNeverCopiedThroughLinks()
+    {
+        QFETCH(QString, leadsTo);
+        QFETCH(bool, leadsToAFile);
+        CurrentFolderKeeper keep;
+        QTemporaryDir dir;
+        const ProgramFolder folder(dir.filePath(QStringLiteral("program")));
+        QVERIFY(QDir().mkpath(folder.dataFolder()));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+        writeFile(folder.file(QStringLiteral("PIExample.ki3")), "planar");
+        writeFile(folder.file(QStringLiteral("PSExample.kS3")), "photo");
+        QStringList links;
+        for (const QString &name : {QStringLiteral("PIExample.ki3"), QStringLiteral("PSExample.kS3")}) {
+            const QString target = dir.filePath(QStringLiteral("%1-%2").arg(leadsTo, name));
+            if (leadsToAFile)
+                writeFile(target, "the user's own");
+            const QString link = folder.dataFolder() + u'/' + name;
+            QVERIFY(QFile::link(target, link));
+            links << link;
+        }
+
+        const QStringList failures = PrepareStartupFolders(folder);
+        for (const QString &link : links) {
+            const QString target = QFileInfo(link).symLinkTarget();
+            QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
+            if (leadsToAFile) {
+                QCOMPARE(contents(target), QByteArray("the user's own"));
+            } else {
+                QVERIFY2(!QFileInfo::exists(target), qPrintable(target));
+                QVERIFY2(failures.filter(link + QStringLiteral(" is a symbolic link")).size() == 1, qPrintable(failures.join(u'\n')));
+            }
+        }
+        QCOMPARE(failures.size(), leadsToAFile ? 0 : 2);
+        QCOMPARE(QDir::current().canonicalPath(), QDir(folder.dataFolder()).canonicalPath());
+    }
+
     void missingExampleOrUnwritableFolderDoesNotStopStartUp()
     {
         CurrentFolderKeeper keep;
@@ -506,7 +578,7 @@ int main(int argc, char **argv)
             return CannotSwitchUser;
         SingleInstanceGuard guard(SingleInstanceGuard::lockPathIn(QString::fromLocal8Bit(argv[2])));
         const SingleInstanceGuard::Result result = guard.tryAcquire();
-        std::printf("%s\n", qPrintable(guard.failure()));
+        std::printf("%s\n%s\n", qPrintable(guard.failure()), qPrintable(guard.folderLockFailure()));
         return int(result);
     }
     if (argc == 3 && qstrcmp(argv[1], "--take-lock-and-die") == 0) {

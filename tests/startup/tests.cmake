@@ -40,8 +40,17 @@ target_compile_definitions(test_startup_files PRIVATE BRN_FAIL_FLOCK="$<TARGET_F
 # Links and files another user plants at the program's own names in a shared program
 # folder harm none of the user's files: the built program run as two users.
 add_test(NAME test_planted_links COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/planted_links.sh $<TARGET_FILE_DIR:brandolin3>)
-set_tests_properties(test_planted_links PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
+set_tests_properties(test_planted_links PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 650)
 
-# A run keeps its program folder after its lock file was deleted: the built program twice.
-add_test(NAME test_lost_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_lock.sh $<TARGET_FILE_DIR:brandolin3>)
-set_tests_properties(test_lost_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 350)
+# Preloaded to stand for a file system that keeps no locks on folders (ENOLCK on every folder).
+add_library(brn_fail_folder_flock MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_flock.cpp)
+target_compile_definitions(brn_fail_folder_flock PRIVATE BRN_FAIL_ON_FOLDERS)
+target_link_libraries(brn_fail_folder_flock PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(test_startup_files brn_fail_folder_flock)
+target_compile_definitions(test_startup_files PRIVATE BRN_FAIL_FOLDER_FLOCK="$<TARGET_FILE:brn_fail_folder_flock>")
+
+# A run keeps its program folder after its lock file was deleted, and where the folder
+# cannot be locked it says so and keeps its work: the built program twice.
+add_test(NAME test_lost_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_lock.sh $<TARGET_FILE_DIR:brandolin3>
+  $<TARGET_FILE:brn_fail_folder_flock>)
+set_tests_properties(test_lost_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)

@@ -9,6 +9,8 @@
 #include "support/ProgramFolder.h"
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,6 +24,10 @@ class ReportFrame;
 // The program's shared state: the connections, recordsets and flags that every
 // subsystem reads, kept in one object that is handed to whoever needs it.
 struct AppState {
+    // The folder of this run's own working copy, where the program folder's could no longer
+    // be written (see KeepWritableWorkingCopy); it goes last, after every connection.
+    std::unique_ptr<QTemporaryDir> ownWorkingFolder;
+
     InventoryKind gInventoryType = InventoryKind::None;
 
     Connection gConnInventory;      // on the working copy

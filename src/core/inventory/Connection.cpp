@@ -197,6 +197,11 @@ void Connection::commit() const
     afterStatement(rollbacks);
     if (!committed)
         throwSqlError(database().lastError(), QStringLiteral("commit"));
+    // A statement refused later, outside any transaction, counts as a rollback too: what
+    // the listeners kept of this transaction must not be taken back then.
+    for (const std::weak_ptr<RollbackListener> &weak : std::vector(m_rollbackListeners))
+        if (const std::shared_ptr<RollbackListener> listener = weak.lock())
+            listener->committed();
 }
 
 void Connection::rollback() const

@@ -12,10 +12,12 @@ namespace brn {
 
 // Told as soon as a transaction of its connection was rolled back, before anything else can
 // write to the file: what it holds from the transaction can be set right while it is known.
+// Told too when a transaction committed: nothing of it can be taken back any more.
 class RollbackListener {
 public:
     virtual ~RollbackListener() = default;
     virtual void rolledBack() = 0;
+    virtual void committed() {}
 };
 
 // One SQLite connection with its own name; closed and removed when it goes.

@@ -88,8 +88,8 @@ struct Recordset::Data : QueryState, RollbackListener {
     RecordsetNotifier notifier;
     // The current rows of the copies, followed by key across a requery.
     std::vector<std::weak_ptr<Recordset::Current>> currents;
-    // Rows written inside a transaction, for a rollback to take back: the connection's count
-    // of rollbacks when the first was written.
+    // Rows written inside a transaction, for a rollback to take back, until it commits: the
+    // connection's count of rollbacks when the first was written.
     struct Journal {
         quint64 rollbacks = 0;
         std::vector<int> added;
@@ -112,6 +112,7 @@ struct Recordset::Data : QueryState, RollbackListener {
     void follow(const std::shared_ptr<Recordset::Current> &current);
     bool settle();
     void rolledBack() override;
+    void committed() override;
     void reload();
     void journalKeysRead();
     using Followed = std::vector<std::pair<std::shared_ptr<Recordset::Current>, int>>;
@@ -562,6 +563,18 @@ void Recordset::Data::rolledBack()
 {
     if (settle())
         emit notifier.rowsReset();
+}
+
+// Nothing written in the committed transaction can be taken back any more. A rollback
+// before it that could not be settled then is settled first, while it is still known.
+void Recordset::Data::committed()
+{
+    try {
+        rolledBack();
+    } catch (...) {
+        return;   // the journal stays, and the next use settles it
+    }
+    journal = Journal();
 }
 
 // The keys as the file holds them now, every copy on its row by key; all of them when all

@@ -7,8 +7,10 @@
 #include "inventory/BusyPointer.h"
 #include "inventory/DatabaseReplacement.h"
 #include "inventory/LifeCycleSupport.h"
+#include "inventory/LostWorkingCopy.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/OpenInventory.h"
+#include "inventory/ProgramFileTargets.h"
 #include "inventory/SystemHelpers.h"
 #include "support/FileOps.h"
 #include "support/ForeignLinks.h"
@@ -72,6 +74,8 @@ DatabaseReplaced writeWorkingCopyTo(AppState &state, const QString &target)
     // Another user's link in a shared folder would have this user's save overwrite a file of their choosing.
     if (const QString refusal = ForeignLinkRefusal(target); !refusal.isEmpty())
         throw Error(ErrorNumber::PermissionDenied, refusal);
+    if (const QString refusal = ProgramFileTargetRefusal(state, target); !refusal.isEmpty())
+        throw Error(ErrorNumber::PermissionDenied, refusal);
     const QFileInfo info(target);
     if (!info.absoluteDir().exists())
         throw Error(PathNotFound, QStringLiteral("Path not found: %1").arg(info.absolutePath()));
@@ -110,6 +114,7 @@ bool SaveInventory(AppState &state)
         return false;
 
     try {
+        KeepWritableWorkingCopy(state);
         storeEdits(state);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
@@ -140,7 +145,13 @@ bool SaveInventory(AppState &state)
 bool SaveInventoryAs(AppState &state, const QString &newPath)
 {
     SuppressChangeGuard suppress(state);
+    // Before any question: no answer may let the program's own files go.
+    if (const QString refusal = ProgramFileTargetRefusal(state, newPath); !refusal.isEmpty()) {
+        reportSaveFailure(state, Error(ErrorNumber::PermissionDenied, refusal));
+        return false;
+    }
     try {
+        KeepWritableWorkingCopy(state);
         storeEdits(state);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));

@@ -21,14 +21,18 @@ struct AppState;
 // replaced.
 // A failed save leaves the file as it was, keeps every edit in the open working copy, shows "Error while saving file: " with the cause and returns false; a later save
 // can still succeed. gSuppressChange is clear afterwards. Callers re-sync the piece grid.
+// None of the program's own files is ever written (ProgramFileTargetRefusal); a working
+// copy that can no longer be written where it is is first moved to one of this run's own
+// (KeepWritableWorkingCopy), so what the window holds is still saved.
 bool SaveInventory(AppState &state);
 
 // Writes the open inventory to newPath (the caller has had a replacement confirmed) the
 // same safe way, without deleting newPath first, records it in the family file list and
 // opens it as the current inventory. A read-only newPath is asked about again and is
 // never replaced, and so is the file the inventory came from when another program changed
-// it since. On failure the previous file stays current and open, the message names the
-// cause, and the result is false.
+// it since; one of the program's own files is refused before any question. On failure the
+// previous file stays current and open, the message names the cause, and the result is
+// false.
 bool SaveInventoryAs(AppState &state, const QString &newPath);
 
 // path with a version-2 extension of the type replaced by the version-3 one

@@ -2,8 +2,10 @@
 #include "inventory/AppState.h"
 #include "inventory/CreateInventory.h"
 #include "inventory/InventoryFileDialogs.h"
+#include "inventory/LostWorkingCopy.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/OpenInventory.h"
+#include "inventory/ProgramFileTargets.h"
 #include "inventory/SaveInventory.h"
 #include "inventory/SystemHelpers.h"
 #include "mainwin/CommandWindow.h"
@@ -137,9 +139,21 @@ bool ConfirmCloseInventory(AppState &state, CommandWindow &window)
     return close;
 }
 
+// Before New or Open replace the working copy: one that another run took over is left to
+// that run, and what this window holds stays in a copy of its own should the new file fail.
+static bool keepWritableWorkingCopyReported(AppState &state, const QString &head)
+{
+    return runFileRoutine(state, head, [&] {
+        KeepWritableWorkingCopy(state);
+        return true;
+    });
+}
+
 bool NewInventoryCommand(AppState &state, CommandWindow &window, InventoryKind kind)
 {
     if (SaveDB(state, window, 0) == AnsCancel)
+        return false;
+    if (!keepWritableWorkingCopyReported(state, QStringLiteral("Error while creating New file:")))
         return false;
     const InventoryKind previousType = state.gInventoryType;
     const QString previousFile = state.gInventoryFile;
@@ -172,6 +186,8 @@ bool OpenInventoryCommand(AppState &state, CommandWindow &window, InventoryKind 
 {
     if (SaveDB(state, window, 0) == AnsCancel)
         return false;
+    if (!keepWritableWorkingCopyReported(state, QStringLiteral("Error while openning file(OpenInventory): ")))
+        return false;
     const InventoryKind previousType = state.gInventoryType;
     const QString previousFile = state.gInventoryFile;
     state.gInventoryType = kind;
@@ -199,6 +215,13 @@ bool SaveAsCommand(AppState &state, CommandWindow &)
     QString path;
     if (ShowSaveAsDialog(state, path) == ErrorNumber::DialogCancelled)
         return false;
+    // Refused before the replace question: no answer may let the program's own files go.
+    if (const QString refusal = ProgramFileTargetRefusal(state, path); !refusal.isEmpty()) {
+        state.dialogs->message(QStringLiteral("Error while saving file: \r")
+                                   + Error(ErrorNumber::PermissionDenied, refusal).errorLine(),
+                               MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
     if (ConfirmReplace(*state.dialogs, path) != MsgAnswer::Yes)
         return false;
     const bool saved = runFileRoutine(state, QStringLiteral("Error while saving file: "),

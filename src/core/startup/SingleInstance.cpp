@@ -27,6 +27,14 @@ QString LockFailureText(const QString &lockPath, const QString &cause)
         .arg(lockPath, cause);
 }
 
+QString FolderNotLockedText(const QString &lockPath, const QString &cause)
+{
+    return QStringLiteral("KavelryPC cannot lock its program folder %1 (%2). While it runs, keep its lock file %3: "
+                          "if that file is deleted, another run on the same folder is not refused and takes over "
+                          "the working copy there.")
+        .arg(QFileInfo(lockPath).absolutePath(), cause, lockPath);
+}
+
 namespace {
 
 const char *const LockFileName = "instance.lock";
@@ -69,20 +77,22 @@ bool sameFile(int fd, const QString &path)
 
 enum class FolderLock { Held, HeldElsewhere, Unavailable };
 
-// Locks folder for this run; *fd is the descriptor that holds the lock. Unavailable where
-// the folder cannot be read or its file system keeps no locks on folders: the lock file
-// then stands alone.
-FolderLock lockFolder(const QString &folder, int *fd)
+// Locks folder for this run; *fd is the descriptor that holds the lock. Unavailable, with
+// *cause, where the folder cannot be read or its file system keeps no locks on folders: the
+// lock file then stands alone.
+FolderLock lockFolder(const QString &folder, int *fd, int *cause)
 {
     *fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (*fd < 0)
+    if (*fd < 0) {
+        *cause = errno;
         return FolderLock::Unavailable;
+    }
     if (flock(*fd, LOCK_EX | LOCK_NB) == 0)
         return FolderLock::Held;
-    const bool elsewhere = errno == EWOULDBLOCK;
+    *cause = errno;
     close(*fd);
     *fd = -1;
-    return elsewhere ? FolderLock::HeldElsewhere : FolderLock::Unavailable;
+    return *cause == EWOULDBLOCK ? FolderLock::HeldElsewhere : FolderLock::Unavailable;
 }
 
 // Opens the lock file to write this process's number in it, or only to read it when
@@ -171,10 +181,14 @@ SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
         // The lock file may be deleted while a run holds it, and a new one locked beside the
         // held one; the folder stays as long as the working copy in it does.
         int folderFd = -1;
-        if (lockFolder(QFileInfo(m_lockPath).absolutePath(), &folderFd) == FolderLock::HeldElsewhere) {
+        int folderCause = 0;
+        const FolderLock folderLock = lockFolder(QFileInfo(m_lockPath).absolutePath(), &folderFd, &folderCause);
+        if (folderLock == FolderLock::HeldElsewhere) {
             close(fd);
             return Result::Running;
         }
+        // The lock file alone cannot see its own deletion: the run must say so.
+        m_folderFailure = folderLock == FolderLock::Unavailable ? systemCause(folderCause) : QString();
         // Another user starting the program here must be able to open the file to lock it.
         if (info.st_uid == geteuid() && (info.st_mode & 07777) != LockFileMode)
             fchmod(fd, LockFileMode);

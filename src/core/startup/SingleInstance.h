@@ -14,6 +14,10 @@ QString AlreadyRunningText(const QString &lockPath);
 // the lock file and why it cannot be had.
 QString LockFailureText(const QString &lockPath, const QString &cause);
 
+// The warning of a run that holds its lock file but cannot lock the folder: why, and that
+// the lock file must stay.
+QString FolderNotLockedText(const QString &lockPath, const QString &cause);
+
 // Holds the one-instance lock while it lives. The lock is the system's lock on the lock
 // file, which ends with the process that holds it: a file no running instance holds is
 // taken over whatever it contains (nothing, garbage, another process's number), and a
@@ -41,6 +45,9 @@ public:
     const QString &lockPath() const { return m_lockPath; }
     // Why the last tryAcquire() was Undecided, e.g. "cannot be opened (Permission denied)".
     const QString &failure() const { return m_failure; }
+    // Why the lock held leaves the folder unlocked (its file system keeps no locks on
+    // folders, e.g. "No locks available"); empty when the folder is held too.
+    const QString &folderLockFailure() const { return m_folderFailure; }
 
     // The lock guards the working copy, so it lives beside it: one lock file in the
     // program folder, whichever user, login or environment starts the program there.
@@ -51,6 +58,7 @@ private:
 
     QString m_lockPath;
     QString m_failure;
+    QString m_folderFailure;
     int m_fd = -1;
     int m_folderFd = -1;
 };

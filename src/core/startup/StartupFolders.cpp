@@ -31,8 +31,10 @@ QStringList PrepareStartupFolders(const ProgramFolder &folder)
             continue;
         if (!QFileInfo::exists(original))
             continue;   // not shipped with this build
+        // Data may be shared with other users: a link at the example's name (one that leads
+        // nowhere yet) is theirs to choose, not a place to write to.
         QString error;
-        if (!replaceFileAtomically(original, copy, &error))
+        if (!replaceOwnFile(original, copy, &error))
             failures << error;
     }
 

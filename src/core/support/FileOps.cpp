@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -374,6 +375,16 @@ QString temporaryNameBeside(const QString &target, const QString &mark)
     return info.path() + u'/' + nameLeavingRoom(info, int(separator.size()) + RandomPartLength) + separator + random;
 }
 
+QString userName(uid_t user)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    QByteArray buffer(16384, Qt::Uninitialized);
+    if (::getpwuid_r(user, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found && found->pw_name[0])
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("user %1").arg(user);
+}
+
 QString ownFileRefusal(const QString &path)
 {
     struct stat info;
@@ -383,8 +394,12 @@ QString ownFileRefusal(const QString &path)
         return QStringLiteral("%1 is a symbolic link, not the program's own file: it is left as it is.").arg(path);
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("%1 is not a plain file: it is left as it is.").arg(path);
+    // Left in a folder shared by several users (sticky), it stays there for everyone after
+    // its owner: who that is and what can be done must be said.
     if (info.st_uid != ::geteuid())
-        return QStringLiteral("%1 belongs to another user: it is left as it is.").arg(path);
+        return QStringLiteral("%1 belongs to another user (%2): it is left as it is. Ask %2 to remove it, or run a copy "
+                              "of the program from a folder of your own.")
+            .arg(path, userName(info.st_uid));
     // Another name of the same file may be anywhere: what is written into it would be there too.
     if (info.st_nlink > 1)
         return QStringLiteral("%1 has other names (hard links): it is left as it is.").arg(path);

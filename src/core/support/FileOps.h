@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sys/types.h>
 
 namespace brn {
 
@@ -47,6 +48,9 @@ QStringList removeTemporariesBeside(const QString &target);
 // when another user's. Why path cannot be used so, naming it; empty when it can (also when
 // nothing is there yet).
 QString ownFileRefusal(const QString &path);
+
+// The login name of the user numbered user, or "user <number>" where it has none.
+QString userName(uid_t user);
 
 // replaceFileAtomically for one of the program's own files: what ownFileRefusal refuses at
 // target is refused (error says why) and left as it is, whatever takes target's free name

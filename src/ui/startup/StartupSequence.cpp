@@ -62,6 +62,9 @@ int StartupSequence::start()
                                  MsgIcon::Critical);
         return 1;
     case SingleInstanceGuard::Result::Acquired:
+        if (!m_instance->folderLockFailure().isEmpty())
+            m_state.dialogs->message(FolderNotLockedText(m_instance->lockPath(), m_instance->folderLockFailure()),
+                                     MsgButtons::Ok, MsgIcon::Exclamation);
         break;
     }
     // Only the run that holds the folder may clear what killed runs left there.

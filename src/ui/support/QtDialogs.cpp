@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace brn {
 
@@ -16,6 +17,11 @@ MsgAnswer QtDialogs::showMessage(const QString &text, MsgButtons buttons, MsgIco
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     box.setText(shown);
+    // For the tests that drive the real program: a box's text cannot be read from outside.
+    if (qEnvironmentVariableIsSet("BRN_PRINT_MESSAGES")) {
+        std::printf("message: %s\n", qPrintable(QString(shown).replace(u'\n', u' ')));
+        std::fflush(stdout);
+    }
     switch (icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
