@@ -13,3 +13,8 @@ endforeach()
 brn_add_test(test_import_dialog SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_dialog.cpp ${BRN_IMPORT_FIXTURE} UI)
 brn_add_test(test_import_window UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.cpp)
+
+# Notes typed in the built program's notes window through File > Import, with openbox and
+# without a window manager, read back from the notes window and from the saved inventory.
+add_test(NAME test_import_notes_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/notes_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_import_notes_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
