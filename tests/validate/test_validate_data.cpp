@@ -285,41 +285,6 @@ private slots:
             QCOMPARE(inv.f.window->statusText, InventoryOk);
     }
 
-    // A large inventory is judged in parts side by side: a row to list, or a Null to store
-    // as 0, is found wherever it stands among 30,000 rows, at the parts' edges too.
-    void oneRowAmongManyIsFound_data()
-    {
-        QTest::addColumn<int>("position");   // of the row, 1 to 30,000
-        QTest::addColumn<QString>("assignments");
-        QTest::addColumn<QStringList>("expected");
-        const QStringList small{QStringLiteral("Plot: 7, 3.1\" + Material for Species: PP - Diameter less than 4 inches for Diameter 3")};
-        for (int position : {1, 7500, 7501, 15001, 22501, 30000})
-            QTest::addRow("a small diameter at row %d", position) << position << QStringLiteral("Dia3 = 2, Len3 = 5") << small;
-        for (int position : {2, 15000, 29999})
-            QTest::addRow("a Null at row %d", position) << position << QStringLiteral("Dia19 = NULL") << QStringList();
-        QTest::newRow("nothing to list") << 0 << QString() << QStringList();
-    }
-    void oneRowAmongManyIsFound()
-    {
-        QFETCH(int, position);
-        QFETCH(QString, assignments);
-        QFETCH(QStringList, expected);
-        Inventory inv;
-        inv.f.window->texts[AreaControl::ThreePlusLens] = "1";
-        const qint64 plot = inv.addPlot(7);
-        Connection &db = inv.f.state.gConnInventory;
-        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                               "INSERT INTO Material3Plus (PlotID, species, Dia1, Len1, Dia20, Len20) "
-                               "SELECT ?, 'PP', 4 + i % 20, 1 + i % 7, 30, 2 FROM n"), {plot});
-        if (position > 0)
-            db.exec(QStringLiteral("UPDATE Material3Plus SET ") + assignments
-                        + QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM Material3Plus) + ?"), {position - 1});
-        bool errors = false;
-        QCOMPARE(inv.run(&errors), expected);
-        QCOMPARE(errors, !expected.isEmpty());
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Material3Plus WHERE Dia19 IS NULL")).toInt(), 0);
-    }
-
     void errorWindowShowsOneMessageALine()
     {
         frmError window;

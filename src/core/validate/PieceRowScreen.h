@@ -8,8 +8,7 @@ class Connection;
 // a row that the piece checks would list (CheckPieceRow, CheckPieceRanges), or that holds
 // a Null or a diameter or length that is no number. SQLite looks at every row itself, so
 // the rows' 42 values are not handed out one by one, which costs more than the checks.
-// A large table is judged in parts side by side, each on a read-only connection of its
-// own. False is certain; true only means "read them". Whether a row's plot exists is not
+// False is certain; true only means "read them". Whether a row's plot exists is not
 // judged here. Throws brn::Error when the rows cannot be read.
 bool AnyPieceRowToRead(const Connection &inventory, bool lengthsEntered);
 
