@@ -10,7 +10,7 @@
 // both sides alike), so each run stores new results, as the first calculation after an
 // edit does. Each round of a size runs in a process of its own that opens the inventory
 // (untimed) and times both, the side that goes first alternating by round; the sizes run
-// in turn after one untimed process each. Goals: the whole command at most 2x the
+// in turn after one untimed process each. Goals: the whole command at most 1.5x the
 // calculation alone, and linear (its time per plot the same at every size). Every figure
 // is min/median/max of the runs (at least five), ratios taken run by run.
 //
@@ -178,7 +178,7 @@ int main(int argc, char **argv)
         }
         std::printf("%7d plots: command %s, calculation %s, peak %s MiB\n", s.plots, bench::text(s.whole, 0).c_str(),
                     bench::text(s.calculation, 0).c_str(), bench::text(s.peak, 0).c_str());
-        std::printf("               command / calculation, run by run %s x (goal: at most 2x)\n",
+        std::printf("               command / calculation, run by run %s x (goal: at most 1.5x)\n",
                     bench::text(bench::ratios(s.whole, s.calculation), 2).c_str());
         std::printf("               command us per plot %s; per plot / at %d, run by run %s x (linear: about 1x)\n",
                     bench::text(perPlot, 1).c_str(), smallest.plots, bench::text(growth, 2).c_str());

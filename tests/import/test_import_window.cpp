@@ -105,7 +105,8 @@ void TestImportWindow::importThroughTheMenu()
 
     QVERIFY(importExample(f));
     QCOMPARE(f.folder.dialogs.messages(),
-             QStringList{QStringLiteral("Records checked and ready for import.\rDo you wish to add them? ")});
+             QStringList{QStringLiteral("Records checked and ready for import.\rInventory date: 15 June 2026\r"
+                                         "Do you wish to add them? ")});
     QCOMPARE(w.txtAreaLocation->text(), QStringLiteral("Deer Creek Unit 4"));
     QCOMPARE(w.txtTranLen4->text(), QStringLiteral("50"));
     QCOMPARE(w.cboSpPercent1->currentText(), QStringLiteral("Douglas-fir"));

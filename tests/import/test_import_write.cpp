@@ -4,6 +4,7 @@
 #include "reports/ReportDocument.h"
 #include "import/ImportStandardFile.h"
 #include "inventory/Recordset.h"
+#include "mainwin/AreaNotes.h"
 #include "support/DateText.h"
 #include "support/ScriptedDialogs.h"
 
@@ -65,6 +66,10 @@ private slots:
     void speciesPercentReadsItsLeadingNumber();
     void datesOfTheDesktop_data();
     void datesOfTheDesktop();
+    void notesTypedStay_data();
+    void notesTypedStay();
+    void questionNamesTheStoredDate_data();
+    void questionNamesTheStoredDate();
 };
 
 void TestImportWrite::writesAreaPlotsAndPieces()
@@ -76,7 +81,8 @@ void TestImportWrite::writesAreaPlotsAndPieces()
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     RecordingReport report;
     QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
-    QCOMPARE(f.dialogs.lastMessage(), ImportText::ReadyToAdd);
+    QCOMPARE(f.dialogs.lastMessage(),
+             QStringLiteral("Records checked and ready for import.\rInventory date: 15 June 2026\rDo you wish to add them? "));
 
     Recordset &a = f.state.gRsInventoryArea;
     QCOMPARE(a.value("LocationName").toString(), QStringLiteral("Deer Creek"));
@@ -197,7 +203,7 @@ public:
 protected:
     MsgAnswer showMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title) override
     {
-        if (text == ImportText::ReadyToAdd && whileAsked)
+        if (text.startsWith(QStringLiteral("Records checked and ready for import.")) && whileAsked)
             whileAsked();
         return ScriptedDialogs::showMessage(text, buttons, icon, title);
     }
@@ -288,7 +294,7 @@ void TestImportWrite::exampleFileImportsCleanly()
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     RecordingReport report;
     QCOMPARE(ImportStandardFile(f.state, ExampleFile, QStringLiteral("Standard"), report), ImportOutcome::Imported);
-    QCOMPARE(f.dialogs.lastMessage(), ImportText::ReadyToAdd);
+    QCOMPARE(f.dialogs.lastMessage(), ImportText::ReadyToAdd(QDate(2026, 6, 15)));
     QCOMPARE(count(f, "Plot"), 3);
     QCOMPARE(f.state.gConnInventory.scalar("SELECT COUNT(*) FROM Material3Plus m JOIN Plot p ON p.ID = m.PlotID "
                                            "WHERE p.PlotNumber = 1").toInt(), 2);
@@ -480,6 +486,102 @@ void TestImportWrite::datesOfTheDesktop()
     f.dialogs.queueAnswer(MsgAnswer::Yes);
     RecordingReport report;
     QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    QCOMPARE(f.state.gConnInventory.scalar("SELECT InventoryDate FROM InventoryArea").toString(), stored);
+    QCOMPARE(f.window->texts.value(AreaControl::Date), ShownDateText(QDate::fromString(stored, Qt::ISODate)));
+}
+
+// The notes the user wrote in the notes window stay through an import, which adds its line
+// after them; they reach the store with the rest of the import.
+void TestImportWrite::notesTypedStay_data()
+{
+    QTest::addColumn<bool>("typed");       // false: the new inventory's notes, never written
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("after");    // %1 stands for the import's line
+    QTest::newRow("never written") << false << QString() << "%1";
+    QTest::newRow("emptied") << true << QString() << "%1";
+    QTest::newRow("blanks and line breaks only") << true << " \n\t\r\n" << "%1";
+    QTest::newRow("one line") << true << "keep me" << "keep me\n%1";
+    QTest::newRow("ending in a line break") << true << "keep me\n" << "keep me\n%1";
+    QTest::newRow("several lines, CR LF") << true << "first\r\nsecond\r\n" << "first\r\nsecond\r\n%1";
+    QTest::newRow("indented") << true << "  keep me" << "  keep me\n%1";
+    QTest::newRow("tabs and Cyrillic") << true << "\tзаметка" << "\tзаметка\n%1";
+    QTest::newRow("an earlier import") << true << "Imported from file: /old/in.txt"
+                                       << "Imported from file: /old/in.txt\n%1";
+}
+
+void TestImportWrite::notesTypedStay()
+{
+    QFETCH(bool, typed);
+    QFETCH(QString, notes);
+    QFETCH(QString, after);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    if (typed) {
+        StoreAreaNotes(f.state, QStringLiteral("something"));   // so that emptying them writes
+        StoreAreaNotes(f.state, notes);
+        QCOMPARE(StoredAreaNotes(f.state), notes);
+    }
+    const QString path = f.writeFile({header(), area(), plot("1")});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
+    const QString expected = after.arg(QStringLiteral("Imported from file: ") + path);
+    QCOMPARE(StoredAreaNotes(f.state), expected);   // what the notes window opens on
+    QCOMPARE(f.state.gConnInventory.scalar("SELECT Notes FROM InventoryArea").toString(), expected);
+}
+
+// The question before the write names the inventory date as the write stores it, its month
+// written out, so that a date read in the desktop's order is seen before it is taken. Rows
+// run under the desktop they name: C.UTF-8 in the plain run, en_US and de_DE by
+// test_import_write_en_US and test_import_write_de_DE.
+void TestImportWrite::questionNamesTheStoredDate_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");    // empty: no date can be read, none is named
+    QTest::addColumn<QString>("stored");
+    const struct { const char *desktop, *field, *named, *stored; } cases[] = {
+        {"en_US", "06/05/2026", "5 June 2026", "2026-06-05"},
+        {"en_US", "6/5/26", "5 June 2026", "2026-06-05"},
+        {"en_US", "2026-05-06", "6 May 2026", "2026-05-06"},
+        {"en_US", "13/05/2026", "", ""},
+        {"de_DE", "06/05/2026", "6 May 2026", "2026-05-06"},
+        {"de_DE", "06.05.2026", "6 May 2026", "2026-05-06"},
+        {"de_DE", "2026-06-05", "5 June 2026", "2026-06-05"},
+        {"de_DE", "13/05/2026", "13 May 2026", "2026-05-13"},
+        {"de_DE", "31.02.2026", "", ""},
+        {"C", "06/05/2026", "5 June 2026", "2026-06-05"},
+        {"C", "12/31/1999", "31 December 1999", "1999-12-31"},
+    };
+    for (const auto &c : cases)
+        QTest::addRow("%s, %s", c.desktop, c.field) << c.desktop << c.field << c.named << c.stored;
+}
+
+void TestImportWrite::questionNamesTheStoredDate()
+{
+    QFETCH(QString, desktop);
+    QFETCH(QString, field);
+    QFETCH(QString, named);
+    QFETCH(QString, stored);
+    if (QLocale::system().name() != desktop)
+        QSKIP("a row for another desktop");
+    ImportFixture f;
+    QVERIFY(f.ready);
+    const QString before = f.state.gConnInventory.scalar("SELECT InventoryDate FROM InventoryArea").toString();
+    const QString path = f.writeFile({header(), area({{4, field}}), plot("1")});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingReport report;
+    const ImportOutcome outcome = ImportStandardFile(f.state, path, QStringLiteral("Standard"), report);
+    const QString dateLine = named.isEmpty() ? QString() : QStringLiteral("Inventory date: ") + named + u'\r';
+    QCOMPARE(f.dialogs.shown().first().text,
+             QStringLiteral("Records checked and ready for import.\r") + dateLine + QStringLiteral("Do you wish to add them? "));
+    if (named.isEmpty()) {
+        QCOMPARE(outcome, ImportOutcome::Failed);
+        QVERIFY(f.dialogs.lastMessage().startsWith(QStringLiteral("Error reading record  2, import stopped\r")));
+        QCOMPARE(f.state.gConnInventory.scalar("SELECT InventoryDate FROM InventoryArea").toString(), before);
+        return;
+    }
+    QCOMPARE(outcome, ImportOutcome::Imported);
     QCOMPARE(f.state.gConnInventory.scalar("SELECT InventoryDate FROM InventoryArea").toString(), stored);
     QCOMPARE(f.window->texts.value(AreaControl::Date), ShownDateText(QDate::fromString(stored, Qt::ISODate)));
 }

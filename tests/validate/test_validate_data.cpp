@@ -54,6 +54,15 @@ struct Inventory {
         if (!assignments.isEmpty())
             f.state.gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET ") + assignments + QStringLiteral(" WHERE ID = ?"), {id});
     }
+    // A row as the grid and the import store it: every diameter and length a number (0
+    // where none was entered), then the assignments.
+    void addNumericPiece(const QVariant &plotId, const QVariant &species, const QString &assignments = QString())
+    {
+        f.state.gConnInventory.exec(QStringLiteral("INSERT INTO Material3Plus (PlotID, species) VALUES (?, ?)"), {plotId, species});
+        if (!assignments.isEmpty())
+            f.state.gConnInventory.exec(QStringLiteral("UPDATE Material3Plus SET ") + assignments
+                                            + QStringLiteral(" WHERE ID = (SELECT max(ID) FROM Material3Plus)"));
+    }
     QStringList run(bool *hasErrors = nullptr)
     {
         const bool errors = ValidateData(f.state, view);
@@ -200,6 +209,80 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(expectedStart), qPrintable(lines.first()));
         QVERIFY(inv.f.window->statusText != InventoryOk);
+    }
+
+    // Rows without a Null are judged as any other: every value that the piece checks list,
+    // and every row without its plot, is listed, also after many rows with nothing to say.
+    void rowsWithoutNullsAreJudged_data()
+    {
+        QTest::addColumn<QString>("lengths");      // the log-lengths box
+        QTest::addColumn<int>("cleanRowsBefore");  // rows with nothing to list, added first
+        QTest::addColumn<QVariant>("species");
+        QTest::addColumn<QString>("assignments");
+        QTest::addColumn<QStringList>("expected");  // after "Plot: 7, 3.1" + Material for Species: <species>"
+        const QVariant df = QStringLiteral("DF");
+        const struct {
+            const char *name, *lengths;
+            int cleanRowsBefore;
+            QVariant species;
+            const char *assignments;
+            QStringList expected;
+        } cases[] = {
+            {"diameters 4 and 500 with lengths", "1", 0, df, "Dia1 = 4, Len1 = 2, Dia2 = 500, Len2 = 0.5", {}},
+            {"species without diameters", "0", 0, df, "", {" - No Diameters Entered"}},
+            {"species of blanks without diameters", "0", 0, QStringLiteral("  "), "", {" - No Diameters Entered"}},
+            {"empty species without diameters", "0", 0, QStringLiteral(""), "", {}},
+            {"Null species without diameters", "0", 0, QVariant(), "", {}},
+            {"diameter 3.99", "0", 0, df, "Dia1 = 3.99", {" - Diameter less than 4 inches for Diameter 1"}},
+            {"diameter 3 stored whole", "0", 0, df, "Dia1 = 3, Dia2 = 8", {" - Diameter less than 4 inches for Diameter 1"}},
+            {"diameter -0.5 in slot 20", "0", 0, df, "Dia1 = 8, Dia20 = -0.5",
+             {" - Diameter less than 4 inches for Diameter 20"}},
+            {"diameter -0", "0", 0, df, "Dia1 = 8, Dia3 = -0.0", {}},
+            {"diameter 500.5", "0", 0, df, "Dia4 = 500.5", {" - Diameter greater than 500 inches for Diameter 4"}},
+            {"diameter without its length", "1", 0, df, "Dia5 = 8", {" - Missing Length for Diameter 5"}},
+            {"length without its diameter", "1", 0, df, "Dia1 = 8, Len1 = 3, Len7 = 12",
+             {" - Missing Diameter for Length 7"}},
+            {"negative length", "1", 0, df, "Dia1 = 8, Len1 = 3, Dia2 = 8, Len2 = -2",
+             {" - Negative Length for Diameter 2"}},
+            {"lengths not entered", "0", 0, df, "Dia5 = 8, Len7 = 12, Len5 = -2", {}},
+            {"diameter as text, its number below 4", "0", 0, df, "Dia1 = '3 in'",
+             {" - Diameter less than 4 inches for Diameter 1"}},
+            {"diameter as text, its number 12", "0", 0, df, "Dia1 = '12 in'", {}},
+            {"length as text", "1", 0, df, "Dia1 = 8, Len1 = 'long'", {" - Missing Length for Diameter 1"}},
+            {"after 40 rows with nothing to say", "1", 40, df, "Dia6 = 2, Len6 = 5",
+             {" - Diameter less than 4 inches for Diameter 6"}},
+            {"after 40 rows, species without diameters", "0", 40, QStringLiteral("WF"), "", {" - No Diameters Entered"}},
+            {"plot ID stored as text", "1", 0, df, "PlotID = CAST(PlotID AS TEXT), Dia1 = 8, Len1 = 12", {}},
+            {"plot ID stored as a real", "1", 0, df, "PlotID = PlotID + 0.0, Dia1 = 8, Len1 = 12", {}},
+            {"plot ID of no plot", "1", 40, df, "PlotID = 999, Dia1 = 8, Len1 = 12", {"- 3.1\" + Material for Species: DF - Row belongs to no plot (Plot ID 999)"}},
+            {"no plot ID", "1", 0, df, "PlotID = NULL, Dia1 = 8, Len1 = 12", {"- 3.1\" + Material for Species: DF - Row belongs to no plot (Plot ID none)"}},
+        };
+        for (const auto &c : cases)
+            QTest::newRow(c.name) << QString::fromLatin1(c.lengths) << c.cleanRowsBefore << c.species
+                                  << QString::fromLatin1(c.assignments) << c.expected;
+    }
+    void rowsWithoutNullsAreJudged()
+    {
+        QFETCH(QString, lengths);
+        QFETCH(int, cleanRowsBefore);
+        QFETCH(QVariant, species);
+        QFETCH(QString, assignments);
+        QFETCH(QStringList, expected);
+        Inventory inv;
+        inv.f.window->texts[AreaControl::ThreePlusLens] = lengths;
+        const qint64 plot = inv.addPlot(7);
+        for (int i = 0; i < cleanRowsBefore; ++i)
+            inv.addNumericPiece(plot, QStringLiteral("PP"), QStringLiteral("Dia1 = 4, Len1 = 1, Dia%1 = 30, Len%1 = 9").arg(i % 20 + 1));
+        inv.addNumericPiece(plot, species, assignments);
+        const QString prefix = QStringLiteral("Plot: 7, 3.1\" + Material for Species: ") + species.toString();
+        for (QString &message : expected)
+            if (message.startsWith(QLatin1String(" - ")))
+                message.prepend(prefix);
+        bool errors = false;
+        QCOMPARE(inv.run(&errors), expected);
+        QCOMPARE(errors, !expected.isEmpty());
+        if (expected.isEmpty())
+            QCOMPARE(inv.f.window->statusText, InventoryOk);
     }
 
     void errorWindowShowsOneMessageALine()

@@ -1,5 +1,8 @@
 #pragma once
+#include <QDate>
+#include <QLocale>
 #include <QString>
+#include <optional>
 
 // The texts the Standard import shows, word for word.
 namespace brn::ImportText {
@@ -12,8 +15,19 @@ inline const QString WrongFormatVersion =
 inline const QString ErrorsFound = QStringLiteral("You have errors in the import file and \r"
                                                   "the import has been terminated.  Do you\r"
                                                   "view these errors?");
-inline const QString ReadyToAdd =
-    QStringLiteral("Records checked and ready for import.\rDo you wish to add them? ");
+// The confirmation before the write. It names the inventory date as it will be stored, its
+// month written out in one form on every desktop: "06/05/2026" reads as another day on a
+// day-first desktop, and the user sees which day was taken. A date that cannot be read is
+// not named (the write then stops at line 2 and says so).
+inline QString ReadyToAdd(const std::optional<QDate> &inventoryDate)
+{
+    const QString dateLine = inventoryDate && inventoryDate->isValid()
+        ? QStringLiteral("Inventory date: ") + QLocale(QLocale::English).toString(*inventoryDate, QStringLiteral("d MMMM yyyy"))
+              + u'\r'
+        : QString();
+    return QStringLiteral("Records checked and ready for import.\r") + dateLine + QStringLiteral("Do you wish to add them? ");
+}
+
 inline const QString ReportHead = QStringLiteral("Error Report for Import File: ");
 inline const QString NotesHead = QStringLiteral("Imported from file: ");
 

@@ -56,7 +56,8 @@ ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QSt
         return ImportOutcome::ErrorsShown;
     }
 
-    if (state.dialogs->message(ImportText::ReadyToAdd, MsgButtons::YesNo, MsgIcon::Question, programTitle())
+    if (state.dialogs->message(ImportText::ReadyToAdd(ImportedInventoryDate(check.lines)), MsgButtons::YesNo,
+                               MsgIcon::Question, programTitle())
         != MsgAnswer::Yes)
         return ImportOutcome::Declined;
 

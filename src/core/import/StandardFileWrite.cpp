@@ -31,6 +31,12 @@ const char *const PlotZeroFields[] = {
 
 constexpr int PiecesPerRecord = 20;
 
+// One reading of the date for the question before the write and for the write itself.
+std::optional<QDate> inventoryDate(const QString &field)
+{
+    return ParseDateText(field);
+}
+
 class WritePass {
 public:
     WritePass(AppState &state, int &lineNumber) : m_state(state), m_line(lineNumber) {}
@@ -64,7 +70,7 @@ void WritePass::writeArea(const QStringList &fields, const QString &path)
     area.setValue(QStringLiteral("LocationName"), field(fields, 2));
     area.setValue(QStringLiteral("Organization"), field(fields, 3));
     const QString dateText = field(fields, 4);
-    const std::optional<QDate> date = ParseDateText(dateText);
+    const std::optional<QDate> date = inventoryDate(dateText);
     if (!date)
         throw Error(ErrorNumber::TypeMismatch,
                     QStringLiteral("The inventory date \"%1\" is not a date (%2 or yyyy-mm-dd)").arg(dateText, ShownDateForm()));
@@ -83,7 +89,8 @@ void WritePass::writeArea(const QStringList &fields, const QString &path)
         area.setValue(QStringLiteral("SpeciesPercent%1").arg(slot), value(fields, first + 1));
         area.setValue(QStringLiteral("Species%1DBH").arg(slot), value(fields, first + 2));
     }
-    area.setValue(QStringLiteral("Notes"), ImportText::NotesHead + path);
+    // The notes are the user's (the notes window edits them): the import only adds its line.
+    area.setValue(QStringLiteral("Notes"), ImportedNotes(vb::toText(area.value(QStringLiteral("Notes"))), path));
     area.update();
 }
 
@@ -183,6 +190,25 @@ void selectImportedAgeClass(AppState &state, MainWindowServices &window, const Q
         }
 }
 
+}
+
+std::optional<QDate> ImportedInventoryDate(const QStringList &lines)
+{
+    if (lines.size() < 2)
+        return std::nullopt;
+    const QStringList fields = SplitImportLine(lines.at(1));
+    if (fields.size() < 4)
+        return std::nullopt;
+    return inventoryDate(fields.at(3));
+}
+
+QString ImportedNotes(const QString &notes, const QString &path)
+{
+    const QString line = ImportText::NotesHead + path;
+    if (notes.trimmed().isEmpty())   // a new inventory's notes are one blank
+        return line;
+    const bool endsLine = notes.endsWith(u'\n') || notes.endsWith(u'\r');
+    return notes + (endsLine ? QString() : QStringLiteral("\n")) + line;
 }
 
 void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, int &lineNumber)

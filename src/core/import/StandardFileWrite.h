@@ -1,6 +1,8 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace brn {
 
@@ -9,11 +11,20 @@ struct AppState;
 // Writes the lines of a Standard import file that the check pass passed, in one
 // transaction on the inventory connection: the analysis-area record over the
 // InventoryArea row, one Plot row per plot record and one Material3Plus row per piece
-// record. Pieces go to the plot of their number imported from the same file; path is
-// what Notes names. On any failure nothing stays written: the transaction is rolled back,
+// record. Pieces go to the plot of their number imported from the same file. The notes
+// the user wrote stay: the line naming the path is added after them (ImportedNotes). On
+// any failure nothing stays written: the transaction is rolled back,
 // the area and plot recordsets are read again, and the brn::Error is thrown with
 // lineNumber naming the line being written.
 void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, int &lineNumber);
+
+// The inventory date that the write stores for these lines (field 4 of the area record, as
+// the desktop reads a date); nullopt when it is no date, which the write refuses.
+std::optional<QDate> ImportedInventoryDate(const QStringList &lines);
+
+// The area's notes after an import of path: the notes kept, then "Imported from file: "
+// and the path on a line of its own (alone when the notes held nothing but blanks).
+QString ImportedNotes(const QString &notes, const QString &path);
 
 // Fills the main window's inventory-parameter boxes and species lists from the area
 // record, with the change handlers silenced.

@@ -1,4 +1,5 @@
 #include "validate/ValidateData.h"
+#include "validate/PieceRowScreen.h"
 #include "validate/ValueRanges.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
@@ -28,8 +29,9 @@ QString failureMessage(const QString &what, const std::exception &e)
 }
 
 // Validation reads every plot and piece row once, in order, and keeps none: plain
-// statements, not recordsets, so a large inventory costs one pass over its rows.
-const QString PlotSql = QStringLiteral("SELECT * FROM Plot ORDER BY PlotNumber, rowid");
+// statements, not recordsets, so a large inventory costs one pass over its rows. A pass
+// reads only the fields it checks: a whole row costs far more than the check.
+const QString PlotOrder = QStringLiteral(" FROM Plot ORDER BY PlotNumber, rowid");
 const QString PieceTable = QStringLiteral("Material3plus");
 
 // A stored number as the checks read it: Null as 0, text by its leading number.
@@ -40,15 +42,25 @@ double numberOrZero(const SqlStatement &rows, int column)
     return vb::toDouble(rows.value(column));
 }
 
+// Which of the named plot fields the table has: their names, an empty text for a field
+// it lacks. The statement on all fields is prepared only, never run.
+QStringList existingPlotFields(const Connection &inventory, const QStringList &names)
+{
+    const SqlStatement table(inventory, QStringLiteral("SELECT *") + PlotOrder);
+    QStringList existing;
+    for (const QString &name : names)
+        existing << (table.columnIndex(name) >= 0 ? name : QString());
+    return existing;
+}
+
 // Plot numbers by plot ID (the first plot of an ID, in PlotNumber order).
 QHash<double, QVariant> plotNumbersById(const Connection &inventory)
 {
-    QHash<double, QVariant> numbers;
-    SqlStatement plots(inventory, PlotSql);
-    const int id = plots.columnIndex(QStringLiteral("ID"));
-    const int number = plots.columnIndex(QStringLiteral("PlotNumber"));
-    if (id < 0 || number < 0)
+    if (existingPlotFields(inventory, {QStringLiteral("ID"), QStringLiteral("PlotNumber")}).contains(QString()))
         throw Error(ErrorNumber::ItemNotFound, QStringLiteral("The plots have no ID or PlotNumber field."));
+    QHash<double, QVariant> numbers;
+    SqlStatement plots(inventory, QStringLiteral("SELECT ID, PlotNumber") + PlotOrder);
+    constexpr int id = 0, number = 1;
     plots.query();
     while (plots.next()) {
         if (plots.isNull(id))
@@ -122,6 +134,20 @@ PieceRow readPieceRow(const SqlStatement &rows, bool &sawNull)
     return row;
 }
 
+// Whether a piece row names a plot ID that no plot has, judged once for each ID the rows
+// name, as the rows' own pass judges it.
+bool anyPieceWithoutPlot(const Connection &inventory, const QHash<double, QVariant> &plotNumbers)
+{
+    SqlStatement ids(inventory, QStringLiteral("SELECT DISTINCT PlotID FROM ") + PieceTable);
+    ids.query();
+    while (ids.next()) {
+        const QVariant plotId = ids.value(0);
+        if (vb::isNull(plotId) || !plotNumbers.contains(vb::toDouble(plotId)))
+            return true;
+    }
+    return false;
+}
+
 void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
 {
     QHash<double, QVariant> plotNumbers;
@@ -139,6 +165,17 @@ void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
     std::optional<SqlStatement> pieces;
     try {
         requirePieceFields(state.gConnInventory);
+        // Most inventories have nothing to list and no Null to store as 0: a look inside
+        // SQLite says so without handing every row out, and only then are they read.
+        bool toRead = true;
+        try {
+            toRead = (plotsKnown && anyPieceWithoutPlot(state.gConnInventory, plotNumbers))
+                  || AnyPieceRowToRead(state.gConnInventory, lengthsEntered);
+        } catch (const std::exception &) {
+            // The rows' own pass reads them and says what fails.
+        }
+        if (!toRead)
+            return;
         pieces.emplace(state.gConnInventory, pieceQuery());
     } catch (const std::exception &e) {
         unreadable(e);
@@ -191,11 +228,19 @@ void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
 void checkPlotEntries(const AppState &state, QStringList &out)
 {
     try {
-        SqlStatement plots(state.gConnInventory, PlotSql);
-        const int number = plots.columnIndex(QStringLiteral("PlotNumber"));
-        QList<int> columns;
+        QStringList names{QStringLiteral("PlotNumber")};
         for (const PlotEntryField &f : PlotEntryFields())
-            columns << plots.columnIndex(QString::fromLatin1(f.field));
+            names << QString::fromLatin1(f.field);
+        // A field the table lacks reads as empty.
+        QStringList selected;
+        QList<int> columns;
+        for (const QString &field : existingPlotFields(state.gConnInventory, names)) {
+            columns << (field.isEmpty() ? -1 : int(selected.size()));
+            if (!field.isEmpty())
+                selected << field;
+        }
+        const int number = columns.takeFirst();   // the order names PlotNumber, so the table has it
+        SqlStatement plots(state.gConnInventory, QStringLiteral("SELECT ") + selected.join(u',') + PlotOrder);
         plots.query();
         QList<std::optional<double>> values;
         while (plots.next()) {
@@ -203,6 +248,8 @@ void checkPlotEntries(const AppState &state, QStringList &out)
             for (int column : columns) {
                 if (column < 0 || plots.isNull(column))
                     values << std::nullopt;
+                else if (plots.isNumber(column))
+                    values << plots.real(column);
                 else {
                     bool ok = false;
                     const double v = plots.value(column).toDouble(&ok);

@@ -53,11 +53,14 @@ QStringList CheckPlotEntries(const QVariant &plotNumber, const QList<std::option
 {
     QStringList out;
     const QList<PlotEntryField> &fields = PlotEntryFields();
-    // "Plot: <n>", as the piece messages begin.
-    const QString prefix = PieceMessagePrefix(plotNumber, QVariant()).section(u',', 0, 0);
+    QString prefix;   // made for the first message only: most plots have none
     for (qsizetype i = 0; i < values.size() && i < fields.size(); ++i)
-        if (values[i] && *values[i] < 0.0)
+        if (values[i] && *values[i] < 0.0) {
+            // "Plot: <n>", as the piece messages begin.
+            if (prefix.isEmpty())
+                prefix = PieceMessagePrefix(plotNumber, QVariant()).section(u',', 0, 0);
             out << prefix + QStringLiteral(" - Negative ") + QString::fromLatin1(fields[i].name);
+        }
     return out;
 }
 
