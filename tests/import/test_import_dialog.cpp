@@ -10,6 +10,7 @@
 #include "reports/ReportPagesView.h"
 #include "reports/ReportPreviewWindow.h"
 #include "import/ImportStandardFile.h"
+#include "inventory/InventoryAreaMapping.h"
 #include "inventory/Recordset.h"
 
 #include <QApplication>
@@ -230,6 +231,7 @@ void TestImportDialog::errorReportHeaderNamesTheOpenInventory()
     // A new, empty inventory is open.
     f.window->texts.clear();
     f.window->texts[AreaControl::Date] = QStringLiteral("1/2/2026");
+    SaveInventoryArea(f.state);   // the header prints the date the inventory holds
     ImportErrorPreview preview(f.state, nullptr);
     preview.showImportErrorReport(QStringLiteral("Error Report for Import File: x.txt, Date: 1/2/26\r\rLine 3: bad"));
     QCOMPARE(host.headers.size(), 1);

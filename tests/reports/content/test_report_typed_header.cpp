@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("site") << int(AreaControl::AreaLocation) << "Site:" << "Unit 7 | Block 2 | Rim %d end";
         QTest::newRow("organisation") << int(AreaControl::Org) << "Organization:" << "Org 100%d";
         QTest::newRow("crew") << int(AreaControl::InventoryBy) << "Taken By:" << "J. Baker | K. Lee %d";
-        QTest::newRow("date") << int(AreaControl::Date) << "Date Taken:" << "6/1/2024 | %d%d";
+        // The date prints as the inventory holds it, a date, so it can hold neither.
     }
     void typedTextPrintsAsTyped()
     {
