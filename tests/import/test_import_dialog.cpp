@@ -239,7 +239,7 @@ void TestImportDialog::errorReportHeaderNamesTheOpenInventory()
     QCOMPARE(lines.value(0), ImportErrorTitle);
     QCOMPARE(lines.value(1), QStringLiteral("Site:\t\t"));
     QCOMPARE(lines.value(2), QStringLiteral("Organization: \t"));
-    QCOMPARE(lines.value(5), QStringLiteral("Date Taken:\t1/2/2026"));
+    QCOMPARE(lines.value(5), QStringLiteral("Date Taken:\t01/02/2026"));
     QCOMPARE(host.footers.first().value(2), QStringLiteral(" Page: 1"));
 }
 
