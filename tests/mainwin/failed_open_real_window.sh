@@ -9,21 +9,9 @@
 #   failed_open_real_window.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
-for tool in xvfb-run xdotool xwininfo xclip sqlite3; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-done
-
 . "$(dirname "$0")/../support/real_program.sh"
+require_tools xvfb-run xdotool xwininfo xclip sqlite3
 in_display "$0" "$program_dir" 600
-
-failures=0
-wm=none
-pid=
-
-fail() {
-  echo "FAIL: $wm: $*"
-  failures=$((failures + 1))
-}
 
 ok() { echo "ok: $wm: $*"; }
 

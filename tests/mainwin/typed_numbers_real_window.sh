@@ -13,21 +13,9 @@
 #   typed_numbers_real_window.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
-for tool in xvfb-run xdotool xclip xwininfo sqlite3; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-done
-
 . "$(dirname "$0")/../support/real_program.sh"
+require_tools xvfb-run xdotool xclip xwininfo sqlite3
 in_display "$0" "$program_dir" 1500
-
-failures=0
-wm=none
-pid=
-
-fail() {
-  echo "FAIL: $wm: $*"
-  failures=$((failures + 1))
-}
 
 # start LOCALE [SQL]: the program under LOCALE on a fresh copy of the example, case.ki3,
 # changed by SQL first; sets main, wx, wy.

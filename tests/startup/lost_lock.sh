@@ -12,14 +12,10 @@ set -uo pipefail
 program_dir=$1
 # Passed on through the environment into the virtual display's run of this script.
 export BRN_FAIL_FOLDER_FLOCK=${2:-${BRN_FAIL_FOLDER_FLOCK:-}}
-for tool in xvfb-run xdotool xwininfo sqlite3; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-done
-
 . "$(dirname "$0")/../support/real_program.sh"
+require_tools xvfb-run xdotool xwininfo sqlite3
 in_display "$0" "$program_dir" 400
 
-failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cp "$work/PIExample.ki3" "$work/case.ki3"

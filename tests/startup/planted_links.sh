@@ -11,15 +11,11 @@
 #   planted_links.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
-for tool in xvfb-run xdotool xclip sqlite3 setpriv; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
-done
-[ "$(id -u)" -eq 0 ] || { echo "runs as two other users: only the superuser can start them"; exit 77; }
-
 . "$(dirname "$0")/../support/real_program.sh"
+require_tools xvfb-run xdotool xclip sqlite3 setpriv
+[ "$(id -u)" -eq 0 ] || { echo "runs as two other users: only the superuser can start them"; exit 77; }
 in_display "$0" "$program_dir" 600
 
-failures=0
 fail() { echo "FAIL: $case: $*"; failures=$((failures + 1)); }
 user_a=4241
 user_b=4242

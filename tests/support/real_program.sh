@@ -3,6 +3,23 @@
 # settings, so a run never meets another running instance, the build tree's working copy
 # or the user's settings.
 
+# require_tools TOOL...: ends the test as skipped (77), naming the first tool not installed.
+require_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+  done
+}
+
+# fail MESSAGE: a failure of the case `wm` names, counted in `failures`.
+failures=0
+wm=none
+pid=
+fail() {
+  echo "FAIL: $wm: $*"
+  failures=$((failures + 1))
+}
+
 # copy_program PROGRAM_FOLDER: sets `work` to a fresh folder (removed on exit) holding the
 # program, its databases and the example, and points the program's folders into it.
 copy_program() {
