@@ -26,7 +26,7 @@ start() {
   pid=$!
   main=$(window_named "case.ki3") || { fail "the main window did not come up"; cat "$work/program.log"; return 1; }
   sleep 1
-  read -r wx wy <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')"
+  window_origin "$main"
   focus "$main"
 }
 

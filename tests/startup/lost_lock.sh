@@ -18,20 +18,25 @@ in_display "$0" "$program_dir" 400
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# edit_site: "Kept by A" typed into the site box of the window `main`, left unsaved.
+edit_site() {
+  window_origin "$main"
+  focus "$main"
+  xdotool mousemove $((wx + 360)) $((wy + 136)) click 1   # the site box
+  sleep 0.4
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 50 "Kept by A"
+  xdotool key Tab
+  sleep 1
+}
+
 cp "$work/PIExample.ki3" "$work/case.ki3"
 cp "$work/MasterInv3.Mdb" "$work/other.ki3"
 "$work/brandolin3" KI3 "$work/case.ki3" >"$work/first.log" 2>&1 &
 first=$!
 main=$(window_named "case.ki3") || { cat "$work/first.log"; echo "FAIL: the first run's main window did not come up"; exit 1; }
 sleep 1
-read -r wx wy <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')"
-focus "$main"
-xdotool mousemove $((wx + 360)) $((wy + 136)) click 1   # the site box
-sleep 0.4
-xdotool key ctrl+a BackSpace
-xdotool type --delay 50 "Kept by A"
-xdotool key Tab
-sleep 1
+edit_site
 working_copy=$(sha1sum <"$work/W_O_R_K.MDB")
 
 rm "$work/instance.lock"
@@ -112,14 +117,7 @@ else
   grep -q "keep its lock file $work/instance.lock" <<<"$said" || fail "the first run's warning does not name the lock file: $said"
   if main=$(window_named "case2.ki3"); then
     sleep 1
-    read -r wx wy <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')"
-    focus "$main"
-    xdotool mousemove $((wx + 360)) $((wy + 136)) click 1   # the site box
-    sleep 0.4
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 50 "Kept by A"
-    xdotool key Tab
-    sleep 1
+    edit_site
 
     rm "$work/instance.lock"
     mkdir -m 700 "$work/third-runtime"

@@ -46,6 +46,11 @@ window_named() {
   return 1
 }
 
+# window_origin WINDOW: sets wx, wy to the window's upper-left corner on the screen.
+window_origin() {
+  read -r wx wy <<<"$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')"
+}
+
 # focus WINDOW: keyboard focus to a window, with or without a window manager.
 focus() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
