@@ -24,10 +24,7 @@ start() {
     "2,21,10,1,2,3,0.5,0.7,5,3,2,0.3,0.4" >"$work/Import/field.txt"
   env LC_ALL="$1" "$work/brandolin3" KI3 "$work/case.ki3" >"$work/program.log" 2>&1 &
   pid=$!
-  main=$(window_named "case.ki3") || { fail "the main window did not come up"; cat "$work/program.log"; return 1; }
-  sleep 1
-  window_origin "$main"
-  focus "$main"
+  await_case_window
 }
 
 stop() {

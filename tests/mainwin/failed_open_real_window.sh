@@ -30,10 +30,7 @@ start() {
   rm -rf "$work/config" "$work/W_O_R_K.MDB.previous"
   env LC_ALL=C.UTF-8 "$work/brandolin3" KI3 "$work/case.ki3" >"$work/program.log" 2>&1 &
   pid=$!
-  main=$(window_named "case.ki3") || { fail "the main window did not come up"; cat "$work/program.log"; return 1; }
-  sleep 1
-  window_origin "$main"
-  focus "$main"
+  await_case_window
 }
 
 stop() {

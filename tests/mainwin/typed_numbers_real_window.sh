@@ -25,10 +25,7 @@ start() {
   rm -rf "$work/config"
   env LC_ALL="$1" LANG="$1" "$work/brandolin3" KI3 "$work/case.ki3" >"$work/program.log" 2>&1 &
   pid=$!
-  main=$(window_named "case.ki3") || { fail "the main window did not come up"; cat "$work/program.log"; return 1; }
-  sleep 1
-  window_origin "$main"
-  focus "$main"
+  await_case_window
 }
 
 stop() {

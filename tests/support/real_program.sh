@@ -57,6 +57,16 @@ focus() {
   sleep 0.3
 }
 
+# await_case_window: waits for the main window on case.ki3 and gives it the focus; sets
+# main, wx, wy. A failure, with the program's output in $work/program.log, when it does not
+# come up.
+await_case_window() {
+  main=$(window_named "case.ki3") || { fail "the main window did not come up"; cat "$work/program.log"; return 1; }
+  sleep 1
+  window_origin "$main"
+  focus "$main"
+}
+
 # in_display SCRIPT PROGRAM_FOLDER SECONDS: the first time through, copies the program and
 # runs SCRIPT again inside a virtual display of its own (at most SECONDS), then exits with
 # its status; the second time, inside the display, sets `work` to that copy.
