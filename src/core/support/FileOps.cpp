@@ -375,14 +375,32 @@ QString temporaryNameBeside(const QString &target, const QString &mark)
     return info.path() + u'/' + nameLeavingRoom(info, int(separator.size()) + RandomPartLength) + separator + random;
 }
 
-QString userName(uid_t user)
+namespace {
+
+// The login name of user; empty where it has none. Safe in any thread: SQLite's file
+// checks may ask from the thread of a statement.
+QString loginName(uid_t user)
 {
     struct passwd entry;
     struct passwd *found = nullptr;
     QByteArray buffer(16384, Qt::Uninitialized);
     if (::getpwuid_r(user, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found && found->pw_name[0])
         return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(user);
+    return {};
+}
+
+}
+
+QString userName(uid_t user)
+{
+    const QString name = loginName(user);
+    return name.isEmpty() ? QStringLiteral("user %1").arg(user) : name;
+}
+
+QString UserDescription(uid_t user)
+{
+    const QString name = loginName(user);
+    return name.isEmpty() ? QString::number(user) : QStringLiteral("%1 (%2)").arg(name).arg(user);
 }
 
 QString ownFileRefusal(const QString &path)

@@ -52,6 +52,9 @@ QString ownFileRefusal(const QString &path);
 // The login name of the user numbered user, or "user <number>" where it has none.
 QString userName(uid_t user);
 
+// A user as a message names them: the login name with the number, or the number alone.
+QString UserDescription(uid_t user);
+
 // replaceFileAtomically for one of the program's own files: what ownFileRefusal refuses at
 // target is refused (error says why) and left as it is, whatever takes target's free name
 // meanwhile as well; the file keeps its permission bits, and its temporary file bears the

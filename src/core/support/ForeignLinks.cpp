@@ -1,20 +1,13 @@
 #include "support/ForeignLinks.h"
+#include "support/FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <climits>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace brn {
-
-QString UserDescription(uid_t user)
-{
-    const passwd *entry = ::getpwuid(user);
-    return entry && entry->pw_name ? QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(entry->pw_name)).arg(user)
-                                   : QString::number(user);
-}
 
 QString ForeignLinkRefusal(const QString &path)
 {

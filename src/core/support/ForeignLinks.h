@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <sys/types.h>
 
 namespace brn {
 
@@ -10,8 +9,5 @@ namespace brn {
 // link in the place of a file this user writes, to have this user's own files
 // overwritten. Names the link; empty when there is none.
 QString ForeignLinkRefusal(const QString &path);
-
-// A user as a message names them: the login name with the number, or the number alone.
-QString UserDescription(uid_t user);
 
 }
