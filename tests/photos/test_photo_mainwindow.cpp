@@ -1,4 +1,5 @@
 #include "../mainwin/MainWindowFixture.h"
+#include "inventory/Connection.h"
 #include "inventory/CreateInventory.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/MainWindow.h"
@@ -9,15 +10,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
 using namespace brn;
+
+Q_DECLARE_METATYPE(brn::MsgAnswer)
 
 namespace {
 
@@ -39,6 +44,39 @@ struct PhotoWindowFixture {
     }
     mutable MainWindowFixture f;
 };
+
+// Moves the photo list to the photo of this label; false when the list has none.
+bool choosePhoto(PhotoBrowseDialog &dialog, const QString &label)
+{
+    QAbstractItemModel *photos = dialog.grdPhoto->model();
+    for (int row = 0; row < photos->rowCount(); ++row)
+        if (photos->index(row, 2).data().toString() == label) {
+            dialog.grdPhoto->setCurrentIndex(photos->index(row, 2));
+            return true;
+        }
+    return false;
+}
+
+// Plot 1 as the inventory file holds it: its finest loading and its photo labels.
+QString plotOneInFile(const QString &path)
+{
+    Connection file;
+    file.open(path, Connection::Access::ReadOnly);
+    QSqlQuery q = file.exec(QStringLiteral("SELECT TPABrk1, PhotoLabel, TPA1PhotoLabel, tpa4photolabel, herbphotolabel,"
+                                           " Duffavgphotolabel FROM Plot WHERE PlotNumber = 1"));
+    if (!q.next())
+        return QStringLiteral("no plot 1");
+    QStringList fields;
+    for (int c = 0; c < 6; ++c)
+        fields << q.value(c).toString();
+    return fields.join(u' ');
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 }
 
@@ -72,7 +110,7 @@ private slots:
     {
         QTest::addColumn<bool>("calculateMeanwhile");
         QTest::newRow("cancel after choosing") << false;
-        QTest::newRow("cancel after a calculation on the choices") << true;
+        QTest::newRow("cancel after a calculation stopped for the choices") << true;
     }
     void cancelPutsThePlotBackInTheWindow()
     {
@@ -103,8 +141,9 @@ private slots:
             QApplication::setActiveWindow(&window);
             QTest::qWait(20);
             QVERIFY(window.mnuCalc->isEnabled());
+            p.f.folder.dialogs.queueAnswer(MsgAnswer::Cancel);   // to accepting the choices first
             window.mnuCalc->trigger();
-            QVERIFY(!state.gNeedsCalc);
+            QVERIFY(state.gNeedsCalc);   // nothing calculated on choices not accepted
             dialog = shownPhotoDialog();
             QVERIFY(dialog);
             QApplication::setActiveWindow(dialog);
@@ -118,6 +157,111 @@ private slots:
         // Results drawn from the choices are no longer current: Calculate says so.
         QCOMPARE(state.gNeedsCalc, calculateMeanwhile);
         QCOMPARE(window.calcEnabled(), calculateMeanwhile);
+    }
+
+    // A command that saves or calculates while the photo dialog holds a choice not accepted
+    // asks first: Yes accepts it, No cancels it (the plot goes back), Cancel stops with
+    // nothing saved or calculated and the dialog as it was.
+    void pendingPhotoChoiceIsSettledBeforeStoring_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<MsgAnswer>("answer");
+        for (const char *command : {"toolbar Calculate", "toolbar Save", "File > Save", "Results tab", "Exit"})
+            for (auto [answer, name] : {std::pair{MsgAnswer::Yes, "Yes"}, {MsgAnswer::No, "No"}, {MsgAnswer::Cancel, "Cancel"}})
+                QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << answer;
+    }
+    void pendingPhotoChoiceIsSettledBeforeStoring()
+    {
+        QFETCH(QString, command);
+        QFETCH(MsgAnswer, answer);
+        PhotoWindowFixture p;
+        MainWindow &window = p.f.window();
+        AppState &state = p.f.state();
+        ScriptedDialogs &dialogs = p.f.folder.dialogs;
+        QVERIFY(p.f.showAndActivate());
+        const QString inventoryFile = state.gInventoryFile;
+        // D02 is accepted for plot 1 and saved.
+        window.showPhotoDialogHandler();
+        PhotoBrowseDialog *dialog = shownPhotoDialog();
+        QVERIFY(dialog);
+        QVERIFY(choosePhoto(*dialog, QStringLiteral("D02")));
+        dialog->cmdSelectAll->click();
+        dialog->cmdAccept->click();
+        window.mnuSave->trigger();
+        const QString d02 = QStringLiteral("0.2 D02 D02 D02 D02 D02");
+        const QString d05 = QStringLiteral("0.4 D05 D05 D05 D05 D05");
+        QCOMPARE(plotOneInFile(inventoryFile), d02);
+        QVERIFY(state.gNeedsCalc);
+        // The dialog shown again, nothing chosen yet: saving asks nothing.
+        QApplication::setActiveWindow(&window);
+        window.showPhotoDialogHandler();
+        dialog = shownPhotoDialog();
+        QVERIFY(dialog);
+        window.mnuSave->trigger();
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(shownPhotoDialog(), dialog);
+        const QByteArray savedBefore = fileBytes(inventoryFile);
+        // D05 is chosen, not accepted.
+        QVERIFY(choosePhoto(*dialog, QStringLiteral("D05")));
+        dialog->cmdSelectAll->click();
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.4);
+        QApplication::setActiveWindow(&window);
+        dialogs.clearShown();
+
+        const bool exit = command == QLatin1String("Exit");
+        const bool calculates = command == QLatin1String("toolbar Calculate") || command == QLatin1String("Results tab");
+        if (exit)
+            dialogs.queueAnswer(MsgAnswer::Yes);   // "Save Changes?"
+        dialogs.queueAnswer(answer);
+        if (command == QLatin1String("toolbar Calculate"))
+            window.barButton(QStringLiteral("Calc"))->trigger();
+        else if (command == QLatin1String("toolbar Save"))
+            window.barButton(QStringLiteral("Save"))->trigger();
+        else if (command == QLatin1String("File > Save"))
+            window.mnuSave->trigger();
+        else if (command == QLatin1String("Results tab"))
+            window.tabMain->setCurrentIndex(1);
+        else
+            window.mnuExit->trigger();
+
+        // What the file holds: the choice as accepted, the plot put back, or nothing new.
+        const bool accepted = answer == MsgAnswer::Yes;
+        QCOMPARE(plotOneInFile(inventoryFile), accepted ? d05 : d02);
+        if (answer == MsgAnswer::Cancel)
+            QVERIFY(fileBytes(inventoryFile) == savedBefore);
+        QCOMPARE(dialogs.pendingAnswers(), 0);
+        const ScriptedDialogs::Shown &asked = dialogs.shown().last();
+        QCOMPARE(asked.buttons, MsgButtons::YesNoCancel);
+        QVERIFY2(asked.text.startsWith(QStringLiteral("The photo dialog holds choices for plot 1 that are not accepted yet.")),
+                 qPrintable(asked.text));
+        QVERIFY(asked.text.contains(calculates ? QStringLiteral("Accept them before calculating?")
+                                               : QStringLiteral("Accept them before saving?")));
+        QCOMPARE(dialogs.messages().size(), exit ? 2 : 1);   // nothing else went wrong
+
+        if (answer == MsgAnswer::Cancel) {
+            // Nothing calculated; the choice still waits in the dialog.
+            QVERIFY(state.gNeedsCalc);
+            QCOMPARE(shownPhotoDialog(), dialog);
+            QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.4);
+            QCOMPARE(window.tabMain->currentIndex(), 0);
+            QVERIFY(window.isVisible());
+            // Its own Cancel still puts the plot back.
+            QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+            QVERIFY(!shownPhotoDialog());
+            QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.2);
+            return;
+        }
+        QVERIFY(!shownPhotoDialog());   // closed as by its own Accept or Cancel
+        if (exit) {
+            QVERIFY(!window.isVisible());
+            return;
+        }
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), accepted ? QStringLiteral("D05") : QStringLiteral("D02"));
+        QCOMPARE(state.gNeedsCalc, !calculates);
+        if (calculates) {
+            // Calculated from the values stored: D02's fine loadings are 0.2 + 0.9 + 1.4, D05's 0.4 + 1.6 + 2.6.
+            QCOMPARE(state.gRsPlot.value(QStringLiteral("TotTPA0to3")).toDouble(), accepted ? 4.6 : 2.5);
+        }
     }
 
     void cancelledNewPhotoSeriesKeepsTheOpenInventory()

@@ -5,6 +5,7 @@
 
 namespace brn {
 
+class PhotoChoiceDialog;
 class Recordset;
 
 // The inventory-parameter controls of the main window that the file routines fill and read.
@@ -62,6 +63,8 @@ public:
     virtual void closePhotoWindows() = 0;
     // The creation dialog, modal on the open area record; false when cancelled.
     virtual bool createPhotoSeriesDialog() = 0;
+    // The photo dialog while one is loaded, else null.
+    virtual PhotoChoiceDialog *photoChoiceDialog() { return nullptr; }
 };
 
 }

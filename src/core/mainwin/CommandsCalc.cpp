@@ -7,6 +7,7 @@
 #include "inventory/SystemHelpers.h"
 #include "mainwin/CommandWindow.h"
 #include "mainwin/CommandsFile.h"
+#include "photos/PendingPhotoChoices.h"
 #include "support/UserDialogs.h"
 #include "validate/ValidateData.h"
 
@@ -112,6 +113,9 @@ CalcLoadingOutcome CalcLoading(AppState &state, CommandWindow &window)
 
 CalcLoadingOutcome CalculateCommand(AppState &state, CommandWindow &window)
 {
+    // Settled before the validation, so what is checked is what gets calculated.
+    if (!SettlePhotoChoices(state, PhotoChoiceStep::Calculating))
+        return CalcLoadingOutcome::Stopped;
     state.gSuppressChange = true;
     if (ValidateData(state, window.errorList()))
         return CalcLoadingOutcome::Stopped;
@@ -130,7 +134,7 @@ bool CalculateIfPending(AppState &state, CommandWindow &window)
 {
     if (!state.gNeedsCalc)
         return true;
-    if (ValidateData(state, window.errorList()))
+    if (!SettlePhotoChoices(state, PhotoChoiceStep::Calculating) || ValidateData(state, window.errorList()))
         return false;
     return CalcLoading(state, window) == CalcLoadingOutcome::Done;
 }
@@ -139,7 +143,7 @@ bool ResultsTabSwitch(AppState &state, CommandWindow &window, int to)
 {
     if (to != ResultsTopTab || !state.gNeedsCalc)
         return true;
-    if (ValidateData(state, window.errorList()))
+    if (!SettlePhotoChoices(state, PhotoChoiceStep::Calculating) || ValidateData(state, window.errorList()))
         return false;
     window.selectResultsPage(SummaryTab);
     window.setTotalChartVisible(false);

@@ -10,6 +10,7 @@
 #include "inventory/SystemHelpers.h"
 #include "mainwin/CommandWindow.h"
 #include "mainwin/CommandsCalc.h"
+#include "photos/PendingPhotoChoices.h"
 #include "support/Error.h"
 #include "support/SettingsStore.h"
 #include "support/UserDialogs.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <exception>
+#include <utility>
 
 namespace brn {
 
@@ -45,9 +47,19 @@ bool runFileRoutine(AppState &state, const QString &head, F &&routine)
     return false;
 }
 
+// Every save goes through here: choices the photo dialog holds are settled first, so none
+// reaches the file unaccepted.
+template <typename F>
+bool runSaveRoutine(AppState &state, F &&routine)
+{
+    if (!SettlePhotoChoices(state, PhotoChoiceStep::Saving))
+        return false;
+    return runFileRoutine(state, QStringLiteral("Error while saving file: "), std::forward<F>(routine));
+}
+
 bool saveInventoryReported(AppState &state)
 {
-    return runFileRoutine(state, QStringLiteral("Error while saving file: "), [&] { return SaveInventory(state); });
+    return runSaveRoutine(state, [&] { return SaveInventory(state); });
 }
 
 }
@@ -101,6 +113,8 @@ int SaveDB(AppState &state, CommandWindow &window, int ans)
         const bool pending = state.mainWindow && state.mainWindow->calcEnabled();
         if (pending && state.dialogs->message(CommandText::CalculateBeforeSaving, MsgButtons::YesNo, MsgIcon::Question,
                                               QString()) == MsgAnswer::Yes) {
+            if (!SettlePhotoChoices(state, PhotoChoiceStep::Calculating))
+                return AnsCancel;
             state.gSuppressChange = true;
             if (ValidateData(state, window.errorList()))
                 return AnsCancel;   // the error window's closing clears gSuppressChange
@@ -224,8 +238,7 @@ bool SaveAsCommand(AppState &state, CommandWindow &)
     }
     if (ConfirmReplace(*state.dialogs, path) != MsgAnswer::Yes)
         return false;
-    const bool saved = runFileRoutine(state, QStringLiteral("Error while saving file: "),
-                                      [&] { return SaveInventoryAs(state, path); });
+    const bool saved = runSaveRoutine(state, [&] { return SaveInventoryAs(state, path); });
     // The piece grid would otherwise stay on the recordset of the closed working copy.
     if (state.gInventoryType == InventoryKind::PlanarIntercept) {
         try {

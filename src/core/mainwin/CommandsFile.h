@@ -22,14 +22,16 @@ constexpr int AnsNo = 7;
 constexpr int AnsCancel = 2;
 
 // The Save command: SaveInventory with the change handlers silenced, then the piece grid
-// bound again to the fresh working copy. True when the file was written.
+// bound again to the fresh working copy. True when the file was written. Every save here
+// first settles the photo dialog's pending choices (SettlePhotoChoices); one the user
+// stops there counts as not written.
 bool SaveCommand(AppState &state);
 
 // The save question before New and Open replace the inventory. Returns ans unchanged
 // (never activated, or Yes and saved), AnsNo, or AnsCancel: after Cancel, after validation
 // errors in the calculation offered first, and after a save that failed, so the caller
 // stops and the unsaved inventory stays open. Writes the last-file setting except when
-// the validation stopped it.
+// the validation or the question about pending photo choices stopped the calculation.
 int SaveDB(AppState &state, CommandWindow &window, int ans);
 
 // The question when closing the window: false keeps the window open (Cancel, or Yes and

@@ -195,6 +195,20 @@ void PhotoBrowser::cancel()
         SetNeedsCalc(m_state);
 }
 
+QStringList PhotoBrowser::plotsWithPendingChoices() const
+{
+    QStringList plots;
+    if (m_opened.empty() || !m_state.gRsPlot.isOpen())
+        return plots;
+    Recordset plot = m_state.gRsPlot.clone();
+    for (const OpenedPlot &o : m_opened) {
+        plot.moveFirst();
+        if (plot.find(QStringLiteral("ID"), o.id) && choiceMadeSince(plot, o))
+            plots << text(plot.value(QStringLiteral("PlotNumber")));
+    }
+    return plots;
+}
+
 void PhotoBrowser::saveSetUpValues()
 {
     const Recordset &plot = m_state.gRsPlot;

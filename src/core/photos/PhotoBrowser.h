@@ -53,6 +53,9 @@ public:
     // Cancel: every plot set up since the dialog was shown gets back its values and
     // labels of that moment. A calculation made meanwhile on the choices is marked stale.
     void cancel();
+    // The numbers of the plots whose values or source labels were chosen since the dialog
+    // was shown and are neither accepted nor cancelled yet, in the order first met.
+    QStringList plotsWithPendingChoices() const;
 
     // Rebuilds the data panel for the selected photo and refreshes the frame.
     void RefreshGridArray();

@@ -596,6 +596,11 @@ void MainWindow::closePhotoWindows()
         closePhotoWindowsHandler();
 }
 
+PhotoChoiceDialog *MainWindow::photoChoiceDialog()
+{
+    return photoChoiceDialogHandler ? photoChoiceDialogHandler() : nullptr;
+}
+
 bool MainWindow::createPhotoSeriesDialog()
 {
     return createPhotoSeriesHandler ? createPhotoSeriesHandler() : false;

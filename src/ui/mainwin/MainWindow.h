@@ -79,6 +79,7 @@ public:
     void calcLoading() override;
     void closePhotoWindows() override;
     bool createPhotoSeriesDialog() override;
+    PhotoChoiceDialog *photoChoiceDialog() override;
 
     // The log-lengths steps: length columns, their colours and "Print Piece Count Graphs".
     void chk3PlusLens_Click();
@@ -93,6 +94,8 @@ public:
     std::function<bool()> createPhotoSeriesHandler;
     // The plot grid asks for the photo dialog on the current plot (photo series).
     std::function<void()> showPhotoDialogHandler;
+    // The photo dialog, for the commands that save or calculate.
+    std::function<PhotoChoiceDialog *()> photoChoiceDialogHandler;
 
     // The toolbar action with this key ("Calc", "Save", ...), or nullptr.
     QAction *barButton(const QString &key) const { return m_barButtons.value(key); }

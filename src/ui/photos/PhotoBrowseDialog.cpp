@@ -649,7 +649,7 @@ void PhotoBrowseDialog::cmdView_Click()
     viewer.exec();
 }
 
-void PhotoBrowseDialog::cmdClose_Click()
+bool PhotoBrowseDialog::cmdClose_Click()
 {
     bool putBack = false;
     guarded(QStringLiteral("The plot's values cannot be put back:"), [&] {
@@ -658,14 +658,16 @@ void PhotoBrowseDialog::cmdClose_Click()
     });
     if (putBack)
         hideAndReturnToMainWindow();
+    return putBack;
 }
 
-void PhotoBrowseDialog::cmdAccept_Click()
+bool PhotoBrowseDialog::cmdAccept_Click()
 {
     bool accepted = false;
     guarded(QStringLiteral("The photo choices cannot be written into the plot:"), [&] { accepted = m_browser.accept(); });
     if (accepted)
         hideAndReturnToMainWindow();
+    return accepted;
 }
 
 void PhotoBrowseDialog::hideAndReturnToMainWindow()

@@ -1,4 +1,5 @@
 #pragma once
+#include "photos/PendingPhotoChoices.h"
 #include "photos/PhotoBrowser.h"
 #include "photos/PhotoPreview.h"
 #include "support/WaitCursor.h"
@@ -25,7 +26,7 @@ class RecordsetModel;
 // photo books. Modeless; hidden, not closed, by Cancel and Accept, so it keeps its list,
 // sort and depth option until ClosePhotoWindows. Every activation from another window of
 // the program sets it up again for the plot then current.
-class PhotoBrowseDialog : public QDialog, private PreviewSurface {
+class PhotoBrowseDialog : public QDialog, public PhotoChoiceDialog, private PreviewSurface {
     Q_OBJECT
 public:
     PhotoBrowseDialog(AppState &state, PhotoSession &session, QWidget *parent = nullptr);
@@ -38,6 +39,11 @@ public:
     void formActivate();
 
     PhotoBrowser &browser() { return m_browser; }
+
+    // PhotoChoiceDialog: the choices and the Accept and Cancel buttons.
+    const PhotoBrowser &choices() const override { return m_browser; }
+    bool acceptChoices() override { return cmdAccept_Click(); }
+    bool cancelChoices() override { return cmdClose_Click(); }
 
     // Controls, named as the dialog's parts are.
     QLabel *lblPlot = nullptr;
@@ -73,8 +79,9 @@ public:
     void cmdSelectAll_Click();
     void cmdReset_Click();
     void cmdView_Click();
-    void cmdClose_Click();
-    void cmdAccept_Click();
+    // Cancel and Accept: true when done (the dialog is then hidden).
+    bool cmdClose_Click();
+    bool cmdAccept_Click();
 
 public slots:
     void reject() override;   // Escape and the window's close: Cancel

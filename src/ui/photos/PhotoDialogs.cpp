@@ -58,6 +58,7 @@ PhotoDialogHost *InstallPhotoDialogs(MainWindow &window, AppState &state)
     window.closePhotoWindowsHandler = [host] { host->closePhotoWindows(); };
     window.createPhotoSeriesHandler = [host] { return host->createPhotoSeries(); };
     window.showPhotoDialogHandler = [host] { host->showPhotoDialog(); };
+    window.photoChoiceDialogHandler = [host]() -> PhotoChoiceDialog * { return host->photoDialog(); };
     return host;
 }
 
