@@ -57,11 +57,11 @@ focus() {
   sleep 0.3
 }
 
-# await_case_window: waits for the main window on case.ki3 and gives it the focus; sets
-# main, wx, wy. A failure, with the program's output in $work/program.log, when it does not
-# come up.
+# await_case_window [FILE]: waits for the main window on FILE (case.ki3 unless given) and
+# gives it the focus; sets main, wx, wy. A failure, with the program's output in
+# $work/program.log, when it does not come up.
 await_case_window() {
-  main=$(window_named "case.ki3") || { fail "the main window did not come up"; cat "$work/program.log"; return 1; }
+  main=$(window_named "${1:-case.ki3}") || { fail "the main window did not come up"; cat "$work/program.log"; return 1; }
   sleep 1
   window_origin "$main"
   focus "$main"
