@@ -458,6 +458,57 @@ private slots:
         QCOMPARE(rows(), before);
     }
 
+    // What a save or calculation counts as a choice still to settle: values or source labels
+    // chosen since the dialog was shown, neither accepted, cancelled nor reset.
+    void pendingChoicesAreThoseNotSettled_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("pending");   // plot numbers
+        QTest::newRow("nothing chosen") << QStringList{} << QStringList{};
+        QTest::newRow("all values chosen") << QStringList{"all"} << QStringList{"1"};
+        QTest::newRow("chosen, then reset") << QStringList{"all", "reset"} << QStringList{};
+        QTest::newRow("chosen on two plots") << QStringList{"all", "plot 2", "live"} << QStringList{"1", "2"};
+        QTest::newRow("only the fine loadings, accept refused") << QStringList{"fine", "accept"} << QStringList{"1"};
+        QTest::newRow("accepted") << QStringList{"all", "accept"} << QStringList{};
+        QTest::newRow("cancelled") << QStringList{"all", "plot 2", "live", "cancel"} << QStringList{};
+    }
+    void pendingChoicesAreThoseNotSettled()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, pending);
+        PhotoFixture f;
+        f.setArea({{"InventoryType", "SB"}, {"BookLabel", "B"}});
+        f.addBook(QStringLiteral("B"), 6, 9, 20);
+        f.addPhoto(QStringLiteral("B"), QStringLiteral("P1"));
+        f.addPlot();
+        f.addPlot();
+        PhotoBrowser browser(f.state);
+        browser.beginChoices();
+        f.state.gRsPlot.moveFirst();
+        QVERIFY(browser.SetForm());
+        select(browser, QStringLiteral("B/P1"));
+        for (const QString &step : steps) {
+            if (step == QLatin1String("all"))
+                browser.selectAll();
+            else if (step == QLatin1String("fine"))
+                browser.SetLoadings(LoadingSelector::SelectFine);
+            else if (step == QLatin1String("live"))
+                browser.SetLoadings(LoadingSelector::SelectLive);
+            else if (step == QLatin1String("reset"))
+                browser.ReSetLoadings();
+            else if (step == QLatin1String("accept"))
+                browser.accept();
+            else if (step == QLatin1String("cancel"))
+                browser.cancel();
+            else if (step == QLatin1String("plot 2")) {
+                f.state.gRsPlot.moveLast();
+                QVERIFY(browser.SetForm());
+                select(browser, QStringLiteral("B/P1"));
+            }
+        }
+        QCOMPARE(browser.plotsWithPendingChoices(), pending);
+    }
+
     void acceptLabelsEveryPlotChosenFor()
     {
         PhotoFixture f;

@@ -166,7 +166,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<MsgAnswer>("answer");
-        for (const char *command : {"toolbar Calculate", "toolbar Save", "File > Save", "Results tab", "Exit"})
+        for (const char *command : {"toolbar Calculate", "toolbar Save", "File > Save", "File > Save As", "Results tab", "Exit"})
             for (auto [answer, name] : {std::pair{MsgAnswer::Yes, "Yes"}, {MsgAnswer::No, "No"}, {MsgAnswer::Cancel, "Cancel"}})
                 QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << answer;
     }
@@ -209,9 +209,13 @@ private slots:
         dialogs.clearShown();
 
         const bool exit = command == QLatin1String("Exit");
+        const bool saveAs = command == QLatin1String("File > Save As");
+        const QString savedAs = p.f.folder.file(QStringLiteral("Data/Copy.ks3"));
         const bool calculates = command == QLatin1String("toolbar Calculate") || command == QLatin1String("Results tab");
         if (exit)
             dialogs.queueAnswer(MsgAnswer::Yes);   // "Save Changes?"
+        if (saveAs)
+            dialogs.queueFile(savedAs);
         dialogs.queueAnswer(answer);
         if (command == QLatin1String("toolbar Calculate"))
             window.barButton(QStringLiteral("Calc"))->trigger();
@@ -219,6 +223,8 @@ private slots:
             window.barButton(QStringLiteral("Save"))->trigger();
         else if (command == QLatin1String("File > Save"))
             window.mnuSave->trigger();
+        else if (saveAs)
+            window.mnuSaveAs->trigger();
         else if (command == QLatin1String("Results tab"))
             window.tabMain->setCurrentIndex(1);
         else
@@ -226,9 +232,11 @@ private slots:
 
         // What the file holds: the choice as accepted, the plot put back, or nothing new.
         const bool accepted = answer == MsgAnswer::Yes;
-        QCOMPARE(plotOneInFile(inventoryFile), accepted ? d05 : d02);
-        if (answer == MsgAnswer::Cancel)
+        QCOMPARE(plotOneInFile(saveAs && answer != MsgAnswer::Cancel ? savedAs : inventoryFile), accepted ? d05 : d02);
+        if (answer == MsgAnswer::Cancel) {
             QVERIFY(fileBytes(inventoryFile) == savedBefore);
+            QVERIFY(!QFile::exists(savedAs));
+        }
         QCOMPARE(dialogs.pendingAnswers(), 0);
         const ScriptedDialogs::Shown &asked = dialogs.shown().last();
         QCOMPARE(asked.buttons, MsgButtons::YesNoCancel);
