@@ -1087,6 +1087,67 @@ private slots:
         QCOMPARE(count(QStringLiteral("Label = 'edited'")), deleting ? 0 : 1);
     }
 
+    // Another program takes the file for writing the moment a rollback ends, so the set
+    // cannot read then what the rollback took back; a later transaction commits before the
+    // set is used again. The set settles the rollback at that commit: it never keeps the
+    // row the file lost, and the next new row, which takes that row's key, is in it once.
+    void aRollbackSettledAtTheNextCommitLeavesNoRowTheFileLost()
+    {
+        fillPlots(3);
+        Connection writer;
+        writer.open(m_path);
+        // Told of the rollback before the set, as it listens first.
+        struct TakesTheFile : RollbackListener {
+            const Connection *writer = nullptr;
+            bool took = false;
+            void rolledBack() override
+            {
+                if (!took) {
+                    writer->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                    took = true;
+                }
+            }
+        };
+        const auto another = std::make_shared<TakesTheFile>();
+        another->writer = &writer;
+        m_db.listenForRollbacks(another);
+        m_db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));   // a read of a taken file fails at once
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        {
+            Transaction undone(m_db);
+            rs.addNew();
+            rs.setValue(QStringLiteral("PlotNumber"), 10);
+            rs.setValue(QStringLiteral("Label"), QStringLiteral("undone"));
+            rs.update();
+        }
+        QVERIFY2(another->took, "the other program did not take the file at the rollback");
+        QVERIFY_THROWS_EXCEPTION(Error, m_db.scalar(QStringLiteral("SELECT count(*) FROM Plot")));
+        writer.exec(QStringLiteral("COMMIT"));
+        {
+            Transaction later(m_db);
+            m_db.exec(QStringLiteral("UPDATE Plot SET Slope = 8 WHERE PlotNumber = 1"));
+            later.commit();
+        }
+        QCOMPARE(rs.recordCount(), 3);
+        rs.addNew();
+        rs.setValue(QStringLiteral("PlotNumber"), 11);
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("kept"));
+        rs.update();
+        QSet<qint64> keys;
+        QStringList labels;
+        for (int p = 0; p < rs.recordCount(); ++p) {
+            const std::optional<qint64> key = rs.rowIdAt(p);
+            QVERIFY(key.has_value());
+            QVERIFY2(!keys.contains(*key), qPrintable(QStringLiteral("key %1 twice").arg(*key)));
+            keys.insert(*key);
+            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
+        }
+        QCOMPARE(labels, (QStringList{"p1", "p2", "p3", "kept"}));
+        QCOMPARE(count(QStringLiteral("1")), 4);
+        QCOMPARE(count(QStringLiteral("Label = 'undone'")), 0);
+    }
+
     // A transaction that committed is kept whole: a statement refused later outside any
     // transaction (SQLite counts it as a rollback) neither reads the set's query again nor
     // resets its views, wherever the set read its keys or wrote in the transaction. Rows
