@@ -892,6 +892,27 @@ private slots:
         return m_db.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE ") + where, binds).toInt();
     }
 
+    // The Label of every row of the set, in its order; fault names the first row without a
+    // key or with another row's key.
+    static QStringList labelsByKey(const Recordset &rs, QString *fault)
+    {
+        QSet<qint64> keys;
+        QStringList labels;
+        for (int p = 0; p < rs.recordCount(); ++p) {
+            const std::optional<qint64> key = rs.rowIdAt(p);
+            if (!key) {
+                if (fault->isEmpty())
+                    *fault = QStringLiteral("row %1 has no key").arg(p);
+            } else {
+                if (keys.contains(*key) && fault->isEmpty())
+                    *fault = QStringLiteral("key %1 twice").arg(*key);
+                keys.insert(*key);
+            }
+            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
+        }
+        return labels;
+    }
+
     // A copy placed on a row past the keys read at open stays on that row, whatever another
     // connection does to other rows before the copy's edit or delete.
     void aCopyOnAFarRowStaysThereWhenOtherRowsChangeElsewhere_data()
@@ -1007,15 +1028,9 @@ private slots:
         rs.setValue(QStringLiteral("Label"), QStringLiteral("kept"));
         rs.update();
         QCOMPARE(rs.recordCount(), plots + 1);
-        QSet<qint64> keys;
-        QStringList labels;
-        for (int p = 0; p < rs.recordCount(); ++p) {
-            const std::optional<qint64> key = rs.rowIdAt(p);
-            QVERIFY(key.has_value());
-            QVERIFY2(!keys.contains(*key), qPrintable(QStringLiteral("key %1 twice").arg(*key)));
-            keys.insert(*key);
-            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
-        }
+        QString fault;
+        const QStringList labels = labelsByKey(rs, &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(labels.mid(0, 3), (QStringList{"p1", "p2", "p3"}));
         QCOMPARE(labels.last(), QStringLiteral("kept"));
         rs.moveLast();
@@ -1134,15 +1149,9 @@ private slots:
         rs.setValue(QStringLiteral("PlotNumber"), 11);
         rs.setValue(QStringLiteral("Label"), QStringLiteral("kept"));
         rs.update();
-        QSet<qint64> keys;
-        QStringList labels;
-        for (int p = 0; p < rs.recordCount(); ++p) {
-            const std::optional<qint64> key = rs.rowIdAt(p);
-            QVERIFY(key.has_value());
-            QVERIFY2(!keys.contains(*key), qPrintable(QStringLiteral("key %1 twice").arg(*key)));
-            keys.insert(*key);
-            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
-        }
+        QString fault;
+        const QStringList labels = labelsByKey(rs, &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(labels, (QStringList{"p1", "p2", "p3", "kept"}));
         QCOMPARE(count(QStringLiteral("1")), 4);
         QCOMPARE(count(QStringLiteral("Label = 'undone'")), 0);
