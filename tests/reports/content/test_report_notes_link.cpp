@@ -4,8 +4,6 @@
 // notes keep their 8-point size in our PDF (glyph heights from pdftotext -bbox) and in the
 // RTF (\fs16, and LibreOffice's PDF of it), and every character of the word is there.
 #include "ReportExamples.h"
-#include "reports/InputDataReport.h"
-#include "reports/PhotoSeriesReport.h"
 #include "reports/ReportDocumentPainter.h"
 
 #include <QFile>
@@ -183,15 +181,7 @@ const NotesCase Cases[] = {
 // The case's report, its notes holding the link, written in f and ended.
 ReportDocument &writeNotesReport(ReportContentFixture &f, const NotesCase &c)
 {
-    loadInventory(f, c.inventory);
-    f.setAreaFields({{"Notes", QStringLiteral("Photos: ") + c.link() + QStringLiteral(" plot 3 burnt")}});
-    if (c.inventory == ReportInventory::PSExample)
-        WritePSLoadingReport(f.state, f.frame);
-    else
-        WritePIInputReport(f.state, f.frame);
-    ReportDocument &doc = f.frame.vspView();
-    doc.endDocument();
-    return doc;
+    return writeNotesReport(f, c.inventory, QStringLiteral("Photos: ") + c.link() + QStringLiteral(" plot 3 burnt"));
 }
 
 }
