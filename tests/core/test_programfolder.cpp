@@ -1,5 +1,6 @@
 #include "support/ProgramFolder.h"
 #include "inventory/Connection.h"
+#include "startup/StartupFolders.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
@@ -123,9 +124,10 @@ private slots:
                  QByteArray("new template of another size"));
     }
 
-    // The calculation takes a species' coefficients by its row: a lookup an earlier install
-    // left in the user's folder with the species in another order follows the install's
-    // order, keeping the user's Use flags; one the user changed otherwise stays as it is.
+    // The calculation takes a species' coefficients by its row: at start, a lookup an earlier
+    // install left in the user's folder with the species in another order follows the
+    // install's order, keeping the user's Use flags; one the user changed otherwise stays as
+    // it is.
     void userLookupFollowsTheInstalledSpeciesOrder_data()
     {
         QTest::addColumn<QStringList>("userOrder");   // empty: the installed order
@@ -156,7 +158,7 @@ private slots:
         QFile::remove(installed);
         QVERIFY(QFile::copy(TestProgramFolder::builtFile(QString::fromLatin1(ProgramFolder::LookupName)), installed));
         QString error;
-        QCOMPARE(ProgramFolder::resolve(bin, &error), m_userFolder);
+        QCOMPARE(ResolveProgramFolder(bin, &error), m_userFolder);
 
         // The user's lookup: as the earlier install left it, with species taken out of use.
         const QString user = QDir(m_userFolder).filePath(ProgramFolder::LookupName);
@@ -173,7 +175,7 @@ private slots:
         if (putInOrder)
             QVERIFY(codesOf(before) != codesOf(speciesRows(installed)));
 
-        QCOMPARE(ProgramFolder::resolve(bin, &error), m_userFolder);
+        QCOMPARE(ResolveProgramFolder(bin, &error), m_userFolder);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QList<QVariantList> after = speciesRows(user);
         if (!putInOrder) {

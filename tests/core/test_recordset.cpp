@@ -892,6 +892,27 @@ private slots:
         return m_db.scalar(QStringLiteral("SELECT count(*) FROM Plot WHERE ") + where, binds).toInt();
     }
 
+    // The Label of every row of the set, in its order; fault names the first row without a
+    // key or with another row's key.
+    static QStringList labelsByKey(const Recordset &rs, QString *fault)
+    {
+        QSet<qint64> keys;
+        QStringList labels;
+        for (int p = 0; p < rs.recordCount(); ++p) {
+            const std::optional<qint64> key = rs.rowIdAt(p);
+            if (!key) {
+                if (fault->isEmpty())
+                    *fault = QStringLiteral("row %1 has no key").arg(p);
+            } else {
+                if (keys.contains(*key) && fault->isEmpty())
+                    *fault = QStringLiteral("key %1 twice").arg(*key);
+                keys.insert(*key);
+            }
+            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
+        }
+        return labels;
+    }
+
     // A copy placed on a row past the keys read at open stays on that row, whatever another
     // connection does to other rows before the copy's edit or delete.
     void aCopyOnAFarRowStaysThereWhenOtherRowsChangeElsewhere_data()
@@ -1007,15 +1028,9 @@ private slots:
         rs.setValue(QStringLiteral("Label"), QStringLiteral("kept"));
         rs.update();
         QCOMPARE(rs.recordCount(), plots + 1);
-        QSet<qint64> keys;
-        QStringList labels;
-        for (int p = 0; p < rs.recordCount(); ++p) {
-            const std::optional<qint64> key = rs.rowIdAt(p);
-            QVERIFY(key.has_value());
-            QVERIFY2(!keys.contains(*key), qPrintable(QStringLiteral("key %1 twice").arg(*key)));
-            keys.insert(*key);
-            labels << rs.rowAt(p).at(rs.fieldIndex(QStringLiteral("Label"))).toString();
-        }
+        QString fault;
+        const QStringList labels = labelsByKey(rs, &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(labels.mid(0, 3), (QStringList{"p1", "p2", "p3"}));
         QCOMPARE(labels.last(), QStringLiteral("kept"));
         rs.moveLast();
@@ -1085,6 +1100,61 @@ private slots:
                  QStringLiteral("new by SQL"));
         QCOMPARE(count(QStringLiteral("PlotNumber = ?"), {plots}), deleting ? 0 : 1);
         QCOMPARE(count(QStringLiteral("Label = 'edited'")), deleting ? 0 : 1);
+    }
+
+    // Another program takes the file for writing the moment a rollback ends, so the set
+    // cannot read then what the rollback took back; a later transaction commits before the
+    // set is used again. The set settles the rollback at that commit: it never keeps the
+    // row the file lost, and the next new row, which takes that row's key, is in it once.
+    void aRollbackSettledAtTheNextCommitLeavesNoRowTheFileLost()
+    {
+        fillPlots(3);
+        Connection writer;
+        writer.open(m_path);
+        // Told of the rollback before the set, as it listens first.
+        struct TakesTheFile : RollbackListener {
+            const Connection *writer = nullptr;
+            bool took = false;
+            void rolledBack() override
+            {
+                if (!took) {
+                    writer->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+                    took = true;
+                }
+            }
+        };
+        const auto another = std::make_shared<TakesTheFile>();
+        another->writer = &writer;
+        m_db.listenForRollbacks(another);
+        m_db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));   // a read of a taken file fails at once
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        {
+            Transaction undone(m_db);
+            rs.addNew();
+            rs.setValue(QStringLiteral("PlotNumber"), 10);
+            rs.setValue(QStringLiteral("Label"), QStringLiteral("undone"));
+            rs.update();
+        }
+        QVERIFY2(another->took, "the other program did not take the file at the rollback");
+        QVERIFY_THROWS_EXCEPTION(Error, m_db.scalar(QStringLiteral("SELECT count(*) FROM Plot")));
+        writer.exec(QStringLiteral("COMMIT"));
+        {
+            Transaction later(m_db);
+            m_db.exec(QStringLiteral("UPDATE Plot SET Slope = 8 WHERE PlotNumber = 1"));
+            later.commit();
+        }
+        QCOMPARE(rs.recordCount(), 3);
+        rs.addNew();
+        rs.setValue(QStringLiteral("PlotNumber"), 11);
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("kept"));
+        rs.update();
+        QString fault;
+        const QStringList labels = labelsByKey(rs, &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(labels, (QStringList{"p1", "p2", "p3", "kept"}));
+        QCOMPARE(count(QStringLiteral("1")), 4);
+        QCOMPARE(count(QStringLiteral("Label = 'undone'")), 0);
     }
 
     // A transaction that committed is kept whole: a statement refused later outside any

@@ -2,7 +2,7 @@
 // the save: "before" (the edit is in the working copy, the copy not begun), "during"
 // (the first bytes of the copy are written), "named" (a file named after the inventory is
 // made beside it: the preloaded library that the test names it to kills the run then), "writing" (the first bytes are written into the inventory file itself)
-// or "after" (the copy has replaced the file).
+// or "after" (the copy has replaced the file). "open" only opens it and prints its site.
 #include "inventory/AppState.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/OpenInventory.h"
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: save_crash_child <program folder> <inventory> before|during|named|writing|after\n");
+        std::fprintf(stderr, "usage: save_crash_child <program folder> <inventory> before|during|named|writing|after|open\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -64,6 +64,10 @@ int main(int argc, char **argv)
     if (!OpenInventory(state)) {
         std::fprintf(stderr, "open failed: %s\n", qPrintable(dialogs.lastMessage()));
         return 3;
+    }
+    if (mode == "open") {
+        std::printf("site: %s\n", qPrintable(window.texts[AreaControl::AreaLocation]));
+        return 0;
     }
     window.texts[AreaControl::AreaLocation] = QStringLiteral("new content");
 

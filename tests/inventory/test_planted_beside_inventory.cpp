@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -173,9 +174,28 @@ private:
     QString m_programFolder;
 };
 
+// text with the folders put for its placeholders: "S/" and "P/" where a word begins. Only
+// the text's own are replaced, never letters of a folder put in (a temporary folder's name
+// may end in "P").
+QString withFolders(const QString &text, const QString &shared, const QString &privateFolder)
+{
+    static const QRegularExpression placeholder(QStringLiteral("(?<!\\S)([SP])/"));
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &m : placeholder.globalMatch(text)) {
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += (m.captured(1) == u'S' ? shared : privateFolder) + u'/';
+        from = m.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 // Folders of one case: base (the superuser's, open to all), A's private folder in it.
 struct Place {
-    QTemporaryDir base;
+    // Its name ends in "P", as a random one may: the folders put for placeholders hold
+    // "P/" in every run, not in a few.
+    QTemporaryDir base{QDir::tempPath() + QStringLiteral("/planted-XXXXXX-P")};
     QString privateFolder = base.filePath(QStringLiteral("private"));
 
     bool make()
@@ -242,10 +262,7 @@ private slots:
         // S: a folder that B's group may write in, which A joins; P: A's own.
         const QString shared = place.folder(QStringLiteral("shared"), UserB, 02775);
         QVERIFY(!shared.isEmpty());
-        const auto resolve = [&](const QString &name) {
-            return name.isEmpty() ? QString()
-                                  : QString(name).replace(QLatin1String("S/"), shared + u'/').replace(QLatin1String("P/"), place.privateFolder + u'/');
-        };
+        const auto resolve = [&](const QString &text) { return withFolders(text, shared, place.privateFolder); };
         QVERIFY(makeInventory(shared + QStringLiteral("/inv.ki3")));
         QVERIFY(setUp(shared + QStringLiteral("/inv.ki3"), UserA, UserB, 0664));
         for (const char *name : {"first.ki3", "other.ki3"}) {
@@ -268,9 +285,7 @@ private slots:
         RunOfA a;
         QCOMPARE(a.start(name, QStringLiteral("save"), QString::number(UserB), answer), QString());
         const QString folder = QFileInfo(name).absolutePath();
-        QCOMPARE(doAs(changer, QStringLiteral("cd %1 && %2").arg(folder, change.replace(QLatin1String("P/"), place.privateFolder + u'/')),
-                      UserB),
-                 QString());
+        QCOMPARE(doAs(changer, QStringLiteral("cd %1 && %2").arg(folder, resolve(change)), UserB), QString());
         const RunOfA::Outcome step = a.step();
         QVERIFY2(step.finished, qPrintable(step.said));
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,13 +89,25 @@ private slots:
         if (moment == QLatin1String("named"))
             QVERIFY2(QDir(folder).entryList(QDir::Files).size() > inFolder.size(), "the killed save left no named copy");
 
+        const QString journal = file + QStringLiteral("-journal");
+        const bool cutShort = QFileInfo::exists(journal);
         if (moment == QLatin1String("writing"))
-            QVERIFY2(QFileInfo::exists(file + QStringLiteral("-journal")), "the save was not killed while it wrote the file");
+            QVERIFY2(cutShort, "the save was not killed while it wrote the file");
         if (byListedUser) {
-            // The file's owner opens it first: a change cut short is played back by A.
-            const QString read = runProgram(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, QStringLiteral("SELECT count(*) FROM Plot")},
-                                            UserA);
-            QCOMPARE(read, QStringLiteral("10000"));
+            // The file's owner opens it first with this program: B's change cut short is
+            // played back by A, and the file holds again what it held before it. (A journal
+            // the kill left unfinished, before any change reached the file, SQLite leaves
+            // unplayed: the file holds what it held before as well.)
+            TestProgramFolder owners;
+            QVERIFY(handOver(owners.path(), UserA));
+            const QString said = runProgram(QStringLiteral(BRN_SAVE_CRASH_CHILD), {owners.path(), file, QStringLiteral("open")}, UserA);
+            const QRegularExpressionMatch opened = QRegularExpression(QStringLiteral("^site: (.*)$"), QRegularExpression::MultilineOption).match(said);
+            QVERIFY2(opened.hasMatch() && !said.endsWith(QLatin1String("(failed)")), qPrintable(said));
+            if (cutShort)
+                QCOMPARE(opened.captured(1), QStringLiteral("old content"));
+            if (moment == QLatin1String("writing"))
+                QVERIFY2(!QFileInfo::exists(journal), "A's run left B's journal unplayed");
+            QVERIFY2(sites.contains(opened.captured(1)), qPrintable(said));
             QCOMPARE(accessOf(file), access);
         }
         QString site;

@@ -1,6 +1,5 @@
 #include "inventory/ProgramFileTargets.h"
 #include "inventory/AppState.h"
-#include "startup/SingleInstance.h"
 #include "support/FileOps.h"
 
 #include <QDir>
@@ -60,7 +59,7 @@ QString ProgramFileTargetRefusal(const AppState &state, const QString &path)
         {folder.fileListPath(), "file list"},
         {folder.reportExportPath(), "report file"},
         {folder.reportCopyPath(), "report file"},
-        {SingleInstanceGuard::lockPathIn(folder.path()), "lock file"},
+        {folder.lockPath(), "lock file"},
     };
     // A link that leads nowhere yet leads to the name it would write.
     const QString written = finalLinkTarget(path);

@@ -1,6 +1,6 @@
 #include "startup/SingleInstance.h"
 #include "support/FileOps.h"
-#include "support/PathParts.h"
+#include "support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +37,6 @@ QString FolderNotLockedText(const QString &lockPath, const QString &cause)
 
 namespace {
 
-const char *const LockFileName = "instance.lock";
 // Readable to every user who runs the program on the folder, whatever their umask.
 constexpr mode_t LockFileMode = 0644;
 
@@ -208,7 +207,7 @@ SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()
 
 QString SingleInstanceGuard::lockPathIn(const QString &programFolder)
 {
-    return JoinPath(programFolder, QString::fromLatin1(LockFileName));
+    return ProgramFolder(programFolder).lockPath();
 }
 
 }

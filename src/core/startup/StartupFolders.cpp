@@ -1,4 +1,5 @@
 #include "startup/StartupFolders.h"
+#include "inventory/LookupSpeciesOrder.h"
 #include "support/FileOps.h"
 #include "support/PathParts.h"
 #include "support/ProgramFolder.h"
@@ -15,6 +16,18 @@ static void ensureFolder(const QString &path, QStringList &failures)
 {
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
         failures << QStringLiteral("Cannot create the folder %1").arg(path);
+}
+
+QString ResolveProgramFolder(const QString &executableDir, QString *error)
+{
+    const QString folder = ProgramFolder::resolve(executableDir, error);
+    const QString installed = ProgramFolder::seedFolder(executableDir);
+    if (folder.isEmpty() || installed.isEmpty())
+        return folder;
+    const QString lookup = QString::fromLatin1(ProgramFolder::LookupName);
+    if (!PutLookupSpeciesInInstalledOrder(JoinPath(installed, lookup), JoinPath(folder, lookup), error))
+        return {};
+    return folder;
 }
 
 QStringList PrepareStartupFolders(const ProgramFolder &folder)

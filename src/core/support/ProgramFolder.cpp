@@ -1,5 +1,4 @@
 #include "support/ProgramFolder.h"
-#include "inventory/LookupSpeciesOrder.h"
 #include "support/FileOps.h"
 #include "support/PathParts.h"
 
@@ -33,7 +32,7 @@ static bool isWritableFolder(const QString &folder)
 
 // Copies what the install ships into the user's folder. Files the user changes (the
 // lookup database's species-in-use flags, the examples) are kept; the template is the
-// install's own and always follows it, and the lookup's species follow the install's order.
+// install's own and always follows it.
 static bool seedFrom(const QString &source, const QString &target, QString *error)
 {
     QDir().mkpath(target);
@@ -43,9 +42,6 @@ static bool seedFrom(const QString &source, const QString &target, QString *erro
         const QString relative = QDir(source).relativeFilePath(from);
         const QString to = JoinPath(target, relative);
         const bool isTemplate = relative == QLatin1String(ProgramFolder::TemplateName);
-        if (relative == QLatin1String(ProgramFolder::LookupName) && QFileInfo::exists(to)
-            && !PutLookupSpeciesInInstalledOrder(from, to, error))
-            return false;
         if (QFileInfo::exists(to) && (!isTemplate || QFileInfo(to).size() == QFileInfo(from).size()))
             continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
@@ -108,6 +104,11 @@ Location find(const QString &executableDir, QString *error)
 QString ProgramFolder::locate(const QString &executableDir, QString *error)
 {
     return find(executableDir, error).folder;
+}
+
+QString ProgramFolder::seedFolder(const QString &executableDir)
+{
+    return find(executableDir, nullptr).seedFrom;
 }
 
 QString ProgramFolder::resolve(const QString &executableDir, QString *error)

@@ -15,6 +15,7 @@ public:
     static constexpr const char *FileListName = "BRNFileList3.txt";
     static constexpr const char *ReportExportName = "tmp_kvlrpt.rtf";   // a report as its document ends
     static constexpr const char *ReportCopyName = "tmp_BRN3.rtf";       // its copy, kept for Save Report
+    static constexpr const char *LockName = "instance.lock";            // the one-instance lock
 
     ProgramFolder() = default;
     explicit ProgramFolder(const QString &path) : m_path(path) {}
@@ -25,6 +26,9 @@ public:
     static QString resolve(const QString &executableDir, QString *error = nullptr);
     // The folder resolve() gives, found without writing anything into it.
     static QString locate(const QString &executableDir, QString *error = nullptr);
+    // The installed share folder resolve() seeds the per-user folder from; empty when the
+    // executable's folder is the program folder or no install is found.
+    static QString seedFolder(const QString &executableDir);
     static bool holdsDataFiles(const QString &folder);
 
     const QString &path() const { return m_path; }
@@ -38,6 +42,7 @@ public:
     QString fileListPath() const { return file(QString::fromLatin1(FileListName)); }
     QString reportExportPath() const { return file(QString::fromLatin1(ReportExportName)); }
     QString reportCopyPath() const { return file(QString::fromLatin1(ReportCopyName)); }
+    QString lockPath() const { return file(QString::fromLatin1(LockName)); }
     QString dataFolder() const { return file(QStringLiteral("Data")); }
     QString photoImagesFolder() const { return file(QStringLiteral("PhotoImages")); }
     QString reportsFolder() const { return file(QStringLiteral("Reports")); }

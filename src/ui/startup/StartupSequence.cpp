@@ -73,7 +73,7 @@ int StartupSequence::start()
 
     m_splash->lblRegMark->setText(QString(QChar(174)));
 
-    const QString folder = ProgramFolder::resolve(m_executableDir, &error);
+    const QString folder = ResolveProgramFolder(m_executableDir, &error);
     if (folder.isEmpty()) {
         m_state.dialogs->message(error, MsgButtons::Ok, MsgIcon::Critical);
         return 1;

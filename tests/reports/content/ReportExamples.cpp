@@ -94,6 +94,19 @@ void loadInventory(ReportContentFixture &f, ReportInventory inventory)
     f.calculated();
 }
 
+ReportDocument &writeNotesReport(ReportContentFixture &f, ReportInventory inventory, const QString &notes)
+{
+    loadInventory(f, inventory);
+    f.setAreaFields({{"Notes", notes}});
+    if (inventory == ReportInventory::PSExample)
+        WritePSLoadingReport(f.state, f.frame);
+    else
+        WritePIInputReport(f.state, f.frame);
+    ReportDocument &doc = f.frame.vspView();
+    doc.endDocument();
+    return doc;
+}
+
 QList<ReportCase> reportCases()
 {
     QList<ReportCase> cases;

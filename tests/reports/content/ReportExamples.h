@@ -21,6 +21,9 @@ QList<ReportCase> reportCases();
 // Fills and calculates the fixture's inventory.
 void loadInventory(ReportContentFixture &f, ReportInventory inventory);
 brn::InventoryKind kindOf(ReportInventory inventory);
+// The inventory's report that shows its notes (the loading report of a photo-series one,
+// else the input data report), written with these notes and ended.
+brn::ReportDocument &writeNotesReport(ReportContentFixture &f, ReportInventory inventory, const QString &notes);
 
 // Whitespace-separated tokens of a text that are numbers ("12", "3.50", "10.5/24").
 QStringList numberTokens(const QString &text);

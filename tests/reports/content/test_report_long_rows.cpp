@@ -1,8 +1,6 @@
 // Notes longer than what is left of a page, in the real reports: every line once, in
 // order, inside the page body, in the PDF as drawn and in the RTF as LibreOffice lays it out.
 #include "ReportExamples.h"
-#include "reports/InputDataReport.h"
-#include "reports/PhotoSeriesReport.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
 
@@ -43,13 +41,7 @@ QString notesOf(int lines)
 // The report with those notes, laid out and ended.
 void writeReport(ReportContentFixture &f, const NotesCase &c)
 {
-    loadInventory(f, c.inventory);
-    f.setAreaFields({{"Notes", notesOf(c.lines)}});
-    if (c.inventory == ReportInventory::PSExample)
-        WritePSLoadingReport(f.state, f.frame);
-    else
-        WritePIInputReport(f.state, f.frame);
-    f.frame.vspView().endDocument();
+    writeNotesReport(f, c.inventory, notesOf(c.lines));
 }
 
 // What is wrong with the note lines among the words of a PDF: a line missing or twice,

@@ -4,8 +4,6 @@
 // notes keep their 8-point size in our PDF (glyph heights from pdftotext -bbox) and in the
 // RTF (\fs16, and LibreOffice's PDF of it), and every character of the word is there.
 #include "ReportExamples.h"
-#include "reports/InputDataReport.h"
-#include "reports/PhotoSeriesReport.h"
 #include "reports/ReportDocumentPainter.h"
 
 #include <QFile>
@@ -157,42 +155,75 @@ QStringList linesCutInsideACharacter(const ReportDocument &doc, const QString &n
     return cut;
 }
 
+QString dashes()
+{
+    return QString(300, u'-');
+}
+
+struct NotesCase {
+    const char *name;
+    ReportInventory inventory;
+    QString (*link)();
+    bool latinHeight;   // the link's glyph boxes as tall as Latin ones
+};
+const NotesCase Cases[] = {
+    {"link, PI input data", ReportInventory::PIExample, pastedLink, true},
+    {"link, PS loading", ReportInventory::PSExample, pastedLink, true},
+    {"digits, PI input data", ReportInventory::PIExample, digitRun, true},
+    {"coordinates, PS loading", ReportInventory::PSExample, coordinates, true},
+    {"beyond the BMP, PI input data", ReportInventory::PIExample, beyondTheBmp, true},
+    {"dashes, PS loading", ReportInventory::PSExample, dashes, true},
+    {"combining marks, PI input data", ReportInventory::PIExample, combiningMarks, true},
+    // Lao glyph boxes in the PDFs' text are taller than Latin ones of the same size.
+    {"spacing vowel signs, PS loading", ReportInventory::PSExample, spacingVowelSigns, false},
+};
+
+// The case's report, its notes holding the link, written in f and ended.
+ReportDocument &writeNotesReport(ReportContentFixture &f, const NotesCase &c)
+{
+    return writeNotesReport(f, c.inventory, QStringLiteral("Photos: ") + c.link() + QStringLiteral(" plot 3 burnt"));
+}
+
 }
 
 class TestReportNotesLink : public QObject {
     Q_OBJECT
+    // Every case's RTF, and LibreOffice's PDF of it where LibreOffice is installed.
+    QTemporaryDir m_rtfDir;
+    QString m_officeError;
+
+    QString rtfOf(int index) const { return m_rtfDir.filePath(QStringLiteral("case%1.rtf").arg(index)); }
+
 private slots:
+    // LibreOffice converts every case's RTF in one run: each start of it costs more than
+    // a conversion, and many starts on a loaded machine outlast a test function's limit.
+    void initTestCase()
+    {
+        QVERIFY(m_rtfDir.isValid());
+        QStringList files;
+        for (int i = 0; i < int(std::size(Cases)); ++i) {
+            ReportContentFixture f(kindOf(Cases[i].inventory));
+            const ReportDocument &doc = writeNotesReport(f, Cases[i]);
+            QVERIFY(QFile::copy(doc.exportFile, rtfOf(i)));
+            files << rtfOf(i);
+        }
+        if (!officeProgram().isEmpty() && !officeToPdf(files, m_rtfDir.path(), &m_officeError) && m_officeError.isEmpty())
+            m_officeError = QStringLiteral("LibreOffice failed");
+    }
+
     void longWordBreaksInsideTheNotes_data()
     {
-        QTest::addColumn<int>("inventory");
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("latinHeight");   // the link's glyph boxes as tall as Latin ones
-        const int pi = int(ReportInventory::PIExample), ps = int(ReportInventory::PSExample);
-        QTest::newRow("link, PI input data") << pi << pastedLink() << true;
-        QTest::newRow("link, PS loading") << ps << pastedLink() << true;
-        QTest::newRow("digits, PI input data") << pi << digitRun() << true;
-        QTest::newRow("coordinates, PS loading") << ps << coordinates() << true;
-        QTest::newRow("beyond the BMP, PI input data") << pi << beyondTheBmp() << true;
-        QTest::newRow("dashes, PS loading") << ps << QString(300, u'-') << true;
-        QTest::newRow("combining marks, PI input data") << pi << combiningMarks() << true;
-        // Lao glyph boxes in the PDFs' text are taller than Latin ones of the same size.
-        QTest::newRow("spacing vowel signs, PS loading") << ps << spacingVowelSigns() << false;
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(Cases)); ++i)
+            QTest::newRow(Cases[i].name) << i;
     }
     void longWordBreaksInsideTheNotes()
     {
-        QFETCH(int, inventory);
-        QFETCH(QString, link);
-        QFETCH(bool, latinHeight);
-        const auto which = ReportInventory(inventory);
-        ReportContentFixture f(kindOf(which));
-        loadInventory(f, which);
-        f.setAreaFields({{"Notes", QStringLiteral("Photos: ") + link + QStringLiteral(" plot 3 burnt")}});
-        if (which == ReportInventory::PSExample)
-            WritePSLoadingReport(f.state, f.frame);
-        else
-            WritePIInputReport(f.state, f.frame);
-        ReportDocument &doc = f.frame.vspView();
-        doc.endDocument();
+        QFETCH(int, index);
+        const NotesCase &c = Cases[index];
+        const QString link = c.link();
+        ReportContentFixture f(kindOf(c.inventory));
+        const ReportDocument &doc = writeNotesReport(f, c);
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("ours.pdf"));
@@ -209,14 +240,12 @@ private slots:
             QVERIFY(ours.heading > 0);
             QVERIFY(ours.notes.size() >= 3);   // the link runs over lines of the cell
             QVERIFY(!ours.burnt.isEmpty());
-            for (double height : ours.sized(latinHeight))
+            for (double height : ours.sized(c.latinHeight))
                 QVERIFY2(std::abs(height - ours.heading) < 1, qPrintable(QStringLiteral("%1 pt, not %2").arg(height).arg(ours.heading)));
         }
 
         // The RTF holds the notes at 8 points; LibreOffice shows them whole at that size.
-        const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
-        QVERIFY(QFile::copy(doc.exportFile, rtf));
-        const QByteArray bytes = [&] { QFile file(rtf); file.open(QIODevice::ReadOnly); return file.readAll(); }();
+        const QByteArray bytes = [&] { QFile file(rtfOf(index)); file.open(QIODevice::ReadOnly); return file.readAll(); }();
         const qsizetype at = bytes.indexOf("Photos: ");
         QVERIFY(at > 0);
         const qsizetype size = bytes.lastIndexOf("\\fs", at);
@@ -227,14 +256,14 @@ private slots:
         QCOMPARE(notes.laidWidths.value(0), 5.5 * 1440);
         if (officeProgram().isEmpty())
             QSKIP("LibreOffice is not installed (scripts/setup.sh installs it)");
-        QVERIFY2(officeToPdf({rtf}, dir.path(), &error), qPrintable(error));
-        const QString officePdf = dir.filePath(QStringLiteral("report.pdf"));
+        QVERIFY2(m_officeError.isEmpty(), qPrintable(m_officeError));
+        const QString officePdf = m_rtfDir.filePath(QStringLiteral("case%1.pdf").arg(index));
         QVERIFY2(squeezed(pdfText(officePdf)).contains(whole), qPrintable(pdfText(officePdf).right(1200)));
         const NoteHeights office = noteHeights(officePdf, link);
         QVERIFY(office.heading > 0);
         QVERIFY(office.notes.size() >= 3);
         QVERIFY(!office.burnt.isEmpty());
-        for (double height : office.sized(latinHeight))
+        for (double height : office.sized(c.latinHeight))
             QVERIFY2(std::abs(height - office.heading) < 1, qPrintable(QStringLiteral("%1 pt, not %2").arg(height).arg(office.heading)));
     }
 };

@@ -3,8 +3,6 @@
 // -bbox) the numbered Latin words of a left-to-right paragraph run left to right on each
 // line, those of a right-to-left paragraph right to left, whatever word a line begins with.
 #include "ReportExamples.h"
-#include "reports/InputDataReport.h"
-#include "reports/PhotoSeriesReport.h"
 #include "reports/ReportDocumentPainter.h"
 
 #include <QRegularExpression>
@@ -68,14 +66,7 @@ private slots:
         QFETCH(QString, notes);
         const auto which = ReportInventory(inventory);
         ReportContentFixture f(kindOf(which));
-        loadInventory(f, which);
-        f.setAreaFields({{"Notes", notes}});
-        if (which == ReportInventory::PSExample)
-            WritePSLoadingReport(f.state, f.frame);
-        else
-            WritePIInputReport(f.state, f.frame);
-        ReportDocument &doc = f.frame.vspView();
-        doc.endDocument();
+        ReportDocument &doc = writeNotesReport(f, which, notes);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("ours.pdf"));
         QString error;
