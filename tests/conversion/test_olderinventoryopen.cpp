@@ -7,7 +7,12 @@
 
 #include <QDir>
 #include <QMap>
+#include <QProcess>
 #include <QtTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace brn;
 using namespace fixtures;
@@ -43,6 +48,13 @@ void scrambleTable(const QString &path, const QString &table)
     const qint64 size = page.first().at(1).toLongLong();
     data.seek((page.first().at(0).toLongLong() - 1) * size);
     data.write(QByteArray(size, '\xff'));
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 }
@@ -165,7 +177,82 @@ private slots:
         QCOMPARE(folderContent(f.file(QStringLiteral("Data"))), before);
         verifyPreviousStillOpen(f);
     }
+
+    // Runs killed while they kept a backup beside an inventory (of a C_ copy converted
+    // again, or of a file before its conversion) leave the backup's temporary file. An open
+    // in that folder removes those that no running program holds, and only those: not one a
+    // live run holds, not another user's, not a link or folder of such a name, nor any
+    // other file, nor one in another folder.
+    void backupLeftoversBesideTheOpenedFileAreRemoved()
+    {
+        TestProgramFolder f;
+        const QString data = f.file(QStringLiteral("Data"));
+        const QString inventory = f.file(QStringLiteral("Data/first.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, inventory));
+        CloseInventory(f.state);
+        const QStringList leftovers{QStringLiteral("C_Site.ki3.bak.~brn3-tmp-AbC123"),
+                                    QStringLiteral("C_Site.ki3 (2).bak.~brn3-tmp-000000"),
+                                    QStringLiteral("first.ki3.v3.3.bak.~brn3-tmp-zzzzzz")};
+        const QStringList others{QStringLiteral("C_Site.ki3.bak"), QStringLiteral("C_Site.ki3.~brn3-tmp-AbC123"),
+                                 QStringLiteral("first.ki3.bak.~brn3-tmp-AbC12"), QStringLiteral("first.ki3.bak.~brn3-tmp-AbC1234"),
+                                 QStringLiteral("first.ki3.bak.Q1w2E3"), QStringLiteral("notes.txt.~brn3-tmp-Q1w2E3"),
+                                 QStringLiteral("first.ki3.bak.~brn3-tmp-Held01")};
+        for (const QString &name : leftovers + others)
+            writeBytes(QDir(data).filePath(name), "x");
+        const QString elsewhere = f.file(QStringLiteral("elsewhere.ki3"));
+        writeBytes(elsewhere, "not a leftover");
+        QVERIFY(QFile::link(elsewhere, QDir(data).filePath(QStringLiteral("link.bak.~brn3-tmp-LnK123"))));
+        QVERIFY(QDir(data).mkpath(QStringLiteral("dir.bak.~brn3-tmp-Fold01")));
+        QVERIFY(QDir(data).mkpath(QStringLiteral("Sub")));
+        writeBytes(QDir(data).filePath(QStringLiteral("Sub/first.ki3.bak.~brn3-tmp-AbC123")), "x");
+        if (geteuid() == 0) {
+            const QString another = QDir(data).filePath(QStringLiteral("other.ki3.bak.~brn3-tmp-Other1"));
+            writeBytes(another, "another user's");
+            QCOMPARE(::chown(QFile::encodeName(another).constData(), 4242, 4242), 0);
+        }
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--hold"), QDir(data).filePath(QStringLiteral("first.ki3.bak.~brn3-tmp-Held01"))});
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+        QStringList expected = QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString &name : leftovers)
+            expected.removeOne(name);
+
+        f.state.gInventoryFile = inventory;
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), expected);
+        QCOMPARE(fileBytes(elsewhere), QByteArray("not a leftover"));
+        QVERIFY(QFileInfo::exists(QDir(data).filePath(QStringLiteral("Sub/first.ki3.bak.~brn3-tmp-AbC123"))));
+        holder.write("go\n");
+        QVERIFY(holder.waitForFinished(20000));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestOlderInventoryOpen)
+namespace {
+
+// Helper mode: a run that holds file as the program holds its temporary files, until told.
+int hold(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    char go[8];
+    return std::fgets(go, sizeof go, stdin) ? 0 : 2;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--hold") == 0)
+        return hold(QString::fromLocal8Bit(argv[2]));
+    TestOlderInventoryOpen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_olderinventoryopen.moc"

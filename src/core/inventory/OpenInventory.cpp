@@ -92,6 +92,8 @@ bool OpenInventory(AppState &state)
     SuppressChangeGuard suppress(state);
     try {
         InventoryRestorePoint previous(state);
+        // What runs killed while they kept a backup here left; one that stays harms nothing.
+        removeBackupTemporariesIn(QFileInfo(state.gInventoryFile).absolutePath());
 
         std::optional<CopyRestore> restoreCopy;
         const QString copyPath = VersionTwoCopyPath(state.gInventoryFile);
