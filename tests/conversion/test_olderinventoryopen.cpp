@@ -2,13 +2,16 @@
 #include "OlderInventories.h"
 #include "inventory/Connection.h"
 #include "inventory/OpenInventory.h"
+#include "inventory/StructureConversion.h"
 #include "inventory/WorkingCopy.h"
 #include "support/FakeMainWindow.h"
+#include "support/PreloadedLibrary.h"
 
 #include <QDir>
 #include <QMap>
 #include <QProcess>
 #include <QtTest>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,6 +58,12 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Files of folder whose names match the wildcard pattern.
+QStringList filesLike(const QString &folder, const QString &pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 }
@@ -178,6 +187,60 @@ private slots:
         verifyPreviousStillOpen(f);
     }
 
+    // A run killed while it converts a version-2 file leaves its C_ copy unconverted, with
+    // none of the user's work in it. The next open makes it again without asking about work
+    // saved there, converts it and opens it; what the killed run left of a backup goes.
+    void conversionKilledPartWayIsMadeAgain_data()
+    {
+        QTest::addColumn<double>("version");
+        QTest::addColumn<QString>("killedAt");   // "warning": as the conversion begins; else the name made
+        QTest::newRow("killed as the conversion begins") << 2.1 << "warning";
+        QTest::newRow("killed as it keeps the copy's backup, converted") << 2.3 << "C_Site.ki3.v2.3.bak.";
+    }
+
+    void conversionKilledPartWayIsMadeAgain()
+    {
+        QFETCH(double, version);
+        QFETCH(QString, killedAt);
+        TestProgramFolder f;
+        const QString data = f.file(QStringLiteral("Data"));
+        const QString older = f.file(QStringLiteral("Data/Site.kpi"));
+        const QString copy = f.file(QStringLiteral("Data/C_Site.ki3"));
+        writeVersion2(older, version);
+
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (killedAt != QLatin1String("warning")) {
+            // Named temporary files, so that the run is killed as it makes the one it names.
+            QProcessEnvironment environment = environmentPreloading(QStringLiteral(BRN_FAIL_TMPFILE));
+            environment.insert(QStringLiteral("BRN_KILL_AFTER_CREATING"), killedAt);
+            run.setProcessEnvironment(environment);
+        }
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-killed-at-warning"), f.path(), older});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(rowTexts(copy, QStringLiteral("SELECT TableStructureVersion FROM DBinformation")),
+                 QStringList{QString::number(version)});
+        if (killedAt != QLatin1String("warning"))
+            QCOMPARE(filesLike(data, QStringLiteral("C_Site.ki3.v2.3.bak.~brn3-tmp-*")).size(), 1);
+
+        f.openLookup();
+        f.state.gInventoryType = InventoryKind::PlanarIntercept;
+        f.state.gInventoryFile = older;
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        for (const QString &message : f.dialogs.messages())
+            QVERIFY2(!message.contains(QLatin1String("already holds the work saved")), qPrintable(message));
+        QCOMPARE(f.state.gInventoryFile, copy);
+        QCOMPARE(f.state.gRsPlot.recordCount(), 3);
+        const QVariant templateVersion =
+            rows(f.state.folder.templatePath(), QStringLiteral("SELECT TableStructureVersion FROM DBinformation")).first().first();
+        QCOMPARE(rowTexts(copy, QStringLiteral("SELECT TableStructureVersion FROM DBinformation")),
+                 QStringList{valueText(templateVersion)});
+        QCOMPARE(storedPlotCount(copy), 3);
+        QCOMPARE(filesLike(data, QStringLiteral("*.~brn3-tmp-*")), QStringList());
+        QCOMPARE(filesLike(data, QStringLiteral("C_Site.ki3.bak*")), QStringList());
+    }
+
     // Runs killed while they kept a backup beside an inventory (of a C_ copy converted
     // again, or of a file before its conversion) leave the backup's temporary file. An open
     // in that folder removes those that no running program holds, and only those: not one a
@@ -232,6 +295,35 @@ private slots:
 
 namespace {
 
+// Dialogs of a run that is killed as the version-2 warning comes up.
+class KilledAtWarning : public ScriptedDialogs {
+protected:
+    MsgAnswer showMessage(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title) override
+    {
+        if (text == version2WarningText())
+            raise(SIGKILL);
+        return ScriptedDialogs::showMessage(text, buttons, icon, title);
+    }
+};
+
+// Helper mode: a run on the program folder folder opens file and is killed as the
+// version-2 warning comes up (or where the preloaded library kills it).
+int openKilledAtWarning(const QString &folder, const QString &file)
+{
+    AppState state;
+    KilledAtWarning dialogs;
+    FakeMainWindow window(state);
+    state.useProgramFolder(folder);
+    state.dialogs = &dialogs;
+    state.mainWindow = &window;
+    state.gConnLookup.open(state.gLookupDbPath);
+    state.gInventoryType = InventoryKind::PlanarIntercept;
+    state.gInventoryFile = file;
+    const bool opened = OpenInventory(state);
+    std::fprintf(stderr, "the open ran to its end (%d): %s\n", int(opened), qPrintable(dialogs.lastMessage()));
+    return 4;
+}
+
 // Helper mode: a run that holds file as the program holds its temporary files, until told.
 int hold(const QString &file)
 {
@@ -251,6 +343,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--hold") == 0)
         return hold(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--open-killed-at-warning") == 0)
+        return openKilledAtWarning(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestOlderInventoryOpen test;
     return QTest::qExec(&test, argc, argv);
 }

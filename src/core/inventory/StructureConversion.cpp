@@ -456,6 +456,17 @@ QString convertedStatusText(const QString &backupPath)
     return QStringLiteral("Database Converted to New Structure (original kept as %1)").arg(GetFileName(backupPath));
 }
 
+bool HoldsVersion2Structure(const QString &path)
+{
+    try {
+        Connection file;
+        file.open(path, Connection::Access::ReadOnly);
+        return isVersion2(formatStructureVersion(readStructureVersion(file)));
+    } catch (const Error &) {
+        return false;
+    }
+}
+
 void RequireReadableStructure(AppState &state, const QString &path)
 {
     const QString templatePath = requireTemplate(state);
