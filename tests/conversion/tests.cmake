@@ -9,3 +9,6 @@ brn_add_test(test_olderinventoryopen SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_olderinventoryopen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OlderInventories.h ${CMAKE_CURRENT_LIST_DIR}/OlderInventories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../inventory/InventoryFixtures.h ${CMAKE_CURRENT_LIST_DIR}/../inventory/InventoryFixtures.cpp)
+# A run killed while it converts: at a chosen file it makes, where files have names from the start.
+add_dependencies(test_olderinventoryopen brn_fail_tmpfile)
+target_compile_definitions(test_olderinventoryopen PRIVATE BRN_FAIL_TMPFILE="$<TARGET_FILE:brn_fail_tmpfile>")

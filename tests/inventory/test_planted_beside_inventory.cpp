@@ -1,3 +1,4 @@
+#include "../conversion/OlderInventories.h"
 #include "InventoryFixtures.h"
 #include "inventory/Connection.h"
 #include "inventory/OpenInventory.h"
@@ -210,6 +211,19 @@ struct Place {
         const QString path = base.filePath(name);
         return QDir().mkdir(path) && setUp(path, 0, group, mode) ? path : QString();
     }
+
+    // make(), with a folder shared by everyone (sticky) for the file and a scratch folder of
+    // planter's own, in which planter crafts what is planted beside it.
+    QString shared;
+    QString scratch;
+    bool makeForPlanting(uid_t planter)
+    {
+        if (!make())
+            return false;
+        shared = folder(QStringLiteral("shared"), 0, 01777);
+        scratch = folder(QStringLiteral("scratch"), 0, 0700);
+        return !shared.isEmpty() && !scratch.isEmpty() && setUp(scratch, planter, planter, 0700);
+    }
 };
 
 }
@@ -328,12 +342,8 @@ private slots:
         if (!canActAsOtherUsers())
             QSKIP("acting as users 4241 and 4242 needs the superuser, setpriv and sqlite3");
         Place place;
-        QVERIFY(place.make());
-        const QString shared = place.folder(QStringLiteral("shared"), 0, 01777);
-        const QString scratch = place.folder(QStringLiteral("scratch"), 0, 0700);
-        QVERIFY(!shared.isEmpty() && !scratch.isEmpty());
-        QVERIFY(setUp(scratch, UserB, UserB, 0700));
-        const QString inventory = (besideWorkingCopy ? place.privateFolder : shared) + QStringLiteral("/inv.ki3");
+        QVERIFY(place.makeForPlanting(UserB));
+        const QString inventory = (besideWorkingCopy ? place.privateFolder : place.shared) + QStringLiteral("/inv.ki3");
         QVERIFY(makeInventory(inventory));
         QVERIFY(setUp(inventory, UserA, UserA, 0644));
         const QByteArray before = fileBytes(inventory);
@@ -341,7 +351,7 @@ private slots:
         RunOfA a;
         QCOMPARE(a.start(inventory, besideWorkingCopy ? QStringLiteral("save") : QStringLiteral("open")), QString());
         const QString database = besideWorkingCopy ? a.programFolder() + QStringLiteral("/W_O_R_K.MDB") : inventory;
-        QCOMPARE(doAs(UserB, craftSideFile(database, kind, scratch)), QString());
+        QCOMPARE(doAs(UserB, craftSideFile(database, kind, place.scratch)), QString());
         const QString planted = database + (kind == QLatin1String("journal") ? QStringLiteral("-journal") : QStringLiteral("-wal"));
         const RunOfA::Outcome step = a.step();
         QVERIFY2(step.finished, qPrintable(step.said));
@@ -355,6 +365,77 @@ private slots:
         QVERIFY2(!step.done, qPrintable(step.said));
         QVERIFY2(step.said.contains(QStringLiteral("%1 belongs to user %2").arg(planted).arg(UserB)), qPrintable(step.said));
         QVERIFY(left);
+    }
+
+    // A's open is refused for what lies beside a file that is itself a sound inventory (or
+    // version-2 file): a side file of B's that A's run never uses, or a journal of a change
+    // cut short that only a run that writes the file takes back, where A's open only reads
+    // it. The message names the side file as the cause and what to do, never the file as
+    // no inventory; the file stays as it was.
+    void openRefusedForWhatIsBesideTheFileNamesIt_data()
+    {
+        QTest::addColumn<QString>("name");     // in a folder all may write in (sticky)
+        QTest::addColumn<uint>("owner");       // of the file (mode 644)
+        QTest::addColumn<uint>("planter");
+        QTest::addColumn<QString>("plant");    // "journal" (crafted, see craftSideFile) or "pipe"
+        QTest::addColumn<QString>("cause");    // after "<file> cannot be opened: beside it, <file>-journal "
+        QTest::addColumn<QString>("whatToDo"); // the message's last sentence, where it is not in cause
+        const QString whatToDo = QStringLiteral("Ask 4242 to remove it, or remove it yourself where its folder lets you.");
+        QTest::newRow("B's journal beside A's inventory")
+            << "inv.ki3" << uint(UserA) << uint(UserB) << "journal"
+            << "belongs to user 4242, who neither runs this program nor may write the database" << whatToDo;
+        QTest::newRow("B's journal beside A's version-2 file")
+            << "Site.kpi" << uint(UserA) << uint(UserB) << "journal"
+            << "belongs to user 4242, who neither runs this program nor may write the database" << whatToDo;
+        QTest::newRow("B's named pipe at the journal of A's inventory")
+            << "inv.ki3" << uint(UserA) << uint(UserB) << "pipe" << "is a named pipe" << whatToDo;
+        QTest::newRow("B's change cut short in B's inventory, which A may only read")
+            << "inv.ki3" << uint(UserB) << uint(UserB) << "journal"
+            << "holds a change to inv.ki3 that was cut short. Only opening inv.ki3 for writing takes it back, and you "
+               "may not write inv.ki3: ask its owner, 4242, or another user who may write it, to open it once"
+            << "";
+        QTest::newRow("A's change cut short in A's version-2 file, which an open only reads")
+            << "Site.kpi" << uint(UserA) << uint(UserA) << "journal"
+            << "holds a change to Site.kpi that was cut short. Only opening Site.kpi for writing takes it back, and "
+               "Site.kpi is only read here: open it once in the program that last wrote it, then open it here again."
+            << "";
+    }
+    void openRefusedForWhatIsBesideTheFileNamesIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(uint, owner);
+        QFETCH(uint, planter);
+        QFETCH(QString, plant);
+        QFETCH(QString, cause);
+        QFETCH(QString, whatToDo);
+        if (!canActAsOtherUsers())
+            QSKIP("acting as users 4241 and 4242 needs the superuser, setpriv and sqlite3");
+        Place place;
+        QVERIFY(place.makeForPlanting(planter));
+        const QString file = place.shared + u'/' + name;
+        if (name.endsWith(QLatin1String(".kpi")))
+            olderinventories::writeVersion2(file);
+        else
+            QVERIFY(makeInventory(file));
+        QVERIFY(setUp(file, owner, owner, 0644));
+        const QString journal = file + QStringLiteral("-journal");
+        QCOMPARE(doAs(planter, plant == QLatin1String("pipe") ? QStringLiteral("mkfifo -m 666 %1").arg(journal)
+                                                               : craftSideFile(file, QStringLiteral("journal"), place.scratch)),
+                 QString());
+        const QByteArray before = fileBytes(file);
+
+        RunOfA a;
+        QCOMPARE(a.start(file, QStringLiteral("open")), QString());
+        const RunOfA::Outcome step = a.step();
+        QVERIFY2(step.finished, qPrintable(step.said));
+
+        QVERIFY2(!step.done, qPrintable(step.said));
+        const QString expected = QStringLiteral("%1 cannot be opened: beside it, %2 ").arg(file, journal) + cause;
+        QVERIFY2(step.said.contains(expected), qPrintable(step.said));
+        QVERIFY2(step.said.trimmed().endsWith(whatToDo), qPrintable(step.said));
+        QVERIFY2(!step.said.contains(QLatin1String("is not an inventory file")), qPrintable(step.said));
+        QVERIFY2(fileBytes(file) == before, "the file was written");
+        QVERIFY(QFileInfo::exists(journal) || QFileInfo(journal).isSymLink());
     }
 
     // B's named pipe at the name of a side file: A's run would wait on it for good. It is

@@ -32,4 +32,5 @@ add_library(brn_fail_tmpfile MODULE ${CMAKE_CURRENT_LIST_DIR}/fail_tmpfile.cpp)
 target_link_libraries(brn_fail_tmpfile PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(test_save_crash brn_fail_tmpfile)
 target_compile_definitions(test_save_crash PRIVATE BRN_FAIL_TMPFILE="$<TARGET_FILE:brn_fail_tmpfile>")
-brn_add_test(test_planted_beside_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_planted_beside_inventory.cpp ${BRN_INVENTORY_FIXTURES})
+brn_add_test(test_planted_beside_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_planted_beside_inventory.cpp ${BRN_INVENTORY_FIXTURES}
+  ${CMAKE_CURRENT_LIST_DIR}/../conversion/OlderInventories.h ${CMAKE_CURRENT_LIST_DIR}/../conversion/OlderInventories.cpp)

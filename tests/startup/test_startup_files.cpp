@@ -4,7 +4,9 @@
 #include "startup/SingleInstance.h"
 #include "startup/StartupFolders.h"
 #include "support/Error.h"
+#include "support/FileOps.h"
 #include "support/PreloadedLibrary.h"
+#include "support/PrivateTempFolder.h"
 #include "support/ProgramFolder.h"
 #include "support/TestProgramFolder.h"
 
@@ -409,6 +411,79 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Data/BRNFileList3.txt.~brn3-tmp-Q1w2E3"))));
     }
 
+    // A run killed leaves its private folder in the system's temporary folder, with a full
+    // copy of an inventory in it, and the temporary file of a file list it was writing. The
+    // next run removes those, and only those: not the folder of a run still alive, nor the
+    // file list another run is writing now (which it then finishes), nor another user's
+    // folder, a link, a file or a folder that holds a folder.
+    void leftoversThatNoRunningProgramHoldsAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString temp = dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(program) && QDir().mkpath(temp));
+        const auto privateFolderOfARun = [&](QProcess &run) {
+            run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--private-folder-in"), temp});
+            return run.waitForReadyRead(20000) ? QString::fromLocal8Bit(run.readLine()).trimmed() : QString();
+        };
+        QProcess killed;
+        const QString killedFolder = privateFolderOfARun(killed);
+        QVERIFY2(QFileInfo::exists(killedFolder + QStringLiteral("/W_O_R_K.MDB")), qPrintable(killedFolder));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(20000));
+        QProcess live;
+        const QString liveFolder = privateFolderOfARun(live);
+        QVERIFY2(QFileInfo::exists(liveFolder + QStringLiteral("/W_O_R_K.MDB")), qPrintable(liveFolder));
+        // An earlier release's folder has no lock file in it.
+        QVERIFY(QDir(temp).mkdir(QStringLiteral("brandolin3-Old123")));
+        writeFile(temp + QStringLiteral("/brandolin3-Old123/W_O_R_K.MDB"), "an earlier release's copy");
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        writeFile(elsewhere + QStringLiteral("/W_O_R_K.MDB"), "not a leftover");
+        QVERIFY(QFile::link(elsewhere, temp + QStringLiteral("/brandolin3-LnK123")));
+        writeFile(temp + QStringLiteral("/brandolin3-File01"), "a file");
+        QVERIFY(QDir(temp).mkpath(QStringLiteral("brandolin3-Sub123/inner")));
+        for (const char *name : {"brandolin3-AbC12", "brandolin3-AbC1234", "Brandolin3-AbC123", "brandolin3_AbC123"})
+            QVERIFY(QDir(temp).mkdir(QString::fromLatin1(name)));
+        if (geteuid() == 0) {
+            QVERIFY(QDir(temp).mkdir(QStringLiteral("brandolin3-Other1")));
+            QCOMPARE(chown(QFile::encodeName(temp + QStringLiteral("/brandolin3-Other1")).constData(), 4242, 4242), 0);
+        }
+        const QString list = ProgramFolder(program).fileListPath();
+        writeFile(list + QStringLiteral(".~brn3-tmp-Dead01"), "a killed run's list");
+        // A run writing the list where files have names from the start.
+        QProcess writer;
+        writer.setProcessEnvironment(environmentPreloading(QStringLiteral(BRN_FAIL_TMPFILE)));
+        writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write-own-file-waiting"), list});
+        QVERIFY(writer.waitForReadyRead(20000));
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("writing"));
+        const QStringList beingWritten = QDir(program).entryList({QStringLiteral("BRNFileList3.txt.~brn3-tmp-*")}, QDir::Files);
+        QCOMPARE(beingWritten.size(), 2);
+        QStringList expected = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString &gone : {killedFolder, temp + QStringLiteral("/brandolin3-Old123")})
+            expected.removeOne(QFileInfo(gone).fileName());
+
+        QCOMPARE(RemoveRunLeftovers(program, temp), QStringList());
+
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), expected);
+        QVERIFY(QFileInfo::exists(liveFolder + QStringLiteral("/W_O_R_K.MDB")));
+        QCOMPARE(contents(elsewhere + QStringLiteral("/W_O_R_K.MDB")), QByteArray("not a leftover"));
+        QStringList held = beingWritten;
+        held.removeOne(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Dead01"));
+        QCOMPARE(QDir(program).entryList(QDir::Files), held);
+        writer.write("go\n");
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(contents(list), QByteArray("first part, rest"));
+        QCOMPARE(QDir(program).entryList(QDir::Files), QStringList{QStringLiteral("BRNFileList3.txt")});
+
+        // Once the live run is killed as well, its folder goes too.
+        live.kill();
+        QVERIFY(live.waitForFinished(20000));
+        QCOMPARE(RemoveRunLeftovers(program, temp), QStringList());
+        QVERIFY(!QFileInfo::exists(liveFolder));
+    }
+
     void firstStartPreparesFoldersAndExamples()
     {
         CurrentFolderKeeper keep;
@@ -587,6 +662,34 @@ int main(int argc, char **argv)
         if (guard->tryAcquire() != SingleInstanceGuard::Result::Acquired)
             return 9;
         std::_Exit(0);   // ends without releasing, as a crash would
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--private-folder-in") == 0) {
+        // A run with a private folder holding a copy, until told to end.
+        QCoreApplication app(argc, argv);
+        PrivateTempFolder folder(QString::fromLocal8Bit(argv[2]));
+        QFile copy(folder.filePath(QStringLiteral("W_O_R_K.MDB")));
+        if (!folder.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write("a full copy") < 0)
+            return 1;
+        copy.close();
+        std::printf("%s\n", qPrintable(folder.path()));
+        std::fflush(stdout);
+        char go[8];
+        return std::fgets(go, sizeof go, stdin) ? 0 : 2;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--write-own-file-waiting") == 0) {
+        // A run writing one of its own files, which waits to be told half-way.
+        QCoreApplication app(argc, argv);
+        QString error;
+        const bool written = writeOwnFile(QString::fromLocal8Bit(argv[2]), [](const ContentSink &sink) {
+            sink("first part, ");
+            std::printf("writing\n");
+            std::fflush(stdout);
+            char go[8];
+            if (std::fgets(go, sizeof go, stdin))
+                sink("rest");
+        }, &error);
+        std::printf("%s\n", qPrintable(error));
+        return written ? 0 : 1;
     }
     QCoreApplication app(argc, argv);
     TestStartupFiles test;

@@ -1,5 +1,8 @@
 brn_add_test(test_commandline SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_commandline.cpp)
 brn_add_test(test_startup_files SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_files.cpp)
+# A run writing its own file where files have names from the start.
+add_dependencies(test_startup_files brn_fail_tmpfile)
+target_compile_definitions(test_startup_files PRIVATE BRN_FAIL_TMPFILE="$<TARGET_FILE:brn_fail_tmpfile>")
 brn_add_test(test_startup_dispatch SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_dispatch.cpp)
 brn_add_test(test_startup_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_windows.cpp)
 
@@ -54,3 +57,8 @@ target_compile_definitions(test_startup_files PRIVATE BRN_FAIL_FOLDER_FLOCK="$<T
 add_test(NAME test_lost_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_lock.sh $<TARGET_FILE_DIR:brandolin3>
   $<TARGET_FILE:brn_fail_folder_flock>)
 set_tests_properties(test_lost_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
+
+# A killed run's private copy in the temporary folder is removed by the next run, a live
+# run's stays: the built program, killed with SIGKILL.
+add_test(NAME test_killed_run_leftovers COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/killed_run_leftovers.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_killed_run_leftovers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

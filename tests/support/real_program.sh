@@ -104,3 +104,20 @@ with_and_without_wm() {
     fail "openbox did not start"
   fi
 }
+
+# message_in LOG N EXCEPT: the text of the run's Nth message (the run, started with
+# BRN_PRINT_MESSAGES, prints each into LOG as it shows it), once its box is up; the box (a
+# window titled as the program, not EXCEPT) is answered with Return. "(no message)" when
+# none comes.
+message_in() {
+  local box
+  for _ in $(seq 1 240); do
+    [ "$(grep -c '^message: ' "$1")" -ge "$2" ] && break
+    sleep 0.25
+  done
+  [ "$(grep -c '^message: ' "$1")" -ge "$2" ] || { echo "(no message)"; return 0; }
+  grep '^message: ' "$1" | sed -n "$2p"
+  box=$(window_named "^Brandolin 3$" "$3") || return 0
+  focus "$box"
+  xdotool key Return
+}

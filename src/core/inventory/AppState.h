@@ -6,10 +6,10 @@
 #include "inventory/Recordset.h"
 #include "inventory/StructureCompleteness.h"
 #include "support/FileIdentity.h"
+#include "support/PrivateTempFolder.h"
 #include "support/ProgramFolder.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,7 +26,7 @@ class ReportFrame;
 struct AppState {
     // The folder of this run's own working copy, where the program folder's could no longer
     // be written (see KeepWritableWorkingCopy); it goes last, after every connection.
-    std::unique_ptr<QTemporaryDir> ownWorkingFolder;
+    std::unique_ptr<PrivateTempFolder> ownWorkingFolder;
 
     InventoryKind gInventoryType = InventoryKind::None;
 

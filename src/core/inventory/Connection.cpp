@@ -18,7 +18,7 @@ void throwSqlError(const QSqlError &error, const QString &context)
 {
     // SQLite names only its own failure to open the file the guard refused.
     if (const QString refused = TakeRefusedSideFile(); !refused.isEmpty())
-        throw Error(ErrorNumber::PermissionDenied, refused);
+        throw SideFileError(ErrorNumber::PermissionDenied, refused);
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (!context.isEmpty())
         text = context + QStringLiteral(": ") + text;
@@ -45,7 +45,7 @@ void Connection::open(const QString &path, Access access)
     GuardSideFiles();
     TakeRefusedSideFile();
     if (const QString refusal = SideFileRefusal(path); !refusal.isEmpty())
-        throw Error(ErrorNumber::PermissionDenied, refusal);
+        throw SideFileError(ErrorNumber::PermissionDenied, refusal);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
@@ -71,7 +71,11 @@ void Connection::open(const QString &path, Access access)
         exec(QStringLiteral("PRAGMA schema_version"));
         exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
     } catch (...) {
+        // SQLite's own text ("attempt to write a readonly database") names nothing of the cause.
+        const bool cutShort = m_handle && sqlite3_extended_errcode(m_handle) == SQLITE_READONLY_ROLLBACK;
         close();
+        if (cutShort)
+            throw SideFileError(ErrorNumber::PermissionDenied, CutShortChangeRefusal(path));
         throw;
     }
 }

@@ -47,7 +47,11 @@ QString SideFileRefusal(const QString &databasePath)
         struct stat info;
         if (::lstat(QFile::encodeName(side).constData(), &info) != 0)
             continue;   // nothing there, or nothing SQLite could reach either
-        const QString notUsed = QStringLiteral(": it is left as it is, and %1 is not used while it is there.").arg(databasePath);
+        const QString notUsed = QStringLiteral(": it is left as it is, and %1 is not used until it is gone. ").arg(databasePath)
+            + (info.st_uid == ::geteuid()
+                   ? QStringLiteral("Remove it.")
+                   : QStringLiteral("Ask %1 to remove it, or remove it yourself where its folder lets you.")
+                         .arg(UserDescription(info.st_uid)));
         if (!S_ISREG(info.st_mode))
             return QStringLiteral("%1 is %2, not a file the database keeps beside it").arg(side, kindOf(info.st_mode)) + notUsed;
         // One who may write the database gains nothing by a journal of it: theirs is played
@@ -58,6 +62,25 @@ QString SideFileRefusal(const QString &databasePath)
                 + notUsed;
     }
     return {};
+}
+
+QString CutShortChangeRefusal(const QString &databasePath)
+{
+    const QString database = finalLinkTarget(databasePath);
+    const QString name = QFileInfo(databasePath).fileName();
+    const QString change = QStringLiteral("%1 holds a change to %2 that was cut short. Only opening %2 for writing takes "
+                                          "it back, and ")
+                               .arg(DatabaseSideFiles(database).first(), name);
+    if (!isReadOnlyFile(database))
+        return change + QStringLiteral("%1 is only read here: open it once in the program that last wrote it, then open "
+                                       "it here again.")
+                            .arg(name);
+    struct stat file;
+    const QString owner = ::stat(QFile::encodeName(database).constData(), &file) == 0 ? UserDescription(file.st_uid)
+                                                                                     : QStringLiteral("unknown");
+    return change + QStringLiteral("you may not write %1: ask its owner, %2, or another user who may write it, to open "
+                                   "it once, then open it here again.")
+                        .arg(name, owner);
 }
 
 void RemoveDatabaseSideFiles(const QString &databasePath)

@@ -145,7 +145,7 @@ DatabaseReplaced ReplaceDatabaseFile(const QString &source, const QString &targe
     const QString file = finalLinkTarget(target);
     // Another user's journal beside it would be played into the file, a named pipe waited on.
     if (const QString refusal = SideFileRefusal(file); !refusal.isEmpty())
-        throw Error(ErrorNumber::PermissionDenied, refusal);
+        throw SideFileError(ErrorNumber::PermissionDenied, refusal);
     const WriterLock hold(file);
     if (consent && !consent(file))
         return {};

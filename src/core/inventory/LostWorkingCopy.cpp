@@ -4,12 +4,12 @@
 #include "inventory/MainWindowServices.h"
 #include "inventory/WorkingCopy.h"
 #include "support/Error.h"
+#include "support/PrivateTempFolder.h"
 #include "support/UserDialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -83,7 +83,7 @@ void KeepWritableWorkingCopy(AppState &state)
     };
     if (state.gConnInventory.inTransaction())
         throw cannotKeep(QStringLiteral("a change is still open."));
-    auto own = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("brandolin3-XXXXXX")));
+    auto own = std::make_unique<PrivateTempFolder>();
     if (!own->isValid())
         throw cannotKeep(own->errorString());
     const QString copy = own->filePath(QString::fromLatin1(ProgramFolder::WorkDbName));

@@ -92,14 +92,23 @@ bool OpenInventory(AppState &state)
     SuppressChangeGuard suppress(state);
     try {
         InventoryRestorePoint previous(state);
+        // What runs killed while they kept a backup here left; one that stays harms nothing.
+        removeBackupTemporariesIn(QFileInfo(state.gInventoryFile).absolutePath());
 
         std::optional<CopyRestore> restoreCopy;
         const QString copyPath = VersionTwoCopyPath(state.gInventoryFile);
         if (copyPath != state.gInventoryFile) {
             // The version-2 file itself stays as it is; its copy is opened and converted.
-            // A copy made before holds the work saved since: never replaced unasked.
+            // A copy made and converted before holds the work saved since: never replaced
+            // unasked.
             const QFileInfo existing(copyPath);
-            if (existing.exists() || existing.isSymLink()) {
+            if (existing.isFile() && !existing.isSymLink() && HoldsVersion2Structure(copyPath)) {
+                // Nothing is saved into a copy before its conversion replaced it: this one is
+                // what a conversion killed part-way left. It is made again.
+                RequireReadableStructure(state, state.gInventoryFile);
+                ReplaceDatabaseFile(state.gInventoryFile, copyPath);
+                restoreCopy.emplace(copyPath);
+            } else if (existing.exists() || existing.isSymLink()) {
                 const QString backup = nextFreeFileName(copyPath + QStringLiteral(".bak"));
                 const MsgAnswer answer = state.dialogs
                     ? state.dialogs->message(existingCopyQuestion(state.gInventoryFile, copyPath, backup),

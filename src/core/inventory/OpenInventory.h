@@ -10,12 +10,15 @@ struct AppState;
 // with the version-3 extension, which becomes gInventoryFile. When that copy exists (it
 // holds the work saved since) the user is asked: Yes (the default) opens it as it is, No
 // keeps it as "<copy>.bak" (the next free name) and converts the version-2 file again,
-// Cancel opens nothing and returns false without a message. A new "C_" copy is this
+// Cancel opens nothing and returns false without a message. A "C_" copy that still holds
+// a version-2 structure holds no saved work (a conversion killed part-way left it): it is
+// made again from the version-2 file without a question. A new "C_" copy is this
 // user's to write and open to those the version-2 file is open to, no one else; a backup
 // has the access of the copy it keeps; an existing "C_" copy is written as Save writes a
 // file, so it stays its owner's. A version-2 file that lacks
 // what opening it reads is refused before its copy is made; an open that fails later
-// leaves the "C_" copy as it found it (none, or the saved work, without its backup).
+// leaves the "C_" copy as it found it (none, or the saved work, without its backup; a
+// half-made one goes).
 // The structure check then
 // brings the file to the template's structure and LoadInventory fills the working copy
 // and the main window. True when the inventory is open.

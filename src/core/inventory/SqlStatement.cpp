@@ -1,5 +1,6 @@
 #include "inventory/SqlStatement.h"
 #include "inventory/Connection.h"
+#include "inventory/DatabaseFiles.h"
 #include "inventory/SideFileGuard.h"
 #include "support/Error.h"
 
@@ -37,7 +38,7 @@ SqlStatement::~SqlStatement()
 void SqlStatement::fail(int code) const
 {
     if (const QString refused = TakeRefusedSideFile(); !refused.isEmpty())
-        throw Error(ErrorNumber::PermissionDenied, refused);
+        throw SideFileError(ErrorNumber::PermissionDenied, refused);
     // The same numbers as the connection gives for a failing statement.
     throw Error(ErrorNumber::Database + (code & 0xff),
                 m_sql + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db)));

@@ -278,9 +278,12 @@ bool isVersion2(const QString &formattedVersion)
     return ok && number < 3;
 }
 
-// Any failure while reading the file means it is not an inventory we can convert.
+// Any failure while reading the file means it is not an inventory we can convert, but
+// for what lies beside a file that may be sound: that is named as the cause.
 Error notAnInventory(const QString &path, const Error &cause)
 {
+    if (dynamic_cast<const SideFileError *>(&cause))
+        return Error(cause.number(), QStringLiteral("%1 cannot be opened: beside it, %2").arg(path, cause.description()));
     return Error(cause.number(),
                  QStringLiteral("%1 is not an inventory file that can be opened: %2").arg(path, cause.description()));
 }
@@ -451,6 +454,17 @@ QString version2WarningText()
 QString convertedStatusText(const QString &backupPath)
 {
     return QStringLiteral("Database Converted to New Structure (original kept as %1)").arg(GetFileName(backupPath));
+}
+
+bool HoldsVersion2Structure(const QString &path)
+{
+    try {
+        Connection file;
+        file.open(path, Connection::Access::ReadOnly);
+        return isVersion2(formatStructureVersion(readStructureVersion(file)));
+    } catch (const Error &) {
+        return false;
+    }
 }
 
 void RequireReadableStructure(AppState &state, const QString &path)

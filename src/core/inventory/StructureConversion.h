@@ -26,6 +26,10 @@ void ConvertDatabaseStructure(AppState &state, const QString &path);
 // brn::Error naming what is missing; reads the file only, writes nothing anywhere.
 void RequireReadableStructure(AppState &state, const QString &path);
 
+// Whether the inventory at path holds a version-2 structure, as a version-2 file's C_ copy
+// does until its conversion has replaced it. False when that cannot be read.
+bool HoldsVersion2Structure(const QString &path);
+
 // A structure version as versions are compared: with one decimal ("3.40" gives "3.4");
 // empty for a missing value.
 QString formatStructureVersion(const QVariant &version);

@@ -1,5 +1,6 @@
 #include "startup/SaveLeftovers.h"
 #include "support/FileOps.h"
+#include "support/PrivateTempFolder.h"
 #include "support/ProgramFolder.h"
 
 namespace brn {
@@ -11,6 +12,11 @@ QStringList RemoveSaveLeftovers(const QString &programFolder)
     for (const QString &own : {folder.workDbPath(), folder.fileListPath(), folder.reportExportPath(), folder.reportCopyPath()})
         failures << removeTemporariesBeside(own);
     return failures;
+}
+
+QStringList RemoveRunLeftovers(const QString &programFolder, const QString &tempFolder)
+{
+    return RemoveSaveLeftovers(programFolder) + RemoveAbandonedPrivateFolders(tempFolder);
 }
 
 }

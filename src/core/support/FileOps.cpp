@@ -12,8 +12,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace brn {
 
@@ -86,6 +88,54 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
+// Holds the marked temporary file open at fd against the clean-ups of leftovers, which
+// leave alone a file that another open of it holds (flock): the hold lasts while any
+// descriptor of this open does. False where a named file was taken by a clean-up before
+// the hold (another holds it, or it has lost its name meanwhile); true where the file
+// system keeps no such locks, as nothing can hold the file there.
+bool holdTemporary(int fd, bool named)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return !named || errno != EWOULDBLOCK;
+    struct stat info;
+    return !named || (::fstat(fd, &info) == 0 && info.st_nlink > 0);
+}
+
+// Removes the temporary file name in folder when it is a plain file of this user's that no
+// process holds (holdTemporary): it is held while it goes, so its writer cannot take it
+// back meanwhile, and a writer never gives a name twice. Anything else stays; a removal
+// that fails is added to failures.
+void removeUnheldTemporary(const QString &folder, const QString &name, QStringList &failures)
+{
+    const QByteArray native = QFile::encodeName(folder + u'/' + name);
+    struct stat named;
+    if (::lstat(native.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return;
+    int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened;
+    struct stat now;
+    // Where the file system keeps no locks, whether it is held cannot be told: it stays.
+    const bool unheld = ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(native.constData(), &now) == 0 && now.st_dev == opened.st_dev
+        && now.st_ino == opened.st_ino;
+    if (unheld && ::unlink(native.constData()) != 0 && errno != ENOENT) {
+        const int cause = errno;
+        failures << QStringLiteral("Cannot remove %1: %2").arg(QFile::decodeName(native), systemCause(cause));
+    }
+    ::close(fd);
+}
+
+// Whether part is what temporaryNameBeside puts after the mark.
+bool isRandomPart(QStringView part)
+{
+    return part.size() == RandomPartLength
+        && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });
+}
+
 // How closely the new file takes the access of the file it replaces: as far as this user
 // may give it, or exactly (else it replaces nothing); or, for one of the program's own
 // files, whose name no link may lead away from, only its permission bits; or, for a copy
@@ -119,10 +169,13 @@ public:
           m_mark(access == GivenAccess::AsAllowed ? QString() : QString::fromLatin1(TemporaryMark)) {}
     ~Replacement()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        // The name goes before the hold: a name no one holds is a later run's to remove.
         if (!m_name.isEmpty())
             ::unlink(QFile::encodeName(m_name).constData());
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_hold >= 0)
+            ::close(m_hold);
     }
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
@@ -155,14 +208,23 @@ public:
             m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR)
                 return failed(error, errno);
+            if (m_fd >= 0 && marked())
+                holdTemporary(m_fd, false);   // held before it has a name
         }
         for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
             const QString name = temporaryNameBeside(m_file, m_mark);
-            m_fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, 0666);
-            if (m_fd >= 0)
-                m_name = name;
-            else if (errno != EEXIST)
+            const int fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
                 return failed(error, errno);
+            if (fd < 0)
+                continue;
+            // Named before it is held, it may have gone to a clean-up meanwhile: another name.
+            if (marked() && !holdTemporary(fd, true)) {
+                ::close(fd);
+                continue;
+            }
+            m_fd = fd;
+            m_name = name;
         }
         return m_fd >= 0 || failed(error, EEXIST);
     }
@@ -197,9 +259,14 @@ public:
             return failed(error, errno);
         // Some file systems (network mounts) report a failed write only here. Closed before
         // beforeReplacing, which may lock the new file: closing any of a process's
-        // descriptors of a file ends every lock the process holds on it.
+        // descriptors of a file ends every lock the process holds on it. A database file's
+        // replacement locks it so, and its writer lock keeps other runs from its
+        // temporaries; any other marked temporary stays held (a copy of the descriptor)
+        // until it has replaced target.
         const int fd = m_fd;
         m_fd = -1;
+        if (marked() && namesItself(m_access))
+            m_hold = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (::close(fd) != 0)
             return failed(error, errno);
         if (beforeReplacing)
@@ -216,12 +283,16 @@ public:
             return false;
         }
         m_name.clear();
+        if (m_hold >= 0)
+            ::close(std::exchange(m_hold, -1));
         return true;
     }
 
     bool accessKept() const { return m_accessKept; }
 
 private:
+    bool marked() const { return !m_mark.isEmpty(); }
+
     static bool isCopy(GivenAccess access)
     {
         return access == GivenAccess::AsSource || access == GivenAccess::SharedAsSource;
@@ -266,7 +337,8 @@ private:
     bool m_fileWasThere = false;
     mode_t m_fileMode = 0;
     int m_fd = -1;
-    QString m_name;   // the temporary name while the file has one
+    int m_hold = -1;   // keeps the marked temporary held once m_fd is closed
+    QString m_name;    // the temporary name while the file has one
 };
 
 enum class KernelCopy { Done, Failed, Unavailable };
@@ -429,24 +501,22 @@ QStringList removeTemporariesBeside(const QString &target)
     const QFileInfo info(target);
     const QString mark = QString::fromLatin1(TemporaryMark);
     const QString prefix = nameLeavingRoom(info, int(mark.size()) + RandomPartLength) + mark;
-    const auto isRandomPart = [](QStringView part) {
-        return part.size() == RandomPartLength
-            && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });
-    };
     const QString folder = info.absolutePath();
     QStringList failures;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(prefix) && isRandomPart(QStringView(name).mid(prefix.size())))
+            removeUnheldTemporary(folder, name, failures);
+    return failures;
+}
+
+QStringList removeBackupTemporariesIn(const QString &folder)
+{
+    const QString ending = QStringLiteral(".bak") + QString::fromLatin1(TemporaryMark);
+    QStringList failures;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!name.startsWith(prefix) || !isRandomPart(QStringView(name).mid(prefix.size())))
-            continue;
-        // Only plain files of this user's: never what a link leads to, never another's.
-        const QByteArray native = QFile::encodeName(folder + u'/' + name);
-        struct stat file;
-        if (::lstat(native.constData(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid())
-            continue;
-        if (::unlink(native.constData()) == 0 || errno == ENOENT)
-            continue;
-        const int cause = errno;
-        failures << QStringLiteral("Cannot remove %1: %2").arg(QFile::decodeName(native), systemCause(cause));
+        const qsizetype at = name.size() - RandomPartLength - ending.size();
+        if (at > 0 && QStringView(name).mid(at, ending.size()) == ending && isRandomPart(QStringView(name).mid(at + ending.size())))
+            removeUnheldTemporary(folder, name, failures);
     }
     return failures;
 }

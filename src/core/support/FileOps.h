@@ -38,9 +38,15 @@ Replaced replaceFileKeepingAccess(const QString &source, const QString &target, 
 
 // Removes what runs killed while replaceFileKeepingAccess, replaceOwnFile or writeOwnFile
 // replaced target left beside it: this user's plain files named as their temporary files
-// are. Only while no other replacement of target runs; what cannot be removed stays, and
-// is returned, one line each.
+// are, that no process holds. replaceOwnFile, writeOwnFile and copyToNewFile hold their
+// temporary file (flock) while it has a name; replaceFileKeepingAccess only until
+// beforeReplacing, so for it this is only while no other replacement of target runs. What
+// cannot be removed stays, and is returned, one line each.
 QStringList removeTemporariesBeside(const QString &target);
+
+// The same for the temporary files of backups ("<name>.bak") that copyToNewFile made in
+// folder: this user's plain files named as they are, that no process holds.
+QStringList removeBackupTemporariesIn(const QString &folder);
 
 // The program's own files in its folder (the working copy, the file list, report scratch
 // files) share that folder with other users where several people run the program there:

@@ -68,7 +68,7 @@ int StartupSequence::start()
         break;
     }
     // Only the run that holds the folder may clear what killed runs left there.
-    for (const QString &failure : RemoveSaveLeftovers(located))
+    for (const QString &failure : RemoveRunLeftovers(located))
         qWarning("%s", qPrintable(failure));
 
     m_splash->lblRegMark->setText(QString(QChar(174)));
