@@ -1,6 +1,7 @@
 #include "../mainwin/MainWindowFixture.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
+#include "inventory/SaveInventory.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
 #include "mainwin/GridSetup.h"
@@ -11,10 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -63,13 +66,19 @@ QVariant plotValue(AppState &state, int plotNumber, const char *field)
                                        {plotNumber});
 }
 
-// Opens a copy of the example inventory in the window.
-bool openExample(MainWindowFixture &f)
+// Opens a copy of the example inventory in the window, changed by the sql statements first.
+bool openExample(MainWindowFixture &f, const QStringList &sql = {})
 {
     const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
     if (!QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example))
         return false;
     QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!sql.isEmpty()) {
+        Connection copy;
+        copy.open(example);
+        for (const QString &statement : sql)
+            copy.exec(statement);
+    }
     f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
     f.folder.dialogs.queueFile(example);
     f.window().mnuOpen->trigger();
@@ -314,6 +323,96 @@ private slots:
         QVERIFY(list->isVisible());
         QCOMPARE(list->width(), list->columnWidth(0) + TwipsToPixels(300, list->logicalDpiX()));
         QVERIFY(list->width() < list->columnWidth(0) + list->columnWidth(1));
+    }
+
+    // 3, the desktop's decimal separator and 5 entered over 0.15 in plot 1's open herb cell
+    // (which takes the separator as the point) and in the acres box (which refuses it) by
+    // keys or a paste, then Ctrl+Z three times: 0.15 is back, redo and undo go on working,
+    // and Enter keeps 0.15. Runs under each desktop's LC_ALL (test_grids_window_de_DE, ...).
+    void undoAfterTheDecimalSeparator_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("cell");   // else the acres box
+        for (const char *desktop : {"de_DE", "fr_FR", "en_US"})
+            for (const char *road : {"keys", "Ctrl+V", "Shift+Insert", "menu"})
+                for (const bool cell : {true, false})
+                    QTest::addRow("%s, %s, %s", desktop, road, cell ? "herb cell" : "acres box")
+                        << desktop << road << cell;
+    }
+    void undoAfterTheDecimalSeparator()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, road);
+        QFETCH(bool, cell);
+        if (QLocale::system().name() != desktop)
+            QSKIP("runs under its own LC_ALL (test_grids_window_de_DE, _fr_FR, _en_US)");
+        const QString separator = QLocale::system().decimalPoint();
+        const QString entered = QStringLiteral("3") + separator + QStringLiteral("5");
+        MainWindowFixture f;
+        QVERIFY(f.showAndActivate());
+        QVERIFY(openExample(f, {QStringLiteral("UPDATE Plot SET HerbTonsPerAcre = 0.15 WHERE PlotNumber = 1"),
+                                QStringLiteral("UPDATE InventoryArea SET Acres = '0.15'")}));
+        MainWindow &window = f.window();
+        QLineEdit *box = nullptr;
+        if (cell) {
+            clickCell(window.grdPlot, 0, plotColumn(window, "HerbTonsPerAcre"));
+            QTest::keyClick(window.grdPlot, Qt::Key_F2);
+            box = OpenEditor(window.grdPlot);
+            QVERIFY(box);
+        } else {
+            box = window.txtAcres[0];
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+        }
+        QTRY_COMPARE(box->selectedText(), QStringLiteral("0.15"));
+        if (road == QLatin1String("keys")) {
+            QTest::keyClicks(box, entered);
+        } else {
+            QGuiApplication::clipboard()->setText(entered);
+            if (road == QLatin1String("Ctrl+V")) {
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            } else if (road == QLatin1String("Shift+Insert")) {
+                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+            } else {
+                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, box->rect().center(),
+                                          box->mapToGlobal(box->rect().center()));
+                QApplication::sendEvent(box, &menuKey);
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QAction *paste = nullptr;
+                for (QAction *action : menu->actions())
+                    if (action->text().startsWith(QLatin1String("&Paste")))
+                        paste = action;
+                QVERIFY(paste);
+                paste->trigger();
+                menu->close();
+            }
+        }
+        // The cell takes the separator as the point; the box takes digits only, and a paste
+        // that holds anything else not at all.
+        const QString shown = cell ? QStringLiteral("3.5")
+                                   : road == QLatin1String("keys") ? QStringLiteral("35") : QStringLiteral("0.15");
+        QCOMPARE(box->text(), shown);
+        for (int undo = 0; undo < 3; ++undo)
+            QTest::keySequence(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QStringLiteral("0.15"));
+        QTest::keySequence(box, QKeySequence::Redo);
+        QCOMPARE(box->text(), shown);
+        QTest::keySequence(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QStringLiteral("0.15"));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (cell) {
+            if (QLineEdit *next = OpenEditor(window.grdPlot))
+                QTest::keyClick(next, Qt::Key_Escape);
+            QCOMPARE(plotValue(f.state(), 1, "HerbTonsPerAcre").toDouble(), 0.15);
+        } else {
+            QTRY_VERIFY(!box->hasFocus());
+            QVERIFY(SaveInventory(f.state()));
+            Connection saved;
+            saved.open(f.state().gInventoryFile);
+            QCOMPARE(saved.scalar(QStringLiteral("SELECT Acres FROM InventoryArea")).toDouble(), 0.15);
+        }
     }
 
     // The window goes while a grid cell is being typed and the pick list is open: no

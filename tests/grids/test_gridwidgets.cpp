@@ -7,6 +7,7 @@
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
 #include "mainwin/SpeciesPickList.h"
+#include "mainwin/UserEditRule.h"
 #include "support/FakeMainWindow.h"
 
 #include <QClipboard>

@@ -11,3 +11,10 @@ foreach(desktop de_DE en_GB en_US)
   set_tests_properties(test_gridwidgets_${desktop} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${desktop}.UTF-8" TIMEOUT 300)
 endforeach()
+# Undo after a number entered with the desktop's decimal separator, in a grid cell and a box,
+# under desktops whose separator is the comma or the period.
+foreach(desktop de_DE fr_FR en_US)
+  add_test(NAME test_grids_window_${desktop} COMMAND test_grids_window undoAfterTheDecimalSeparator)
+  set_tests_properties(test_grids_window_${desktop} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${desktop}.UTF-8" TIMEOUT 300)
+endforeach()

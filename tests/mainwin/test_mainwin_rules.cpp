@@ -250,6 +250,8 @@ private slots:
         QCOMPARE(edit.position, position);
         QCOMPARE(edit.removedLength, removed);
         QCOMPARE(edit.inserted, inserted);
+        // The edit found is the one that gives after.
+        QCOMPARE(TextAfterEdit(before, edit), after);
     }
 
     // A one-line text box takes any character, tabs and line breaks as blanks.

@@ -253,6 +253,21 @@ private slots:
         }
     }
 
+    // The window goes while a box holds a number whose separator it refused: the box's entry,
+    // refused as the box loses the focus, says nothing to the window being destroyed.
+    void windowGoesWhileABoxHoldsARefusedNumber()
+    {
+        auto f = std::make_unique<MainWindowFixture>();
+        f->openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f->showAndActivate());
+        QLineEdit *acres = f->window().txtAcres[0];
+        acres->setFocus();
+        QTRY_VERIFY(acres->hasFocus());
+        QTest::keyClicks(acres, QStringLiteral("1,5"));
+        QCOMPARE(acres->text(), QStringLiteral("15"));
+        f.reset();
+    }
+
     void caretAtStartJudgesTheTextItProduces()
     {
         MainWindowFixture f;

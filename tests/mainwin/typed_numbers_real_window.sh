@@ -9,7 +9,10 @@
 #    keys, Ctrl+V, Shift+Insert and the middle button), and a separator refused inside a
 #    number, or a digit past a cell's width, keeps the old value (12,5 or 12.5 acres, 7,5 or
 #    7.5 ft, 4,5 or 4.5 in a two-character diameter cell);
-#  - Delete in an open plot or piece cell removes the character after the cursor.
+#  - Delete in an open plot or piece cell removes the character after the cursor;
+#  - on French and German desktops, 3,5 typed over 0.15 in an open cell (and 3,5 pasted by
+#    the middle button into an emptied one) goes back to 0.15 with Ctrl+Z three times, and
+#    Enter keeps it.
 #   typed_numbers_real_window.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
@@ -60,6 +63,18 @@ offer() {
   sleep 0.2
 }
 
+# middle_paste TEXT: TEXT as the primary selection, pasted by the middle button into plot 1's
+# first duff-depth cell.
+middle_paste() {
+  offer primary "$1"
+  xdotool mousemove $((wx + duff1_x)) $((wy + row1_y))
+  sleep 0.3
+  xdotool mousedown 2
+  sleep 0.3
+  xdotool mouseup 2
+  sleep 0.5
+}
+
 # plot_cell LEFTS: plot 1's cell LEFTS cells left of its herb loading, current (not open).
 plot_cell() {
   click_at "$herb_x" "$row1_y"
@@ -108,6 +123,7 @@ DIA1="SELECT Dia1 FROM Material3Plus WHERE ID = (SELECT min(m.ID) FROM Material3
 ACRES="SELECT Acres FROM InventoryArea"
 TRANSECT="SELECT TrnsLen0_25 FROM InventoryArea"
 BREAK2="SELECT Lrgebrk2 FROM InventoryArea"
+HERB="SELECT HerbTonsPerAcre FROM Plot WHERE PlotNumber = 1"
 
 # stored_date LOCALE: an older file's 03/04/1998, opened and saved under LOCALE.
 stored_date() {
@@ -140,13 +156,7 @@ comma_desktop() {
   # The middle button into an open, emptied cell.
   start "$locale" || { stop; return; }
   plot_cell 5; keys F2 BackSpace
-  offer primary "0,5"
-  xdotool mousemove $((wx + duff1_x)) $((wy + row1_y))
-  sleep 0.3
-  xdotool mousedown 2
-  sleep 0.3
-  xdotool mouseup 2
-  sleep 0.5
+  middle_paste "0,5"
   keys Return
   save && expect "0,5 pasted by the middle button in a duff cell under $locale" "$DUFF1" 0.5
   stop
@@ -188,6 +198,23 @@ delete_key() {
   stop
 }
 
+# undo_after_comma LOCALE: a desktop whose decimal separator is the comma; the herb cell of
+# plot 1 holds 0.15.
+undo_after_comma() {
+  local locale=$1
+  start "$locale" "UPDATE Plot SET HerbTonsPerAcre = 0.15 WHERE PlotNumber = 1" || { stop; return; }
+  plot_cell 0; keys F2; type_text "3,5"; keys ctrl+z ctrl+z ctrl+z Return
+  plot_cell 5; keys F2 BackSpace                                  # duff depth 1, emptied
+  middle_paste "3,5"
+  keys ctrl+z ctrl+z ctrl+z Return
+  save && {
+    expect "3,5 typed over 0.15 in the herb cell, then three undos, under $locale" "$HERB" 0.15
+    expect "3,5 pasted by the middle button in a duff cell, then three undos, under $locale" "$DUFF1" \
+      "$(example "$DUFF1")"
+  }
+  stop
+}
+
 run_cases() {
   for locale in de_DE.UTF-8 en_GB.UTF-8 en_US.UTF-8; do
     stored_date "$locale"
@@ -196,6 +223,8 @@ run_cases() {
   point_desktop en_GB.UTF-8
   point_desktop en_US.UTF-8
   delete_key
+  undo_after_comma fr_FR.UTF-8
+  undo_after_comma de_DE.UTF-8
 }
 
 for example_file in PIExample.ki3 PSExample.kS3; do

@@ -104,9 +104,7 @@ CellKeyVerdict CheckTypedText(const CellKind &cell, const QString &current, cons
             return {wholeNumbers ? KeyRefusal::NotADigit : KeyRefusal::NotANumber, 0};
     }
     if (wholeNumbers && cell.largest > 0) {
-        const QString result = current.left(edit.position) + edit.inserted
-                             + current.mid(edit.position + edit.removedLength);
-        if (vb::Val(result) > cell.largest)
+        if (vb::Val(TextAfterEdit(current, edit)) > cell.largest)
             return {KeyRefusal::OverLimit, cell.largest};
     }
     if (TypedTextFits(current, edit.removedLength, edit.inserted, editMask, cell.dataWidth))

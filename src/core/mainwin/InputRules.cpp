@@ -93,6 +93,11 @@ KeyOutcome NumericPasteRule(const BoxState &box, const QString &pasted, double l
     return produce(box, pasted, limit);
 }
 
+QString TextAfterEdit(const QString &before, const TextEdit &edit)
+{
+    return before.left(edit.position) + edit.inserted + before.mid(edit.position + edit.removedLength);
+}
+
 TextEdit EditBetween(const QString &before, const QString &after, int start, int removedLength)
 {
     if (start >= 0 && removedLength >= 0 && start + removedLength <= before.size()) {

@@ -52,6 +52,8 @@ struct TextEdit {
     int removedLength = 0;
     QString inserted;
 };
+// The text before is left with after the edit is made in it.
+QString TextAfterEdit(const QString &before, const TextEdit &edit);
 // The one change that turns before into after: over the removedLength characters at start
 // (the box's selection, or its caret with none) when that explains it, else the one that
 // keeps their common head and tail.

@@ -126,21 +126,18 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     editor->setAlignment((c && c->alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     editor->setProperty(EditorRow, index.row());
     editor->setProperty(EditorColumn, index.column());
-    // Every change but a typed key (which the event filter judges before it lands, so a
-    // refused one keeps the selection): pastes by key, menu or middle button, drops.
+    // Every change meets the cell's rule: pastes by key, menu or middle button, drops, and the
+    // typed keys that the event filter has judged first (a refused one keeps the selection).
     auto *self = const_cast<GridDelegate *>(this);
     new UserEditRule(
         editor,
         [self, editor](const QString &before, const TextEdit &edit) {
-            const EditVerdict verdict = CellEdit(self->cellKind(self->editorIndex(editor)), before, edit);
-            if (verdict.accepted) {
-                const TextEdit taken{edit.position, edit.removedLength, verdict.inserted};
-                self->m_entries[editor].changeTaken(
-                    taken, before.left(edit.position) + verdict.inserted + before.mid(edit.position + edit.removedLength));
-            }
-            return verdict;
+            return CellEdit(self->cellKind(self->editorIndex(editor)), before, edit);
         },
-        [self, editor](const QString &message) { emit self->keyRefused(self->editorIndex(editor), message); });
+        [self, editor](const QString &message) { emit self->keyRefused(self->editorIndex(editor), message); },
+        [self, editor](const QString &, const TextEdit &edit, const QString &after) {
+            self->m_entries[editor].changeTaken(edit, after);
+        });
     return editor;
 }
 

@@ -2,6 +2,7 @@
 #include "inventory/RecordsetModel.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
+#include "mainwin/UserEditRule.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -114,17 +115,6 @@ bool RefusesKeyOutsideEditor(const QAbstractItemView *view, GridDelegate *delega
     const QString typed = TypedText(key);
     const bool typing = current.isValid() && !typed.isEmpty() && (view->model()->flags(current) & Qt::ItemIsEditable);
     return !delegate->takesKeyOnClosedCell(typing ? current : QModelIndex(), typed);
-}
-
-QString TypedText(const QKeyEvent *key)
-{
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return QString();
-    const QString text = key->text();
-    for (QChar c : text)
-        if (c.unicode() < 32 || c.category() == QChar::Other_Control)
-            return QString();
-    return text;
 }
 
 int ControlTabDirection(const QKeyEvent *key)

@@ -47,9 +47,6 @@ void CommitOpenEditor(QAbstractItemView *view);
 // take: such a key opens no cell, and the delegate says why (GridDelegate::keyRefused).
 // Every key on the closed grid goes through here, so that the delegate knows what came last.
 bool RefusesKeyOutsideEditor(const QAbstractItemView *view, GridDelegate *delegate, const QKeyEvent *key);
-// The text a key types into a cell: printable characters without Ctrl, Alt or Meta; empty
-// for keys that carry a control character (Delete, Backspace, Escape, Tab, Enter, Ctrl+A).
-QString TypedText(const QKeyEvent *key);
 
 // Ctrl+Tab (1) and Ctrl+Shift+Tab (-1): the keys that leave a grid, whose Tab moves from
 // cell to cell; 0 for any other key.

@@ -110,10 +110,13 @@ MainWindow::~MainWindow()
     if (qApp)
         qApp->removeEventFilter(this);
     // The focus moves while the child widgets are destroyed, after this window's members:
-    // nothing a child says then (a combo box's choice on losing the focus) may reach them.
+    // nothing a child says then (a combo box's choice on losing the focus, a numeric box's
+    // entry refused as it loses the focus) may reach them.
     disconnect(m_focusWatch);
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    for (NumericKeyFilter *keys : findChildren<NumericKeyFilter *>())
+        keys->setRefusalNotice({});
     // The grid controllers filter events of the grids and the pick list: they go first,
     // taking their filters with them, before any widget is destroyed.
     delete m_plotGrid;

@@ -12,11 +12,16 @@ NumericKeyFilter::NumericKeyFilter(QLineEdit *box, double limit, QObject *parent
       m_limit(limit)
 {
     m_source->installEventFilter(this);
-    new UserEditRule(box, [this](const QString &before, const TextEdit &edit) { return judgeEdit(before, edit); },
-                     [this](const QString &message) {
-                         if (m_notice)
-                             m_notice(qobject_cast<QWidget *>(m_source), message);
-                     });
+    new UserEditRule(
+        box, [this](const QString &before, const TextEdit &edit) { return judgeEdit(before, edit); },
+        [this](const QString &message) {
+            if (m_notice)
+                m_notice(qobject_cast<QWidget *>(m_source), message);
+        },
+        [this](const QString &before, const TextEdit &edit, const QString &after) {
+            openEntry(before);
+            m_entry.changeTaken(edit, after);
+        });
 }
 
 static BoxState stateOf(const QLineEdit *box)
@@ -31,11 +36,18 @@ static BoxState stateOf(const QLineEdit *box)
     return s;
 }
 
-static void show(QLineEdit *box, const KeyOutcome &outcome)
+// A key the rule took goes in as the box's own edit would, so that it can be undone; the
+// box's rule sees it land and tells the entry.
+static void enterKey(QLineEdit *box, int charCode)
 {
-    if (box->text() != outcome.text)
-        box->setText(outcome.text);
-    box->setCursorPosition(outcome.cursor);
+    if (charCode == BackspaceCode) {
+        box->backspace();
+        return;
+    }
+    // A digit typed over a selection starts the value afresh.
+    if (box->hasSelectedText())
+        box->selectAll();
+    box->insert(QChar(char16_t(charCode)));
 }
 
 bool NumericKeyFilter::gateOpen(const QString &typed)
@@ -71,9 +83,7 @@ bool NumericKeyFilter::typeCharacter(int charCode)
     openEntry(before.text);
     const KeyOutcome outcome = NumericKeyRule(before, charCode, m_limit);
     if (outcome.accepted) {
-        show(m_box, outcome);
-        const int at = before.selectionLength > 0 ? before.selectionStart : before.cursor;
-        m_entry.changeTaken(EditBetween(before.text, outcome.text, at, before.selectionLength), outcome.text);
+        enterKey(m_box, charCode);
     } else {
         tellRefusal(outcome, typed);
         m_entry.keyRefused(typed.at(0), outcome.refusal, KeyRefusalText(outcome.refusal, typed, m_limit));
@@ -85,13 +95,7 @@ EditVerdict NumericKeyFilter::judgeEdit(const QString &before, const TextEdit &e
 {
     if (m_gate && !m_gate())
         return EditVerdict::refuse(m_gateClosedText);
-    const EditVerdict verdict = NumericBoxEdit(before, edit, m_limit);
-    if (verdict.accepted) {
-        openEntry(before);
-        const QString after = before.left(edit.position) + verdict.inserted + before.mid(edit.position + edit.removedLength);
-        m_entry.changeTaken(edit, after);
-    }
-    return verdict;
+    return NumericBoxEdit(before, edit, m_limit);
 }
 
 bool NumericKeyFilter::commitEntry()

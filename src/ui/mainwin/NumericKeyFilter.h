@@ -14,7 +14,8 @@ namespace brn {
 // The rule of a numeric box: typed keys digits only, up to a limit, Backspace always; every
 // other change (a paste by key, menu or middle button, a drop) passes only when what it
 // inserts is all digits and the text it gives stays within the limit. An optional gate
-// refuses every key (Backspace too) and every change while it answers false.
+// refuses every key (Backspace too) and every change while it answers false. A key taken
+// is an edit of the box as its own typing is, which undo and redo take back and forth.
 // An entry runs from the box taking the focus to its leaving it (commitEntry): one in
 // which a refused separator or digit would leave another number than the one typed goes
 // back to the box's text from its start, and the refusal notice says why.
