@@ -48,20 +48,6 @@ answer_boxes_until() {
   return 1
 }
 
-save() {
-  local before
-  before=$(stat -c %Y.%s "$work/case.ki3")
-  sleep 1.1   # a later modification time
-  focus "$main"
-  xdotool key ctrl+s
-  for _ in $(seq 1 40); do
-    [ "$(stat -c %Y.%s "$work/case.ki3")" != "$before" ] && { sleep 0.5; return 0; }
-    sleep 0.25
-  done
-  fail "Ctrl+S wrote nothing"
-  return 1
-}
-
 # refused KEYS WHAT TEXT: the Reports menu's item that KEYS reach (from its first) ends in
 # a message box saying TEXT, and no report, progress or message window stays open.
 refused() {
