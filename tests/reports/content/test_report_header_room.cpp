@@ -197,6 +197,56 @@ QHash<int, FirstRow> firstRowsUnderTheHead(const ReportDocument &doc, const Plot
     return rows;
 }
 
+// The words of the title and caption cells of a document.
+QSet<QString> headWordsOf(const ReportDocument &doc)
+{
+    QSet<QString> words;
+    for (const ReportPage &page : doc.pages())
+        for (const PagePiece &piece : page.pieces)
+            if (piece.kind == PagePiece::Box && piece.hasBack)
+                for (const QString &line : piece.drawnLines())
+                    for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
+                        words.insert(word);
+    return words;
+}
+
+// What is wrong with the plot table's heads in a word processor's PDF, whose pages break
+// where it chooses: on a page's body (below the header's rule) the title and the caption
+// block once at most (a title may stay at a page's foot, its captions going on), and a
+// number of a row below every caption block. `heads` counts the caption blocks.
+QStringList officeHeadFaults(const QList<PdfWord> &words, const PlotTable &table, const QSet<QString> &headWords, int &heads)
+{
+    QStringList faults;
+    int pages = 0;
+    for (const PdfWord &word : words)
+        pages = std::max(pages, word.page);
+    for (int p = 1; p <= pages; ++p) {
+        double rule = 0;
+        for (const PdfWord &word : words)
+            if (word.page == p && word.text.startsWith(QLatin1String("_____")))
+                rule = word.bottom;
+        QList<PdfWord> titles, markers;
+        for (const PdfWord &word : words) {
+            if (word.page == p && word.top > rule && word.text == table.titleWord)
+                titles << word;
+            if (word.page == p && word.top > rule && word.text == table.marker)
+                markers << word;
+        }
+        if (titles.size() > 1 || markers.size() > 1)
+            faults << QStringLiteral("page %1: %2 titles, %3 caption blocks").arg(p).arg(titles.size()).arg(markers.size());
+        if (markers.isEmpty())
+            continue;
+        ++heads;
+        bool row = false;
+        for (const PdfWord &word : words)
+            row = row || (word.page == p && word.top > markers[0].bottom && !headWords.contains(word.text)
+                          && !numberTokens(word.text).isEmpty());
+        if (!row)
+            faults << QStringLiteral("page %1: the captions without a row under them").arg(p);
+    }
+    return faults;
+}
+
 }
 
 class TestReportHeaderRoom : public QObject {
@@ -236,124 +286,36 @@ private slots:
         QCOMPARE(next.messages, QStringList());
     }
 
-    // The shortest site a report is refused for is one line of the header longer than the
-    // longest it lays out: then every page holds the plot table's head and a row of plots
-    // under it, in our PDF and in LibreOffice's PDF of the RTF.
-    void longestHeaderStillLaysOut_data()
-    {
-        QTest::addColumn<int>("which");
-        for (int i = 0; i < reportCases().size(); ++i)
-            if (reportCases()[i].inventory != ReportInventory::LargePI)   // its header room is the example's
-                QTest::newRow(reportCases()[i].name) << i;
-    }
+    // For each report of a plot table: the shortest site it is refused for (found by
+    // halving, from 10,000 characters) and, one character shorter, the longest it lays
+    // out: then the plot table runs over several pages, each holding its head and a row of
+    // the table under it, in our PDF and in LibreOffice's PDF of the RTF.
     void longestHeaderStillLaysOut()
     {
-        QFETCH(int, which);
-        const ReportCase c = reportCases()[which];
-        const PlotTable table = plotTableOf(c);
-        ReportContentFixture f(kindOf(c.inventory));
-        loadInventory(f, c.inventory);
-        RunawayGuard guard(f.frame);
-        auto run = [&](int length) {
-            f.folder.window->texts[AreaControl::AreaLocation] = unbroken(length);
-            return runReport(f, guard, [&](ReportContentFixture &) { return f.frame.PrintReport([&] { c.write(f.state, f.frame); }); });
-        };
-
-        // The shortest site refused, between one laid out and one refused.
-        int laidOut = 0, refused = 10000;
-        const Outcome longest = run(refused);
-        QVERIFY2(refusalFault(f, longest).isEmpty(), qPrintable(refusalFault(f, longest)));
-        QVERIFY(run(laidOut).laidOut);
-        while (refused - laidOut > 1) {
-            const int length = (laidOut + refused) / 2;
-            const Outcome outcome = run(length);
-            QVERIFY2(!outcome.ranAway, qPrintable(QStringLiteral("%1 characters: the layout ran away").arg(length)));
-            (outcome.laidOut ? laidOut : refused) = length;
-        }
-        qInfo("refused from %d characters", refused);
-        const QString fault = refusalFault(f, run(refused));
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-
-        // One character shorter: the report, the head and a row of plots on every page.
-        f.folder.window->texts[AreaControl::AreaLocation] = unbroken(laidOut);
-        c.write(f.state, f.frame);
-        ReportDocument &doc = f.frame.vspView();
-        doc.endDocument();
-        QStringList faults;
-        const QHash<int, FirstRow> rows = firstRowsUnderTheHead(doc, table, faults);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-        QVERIFY(rows.size() >= 1);
-
-        // Our PDF: on each page the head once at most, where the layout put it, and the
-        // row under it drawn below its captions.
         QTemporaryDir dir;
-        QString error;
-        const QString pdf = dir.filePath(QStringLiteral("ours.pdf"));
-        QVERIFY2(writeReportPdf(doc, pdf, &error), qPrintable(error));
-        const QList<PdfWord> words = pdfWords(pdf);
-        for (int p = 1; p <= doc.pageCount(); ++p) {
-            const QString where = QStringLiteral("page %1 of %2: ").arg(p).arg(doc.pageCount());
-            const QList<PdfWord> titles = bodyWords(words, doc, p, table.titleWord);
-            const QList<PdfWord> markers = bodyWords(words, doc, p, table.marker);
-            QVERIFY2(titles.size() == (rows.contains(p) ? 1 : 0) && markers.size() == titles.size(),
-                     qPrintable(where + QStringLiteral("%1 titles, %2 caption blocks").arg(titles.size()).arg(markers.size())));
-            if (!rows.contains(p) || rows[p].word.isEmpty())
-                continue;   // a blank row shows no word
-            const FirstRow &row = rows[p];
-            bool drawn = false;
-            for (const PdfWord &word : bodyWords(words, doc, p, row.word))
-                drawn = drawn || (row.box.adjusted(-1, -1, 1, 1).contains(QPointF(word.left, word.top)) && word.top > markers[0].bottom);
-            QVERIFY2(drawn, qPrintable(where + QStringLiteral("no \"%1\" in the row under the head").arg(row.word)));
+        QStringList rtfs;
+        QList<std::pair<PlotTable, QSet<QString>>> heads;
+        for (const ReportCase &c : reportCases()) {
+            if (c.inventory == ReportInventory::LargePI)
+                continue;   // its header room is the example's
+            rtfs << dir.filePath(QStringLiteral("report%1.rtf").arg(rtfs.size() + 1));
+            heads << std::pair{plotTableOf(c), QSet<QString>()};
+            laysOutJustBelowTheRefusal(c, rtfs.last(), heads.last().second);
+            if (QTest::currentTestFailed())
+                return;
         }
 
         if (officeProgram().isEmpty())
             QSKIP("LibreOffice is not installed (scripts/setup.sh installs it): its PDF of the RTF was not checked");
-        const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
-        QVERIFY(QFile::copy(doc.exportFile, rtf));
-        QVERIFY2(officeToPdf({rtf}, dir.path(), &error), qPrintable(error));
-        const QList<PdfWord> office = pdfWords(dir.filePath(QStringLiteral("report.pdf")));
-        // LibreOffice's PDF: on each page the head once at most, with a number of a row
-        // (no word of the head) below its captions.
-        QSet<QString> headWords;
-        for (const ReportPage &page : doc.pages())
-            for (const PagePiece &piece : page.pieces)
-                if (piece.kind == PagePiece::Box && piece.hasBack)
-                    for (const QString &line : piece.drawnLines())
-                        for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
-                            headWords.insert(word);
-        int officePages = 0, officeHeads = 0;
-        for (const PdfWord &word : office)
-            officePages = std::max(officePages, word.page);
-        for (int p = 1; p <= officePages; ++p) {
-            // The page's body: below the page header's rule.
-            double rule = 0;
-            for (const PdfWord &word : office)
-                if (word.page == p && word.text.startsWith(QLatin1String("_____")))
-                    rule = word.bottom;
-            QList<PdfWord> titles, markers;
-            for (const PdfWord &word : office) {
-                if (word.page != p || word.top < rule)
-                    continue;
-                if (word.text == table.titleWord)
-                    titles << word;
-                if (word.text == table.marker)
-                    markers << word;
-            }
-            const QString where = QStringLiteral("LibreOffice, page %1 of %2: ").arg(p).arg(officePages);
-            // Its own pagination may leave a title row at a page's foot, captions going on.
-            QVERIFY2(titles.size() <= 1 && markers.size() <= 1,
-                     qPrintable(where + QStringLiteral("%1 titles, %2 caption blocks").arg(titles.size()).arg(markers.size())));
-            if (markers.isEmpty())
-                continue;
-            ++officeHeads;
-            bool row = false;
-            for (const PdfWord &word : office)
-                row = row || (word.page == p && word.top > markers[0].bottom && !headWords.contains(word.text)
-                              && !numberTokens(word.text).isEmpty());
-            QVERIFY2(row, qPrintable(where + QStringLiteral("the head without a row under it")));
+        QString error;
+        QVERIFY2(officeToPdf(rtfs, dir.path(), &error), qPrintable(error));   // one run for all
+        for (qsizetype i = 0; i < rtfs.size(); ++i) {
+            const QList<PdfWord> office = pdfWords(QString(rtfs[i]).replace(QLatin1String(".rtf"), QLatin1String(".pdf")));
+            int captionBlocks = 0;
+            const QStringList faults = officeHeadFaults(office, heads[i].first, heads[i].second, captionBlocks);
+            QVERIFY2(faults.isEmpty() && captionBlocks >= 1,
+                     qPrintable(rtfs[i] + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
         }
-        qInfo("LibreOffice: the head on %d of %d pages", officeHeads, officePages);
-        QVERIFY(officeHeads >= 1);
     }
 
     // Notes of 10,000 characters without a blank under a short header lay out whole.
@@ -391,6 +353,74 @@ private slots:
             if (word.top * 20 >= doc.bodyTop() && word.bottom * 20 <= doc.bodyBottom())
                 body += word.text;
         QVERIFY(body.normalized(QString::NormalizationForm_KC).contains(notes));
+    }
+
+private:
+    // The refusal and the layout just below it of one report (see longestHeaderStillLaysOut);
+    // the laid-out report's RTF is copied to `rtfCopy`, its head's words to `headWords`.
+    void laysOutJustBelowTheRefusal(const ReportCase &c, const QString &rtfCopy, QSet<QString> &headWords)
+    {
+        const PlotTable table = plotTableOf(c);
+        ReportContentFixture f(kindOf(c.inventory));
+        loadInventory(f, c.inventory);
+        RunawayGuard guard(f.frame);
+        auto run = [&](int length) {
+            f.folder.window->texts[AreaControl::AreaLocation] = unbroken(length);
+            return runReport(f, guard, [&](ReportContentFixture &) { return f.frame.PrintReport([&] { c.write(f.state, f.frame); }); });
+        };
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(": ");
+
+        // The shortest site refused, between one laid out and one refused.
+        int laidOut = 0, refused = 10000;
+        QString fault = refusalFault(f, run(refused));
+        QVERIFY2(fault.isEmpty(), qPrintable(name + fault));
+        QVERIFY2(run(laidOut).laidOut, qPrintable(name + QStringLiteral("not laid out without a site")));
+        while (refused - laidOut > 1) {
+            const int length = (laidOut + refused) / 2;
+            const Outcome outcome = run(length);
+            QVERIFY2(!outcome.ranAway, qPrintable(name + QStringLiteral("%1 characters: the layout ran away").arg(length)));
+            (outcome.laidOut ? laidOut : refused) = length;
+        }
+        qInfo("%s refused from %d characters", c.name, refused);
+        fault = refusalFault(f, run(refused));
+        QVERIFY2(fault.isEmpty(), qPrintable(name + fault));
+
+        // One character shorter: the head and a row of the table on every page of the table.
+        f.folder.window->texts[AreaControl::AreaLocation] = unbroken(laidOut);
+        c.write(f.state, f.frame);
+        ReportDocument &doc = f.frame.vspView();
+        doc.endDocument();
+        QStringList faults;
+        const QHash<int, FirstRow> rows = firstRowsUnderTheHead(doc, table, faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(name + faults.join(QStringLiteral("; "))));
+        QList<int> headPages = rows.keys();   // several pages, one after the other
+        std::sort(headPages.begin(), headPages.end());
+        QVERIFY2(headPages.size() >= 2 && headPages.last() - headPages.first() + 1 == headPages.size(),
+                 qPrintable(name + QStringLiteral("the head on %1 pages from %2 to %3").arg(headPages.size()).arg(headPages.value(0)).arg(headPages.value(headPages.size() - 1))));
+
+        // Our PDF: on each page the head once at most, where the layout put it, and the
+        // row under it drawn below its captions.
+        QTemporaryDir dir;
+        QString error;
+        const QString pdf = dir.filePath(QStringLiteral("ours.pdf"));
+        QVERIFY2(writeReportPdf(doc, pdf, &error), qPrintable(error));
+        const QList<PdfWord> words = pdfWords(pdf);
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            const QString where = name + QStringLiteral("page %1 of %2: ").arg(p).arg(doc.pageCount());
+            const QList<PdfWord> titles = bodyWords(words, doc, p, table.titleWord);
+            const QList<PdfWord> markers = bodyWords(words, doc, p, table.marker);
+            QVERIFY2(titles.size() == (rows.contains(p) ? 1 : 0) && markers.size() == titles.size(),
+                     qPrintable(where + QStringLiteral("%1 titles, %2 caption blocks").arg(titles.size()).arg(markers.size())));
+            if (!rows.contains(p) || rows[p].word.isEmpty())
+                continue;   // a blank row shows no word
+            const FirstRow &row = rows[p];
+            bool drawn = false;
+            for (const PdfWord &word : bodyWords(words, doc, p, row.word))
+                drawn = drawn || (row.box.adjusted(-1, -1, 1, 1).contains(QPointF(word.left, word.top)) && word.top > markers[0].bottom);
+            QVERIFY2(drawn, qPrintable(where + QStringLiteral("no \"%1\" in the row under the head").arg(row.word)));
+        }
+        QVERIFY(QFile::copy(doc.exportFile, rtfCopy));
+        headWords = headWordsOf(doc);
     }
 };
 
