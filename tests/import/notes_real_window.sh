@@ -96,20 +96,6 @@ import_file() {
   sleep 0.5
 }
 
-save() {
-  local before
-  before=$(stat -c %Y.%s "$work/case.ki3")
-  sleep 1.1   # a later modification time
-  focus "$main"
-  xdotool key ctrl+s
-  for _ in $(seq 1 40); do
-    [ "$(stat -c %Y.%s "$work/case.ki3")" != "$before" ] && { sleep 0.5; return 0; }
-    sleep 0.25
-  done
-  fail "Ctrl+S wrote nothing"
-  return 1
-}
-
 expect() {
   local got
   got=$(sqlite3 "$work/case.ki3" "$2")

@@ -88,20 +88,6 @@ piece_cell() {
   keys ctrl+Tab Right
 }
 
-save() {
-  local before
-  before=$(stat -c %Y.%s "$work/case.ki3")
-  sleep 1.1   # a later modification time
-  focus "$main"
-  xdotool key ctrl+s
-  for _ in $(seq 1 40); do
-    [ "$(stat -c %Y.%s "$work/case.ki3")" != "$before" ] && { sleep 0.5; return 0; }
-    sleep 0.25
-  done
-  fail "Ctrl+S wrote nothing"
-  return 1
-}
-
 # expect WHAT SQL VALUE: the saved inventory answers SQL with VALUE.
 expect() {
   local got

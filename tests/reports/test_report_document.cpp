@@ -1,4 +1,5 @@
 #include "reports/ReportDocument.h"
+#include "reports/ReportProgress.h"
 #include "reports/ReportTextLayout.h"
 #include "reports/RtfWriter.h"
 #include "RtfText.h"
@@ -329,6 +330,115 @@ private slots:
             for (const PagePiece &piece : page.pieces)
                 QVERIFY(piece.rect.bottom() <= doc.bodyBottom() + 1);
         }
+    }
+
+    // Under a page header that leaves room for the rows a new page repeats and one line
+    // below them, a long table goes on page by page, each page holding those rows and a row
+    // of the table. With less room, or none for a line of text or for rows a span ties
+    // together, the layout stops with ReportNoRoom instead of going on to page after page
+    // (or drawing past the page's foot).
+    void pageWithoutRoomRefuses_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<double>("room");   // of the page body, in rows of one line
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("repeated rows and a row") << "repeating table" << 3.01 << false;
+        QTest::newRow("repeated rows without a row") << "repeating table" << 2.99 << true;
+        QTest::newRow("a row") << "table" << 1.01 << false;
+        QTest::newRow("not a row") << "table" << 0.99 << true;
+        QTest::newRow("rows a span ties") << "spanned rows" << 2.01 << false;
+        QTest::newRow("not the rows a span ties") << "spanned rows" << 1.99 << true;
+        QTest::newRow("a line of text") << "paragraphs" << 1.01 << false;
+        QTest::newRow("not a line of text") << "paragraphs" << 0.7 << true;
+    }
+    void pageWithoutRoomRefuses()
+    {
+        QFETCH(QString, content);
+        QFETCH(double, room);
+        QFETCH(bool, refused);
+        const double row = reportLineHeight(10) + 2 * CellPadY;
+        ReportDocument doc;
+        doc.marginTop = doc.paperHeight - doc.marginBottom - room * row;
+        // Stops a layout that runs away, so that the test fails instead of hanging.
+        bool ranAway = false;
+        doc.onProgress = [&](const QString &, qint64, qint64) {
+            ranAway = ranAway || doc.pageCount() > 1000;
+            return !ranAway;
+        };
+        int lastRow = 0;
+        doc.onTableCellNotify = [&](int r, int, const QString &) { lastRow = r; };
+        if (content == QLatin1String("repeating table")) {
+            // Two rows repeated at the top of every new page once the table has begun.
+            doc.onNewPage = [&] {
+                if (doc.placedTableRows() == 0)
+                    return;
+                doc.insertRows(lastRow + 1, 2);
+                doc.markRepeatedHead(lastRow + 1, lastRow + 2);
+                doc.setCellText(lastRow + 1, 1, QStringLiteral("again"));
+            };
+        }
+        bool noRoom = false;
+        try {
+            doc.startDocument();
+            if (content == QLatin1String("paragraphs")) {
+                for (int n = 1; n <= 30; ++n)
+                    doc.paragraph(QStringLiteral("line %1").arg(n));
+            } else {
+                doc.startTable();
+                doc.setColCount(2);
+                doc.setRowCount(30);
+                for (int r = 1; r <= 30; ++r)
+                    doc.setCellText(r, 1, QString::number(r));
+                if (content == QLatin1String("spanned rows"))
+                    for (int r = 1; r <= 30; r += 2)
+                        doc.setRowSpan(CellRange::cell(r, 2), 2);
+                doc.endTable();
+            }
+            doc.endDocument();
+        } catch (const ReportNoRoom &) {
+            noRoom = true;
+        } catch (const ReportCancelled &) {
+        }
+        QVERIFY2(!ranAway, "the layout went on to page after page");
+        QCOMPARE(noRoom, refused);
+        if (refused)
+            return;
+        QVERIFY(doc.pageCount() > 1);
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const QList<PagePiece> &pieces = doc.pages()[page - 1].pieces;
+            bool own = false;   // a piece of the content, not a repeated row
+            for (const PagePiece &piece : pieces) {
+                QVERIFY(piece.rect.bottom() <= doc.bodyBottom() + 0.01);
+                own = own || (piece.text != QLatin1String("again") && !piece.text.isEmpty());
+            }
+            QVERIFY2(own, qPrintable(QStringLiteral("page %1 holds nothing of its own").arg(page)));
+            if (content == QLatin1String("repeating table") && page > 1)
+                QCOMPARE(pieces.first().text, QStringLiteral("again"));
+        }
+    }
+
+    // Cancel ends the layout of a table that grows as it goes on to new pages.
+    void cancelEndsAGrowingTable()
+    {
+        ReportDocument doc;
+        doc.startDocument();
+        doc.startTable();
+        doc.setColCount(1);
+        doc.setRowCount(1);
+        const QString tall = QStringList(60, QStringLiteral("line")).join(u'\r');
+        doc.setCellText(1, 1, tall);
+        int lastRow = 0;
+        doc.onTableCellNotify = [&](int r, int, const QString &) { lastRow = r; };
+        // Every new page brings two more rows as tall as a page.
+        doc.onNewPage = [&] {
+            doc.insertRows(lastRow + 1, 2);
+            doc.setCellText(lastRow + 1, 1, tall);
+            doc.setCellText(lastRow + 2, 1, tall);
+        };
+        int reports = 0;
+        doc.onProgress = [&](const QString &, qint64, qint64) { return ++reports < 3; };
+        QVERIFY_THROWS_EXCEPTION(ReportCancelled, doc.endTable());
+        QCOMPARE(reports, 3);
     }
 };
 

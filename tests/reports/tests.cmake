@@ -13,3 +13,8 @@ brn_add_test(test_cups_printing UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/printing/te
              ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.cpp)
 # Some fifty sheets go through the print system, each read back from its job.
 set_tests_properties(test_cups_printing PROPERTIES TIMEOUT 900)
+
+# A site too long for any report's page header, in the real window: the output report is
+# refused with its reason and the window stays usable, its Save writing the whole site.
+add_test(NAME test_long_header_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/long_header_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_long_header_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

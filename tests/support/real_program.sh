@@ -67,6 +67,22 @@ await_case_window() {
   focus "$main"
 }
 
+# save: Ctrl+S in the main window, then waits for case.ki3 to be written; a failure when
+# it is not.
+save() {
+  local before
+  before=$(stat -c %Y.%s "$work/case.ki3")
+  sleep 1.1   # a later modification time
+  focus "$main"
+  xdotool key ctrl+s
+  for _ in $(seq 1 40); do
+    [ "$(stat -c %Y.%s "$work/case.ki3")" != "$before" ] && { sleep 0.5; return 0; }
+    sleep 0.25
+  done
+  fail "Ctrl+S wrote nothing"
+  return 1
+}
+
 # in_display SCRIPT PROGRAM_FOLDER SECONDS: the first time through, copies the program and
 # runs SCRIPT again inside a virtual display of its own (at most SECONDS), then exits with
 # its status; the second time, inside the display, sets `work` to that copy.

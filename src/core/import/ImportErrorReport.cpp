@@ -14,10 +14,12 @@ void LayOutImportErrorReport(ReportDocument &document, const QString &reportText
     document.endDocument();
 }
 
-void LayOutImportErrorReport(ReportFrame &frame, const QString &reportText)
+bool LayOutImportErrorReport(ReportFrame &frame, const QString &reportText)
 {
-    frame.setPageHeaderAndFooter(ImportErrorTitle);
-    LayOutImportErrorReport(frame.vspView(), reportText);
+    return frame.LayOutReport([&] {
+        frame.setPageHeaderAndFooter(ImportErrorTitle);
+        LayOutImportErrorReport(frame.vspView(), reportText);
+    });
 }
 
 }

@@ -33,21 +33,17 @@ QStringList GraphSheetCharts(GraphSheet sheet)
 namespace {
 
 // How many charts go on a page and at what share of their size: all on one page when
-// they keep SmallestGraphScale there, else as many as keep it (one at least).
+// they keep SmallestGraphScale there, else as many as keep it; none when not even one does.
 std::pair<qsizetype, double> chartsPerPage(qsizetype count, double width, double room)
 {
-    double scale = 1;
     for (qsizetype perPage = count; perPage >= 1; --perPage) {
         const double high = (room - double(perPage - 1) * GraphPictureGap) / (double(perPage) * GraphPictureHeight);
-        scale = std::min({1.0, width / GraphPictureWidth, high});
+        const double scale = std::min({1.0, width / GraphPictureWidth, high});
         if (scale >= SmallestGraphScale)
             return {perPage, scale};
     }
-    return {1, scale};
+    return {0, 0};
 }
-
-// Below this a chart says nothing: the sheet is not printed.
-constexpr double LeastGraphScale = 0.25;
 
 // The lowest a chart may reach: a gap above the page footer's first line.
 double chartsBottom(const ReportDocument &doc)
@@ -70,16 +66,23 @@ bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QIma
         doc.printableArea = paper.printable;
     }
     frame.SetReportPageHeader(title);
-    if (!note.isEmpty())
-        doc.paragraph(note);
-    const double x = doc.pageLeftX();
-    const double top = note.isEmpty() ? doc.bodyTop() + doc.currentY : doc.lastBottomY() + GraphPictureGap;
-    const auto [perPage, scale] = chartsPerPage(pictures.size(), doc.pageRightX() - x, chartsBottom(doc) - top);
-    if (!pictures.isEmpty() && scale < LeastGraphScale) {
+    auto refuse = [why] {
         if (why)
             *why = QStringLiteral("The page header leaves no room for the charts on this paper.");
         return false;
+    };
+    if (!note.isEmpty()) {
+        try {
+            doc.paragraph(note);
+        } catch (const ReportNoRoom &) {
+            return refuse();
+        }
     }
+    const double x = doc.pageLeftX();
+    const double top = note.isEmpty() ? doc.bodyTop() + doc.currentY : doc.lastBottomY() + GraphPictureGap;
+    const auto [perPage, scale] = chartsPerPage(pictures.size(), doc.pageRightX() - x, chartsBottom(doc) - top);
+    if (!pictures.isEmpty() && perPage == 0)
+        return refuse();
     double y = top;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         if (i > 0 && i % perPage == 0) {

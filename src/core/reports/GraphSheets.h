@@ -25,14 +25,15 @@ inline constexpr double GraphPictureWidth = 5 * 1440;
 inline constexpr double GraphPictureHeight = 2.7 * 1440;
 inline constexpr double GraphPictureGap = 200;
 // Charts are shrunk to the room the page leaves under its header, but not below this
-// share of their size: charts that would be go on to a further page.
+// share of their size: charts that would be go on to a further page, and a sheet whose
+// chart would be even alone on a page is not printed.
 inline constexpr double SmallestGraphScale = 2.0 / 3.0;
 
 // Prepares a portrait document (on `paper`, when given: its size, orientation and the
 // part its printer prints) under the report page header, writes `note` (when given) and
 // draws the pictures one below the other, 200 twips apart, between the header and 200
 // twips above the footer; then ends the document. False, with the reason, when the header
-// leaves no room for a chart.
+// leaves no room for a chart at SmallestGraphScale.
 bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
                       const PrinterPaper &paper = {}, const QString &note = {}, QString *why = nullptr);
 

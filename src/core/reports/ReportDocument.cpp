@@ -321,10 +321,13 @@ void ReportDocument::paragraph(const QString &text)
     block.text = reportText(text);
     block.fontSize = fontSize;
     block.keepWithNext = keepWithNext;
-    m_blocks.append(block);
 
     const double width = pageRightX() - pageLeftX();
     const QStringList lines = ReportMeasures(fontName).of(fontSize, false).lines(block.text, width, AlignDefault);
+    // A line that no page has room for under its header would be drawn over the footer.
+    if (!lines.isEmpty() && bodyTop() + reportLineHeight(fontSize) > bodyBottom())
+        throw ReportNoRoom();
+    m_blocks.append(block);
     const double height = lines.size() * reportLineHeight(fontSize);
     if (m_y + height > bodyBottom() && m_y > bodyTop())
         newPageForWhatFollows();
@@ -579,7 +582,9 @@ void ReportDocument::layoutTable(ReportTable &table)
 
     int r = 1;   // next row to place (1-based); rows may be inserted while laying out
     m_placedTableRows = 0;
-    bool rowsOnPage = false;
+    // Whether the page holds more than the rows that repeat the table's head. One that
+    // holds no more is never left for a new page, which would begin the same way.
+    bool pageHoldsContent = m_y > bodyTop();
     // A row split over pages: its number (0 for none) and the lines of its cells, by
     // column, still to be placed.
     int splitRow = 0;
@@ -667,6 +672,7 @@ void ReportDocument::layoutTable(ReportTable &table)
             }
             if (m_y + together > bodyBottom() && together <= bodyBottom() - bodyTop()) {
                 newPageForWhatFollows();
+                pageHoldsContent = m_y > bodyTop();
                 continue;
             }
         }
@@ -694,27 +700,30 @@ void ReportDocument::layoutTable(ReportTable &table)
                     linesLeft = std::move(rest);
                     const int before = table.rowCount;
                     newPage();
-                    rowsOnPage = false;
+                    pageHoldsContent = false;
                     // Rows inserted at the break (before the split row, which is reported
                     // where it ends) come first on the new page.
                     splitRow += table.rowCount - before;
                     continue;
                 }
             }
-            if (rowsOnPage || m_y > bodyTop()) {
-                const int before = table.rowCount;
-                newPageForWhatFollows();
-                rowsOnPage = false;
-                if (splitRow >= r)
-                    splitRow += table.rowCount - before;
-                continue;   // inserted rows come first on the new page; the unit is measured again
-            }
+            // Not a line of it fits under the page header and what repeats under it.
+            if (!pageHoldsContent)
+                throw ReportNoRoom();
+            const int before = table.rowCount;
+            newPageForWhatFollows();
+            pageHoldsContent = m_y > bodyTop();   // the paragraphs taken along
+            if (splitRow >= r)
+                splitRow += table.rowCount - before;
+            continue;   // inserted rows come first on the new page; the unit is measured again
         }
 
         place(owners, r, heights, true);
         for (int c = 0; c < table.colCount; ++c)
             coveredUntil[c] = std::max(coveredUntil[c], std::min(covered[c], last));
-        rowsOnPage = true;
+        if (!std::all_of(owners.cbegin(), owners.cend(),
+                         [&](const Owner &o) { return table.cells[o.row - 1][o.col].repeatedHead; }))
+            pageHoldsContent = true;
         m_placedTableRows += last - r + 1;
         if (splitRow >= r && splitRow <= last) {
             table.rowsSplit.insert(splitRow);   // rows inserted later all follow it

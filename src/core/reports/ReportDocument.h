@@ -167,7 +167,9 @@ public:
 
     // Content.
     void exportRaw(const QString &rtf);          // raw RTF put into the export in order
-    void paragraph(const QString &text);         // one paragraph at fontSize
+    // One paragraph at fontSize; ReportNoRoom when the page header leaves no page room for
+    // a line of it.
+    void paragraph(const QString &text);
     void drawPicture(const QImage &picture, double x, double y, double width, double height);
     double lastBottomY() const { return m_lastBottomY; }
 
@@ -206,7 +208,10 @@ public:
     // tableCellNotify for every cell placed. Rows that the newPage handler inserts after
     // the last reported row are laid out next, at the top of the new page. A row taller
     // than what is left of the page is split between two lines of its text and goes on
-    // at the top of the next page; its cells are reported once, where the row ends.
+    // at the top of the next page; its cells are reported once, where the row ends. A page
+    // that holds nothing but the rows its newPage handler inserted (or nothing at all) is
+    // never left for the next: when not a line of what follows fits there, the table
+    // stops with ReportNoRoom.
     std::function<void()> onNewPage;
     std::function<void(int row, int col, const QString &text)> onTableCellNotify;
     // Progress of long work on the document (laying out a table, writing the RTF or the

@@ -226,19 +226,33 @@ bool ReportFrame::EndReportAndPreview(QString *error)
     return ok;
 }
 
-bool ReportFrame::PrintReport(const std::function<void()> &write)
+bool ReportFrame::LayOutReport(const std::function<void()> &write)
 {
+    QString refusal;
     try {
         ReportWorkScope work(vspView());
         write();
-        vspView().endDocument();
+        return true;
     } catch (const ReportCancelled &) {
-        // The export is written only when the document ends: nothing half-made is left.
-        gPlotTableActive = false;
-        gCurrentPlotTable = NoPlotTable;
-        unloadPreview();
-        return false;
+    } catch (const ReportNoRoom &noRoom) {
+        refusal = noRoom.message();
     }
+    // The export is written only when the document ends: nothing half-made is left.
+    gPlotTableActive = false;
+    gCurrentPlotTable = NoPlotTable;
+    unloadPreview();
+    if (!refusal.isEmpty() && m_state.dialogs)
+        m_state.dialogs->message(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+}
+
+bool ReportFrame::PrintReport(const std::function<void()> &write)
+{
+    if (!LayOutReport([&] {
+            write();
+            vspView().endDocument();
+        }))
+        return false;
     EndReportAndPreview();
     return true;
 }

@@ -62,9 +62,12 @@ public:
     // modally. False (with the reason) when the export could not be written or copied;
     // the preview is then still shown, without its Save command.
     bool EndReportAndPreview(QString *error = nullptr);
-    // Lays a report out with `write` and previews it. Long work shows progress through the
-    // host; a report the user cancels is dropped whole, nothing of it shown or written.
-    // False when it was cancelled.
+    // Lays a report out with `write`. Long work shows progress through the host; a report
+    // the user cancels, or one the page header leaves no room for (which a message says),
+    // is dropped whole, nothing of it shown or written. False when it was dropped.
+    bool LayOutReport(const std::function<void()> &write);
+    // Lays a report out with `write` as LayOutReport does, ends it and previews it. False
+    // when it was cancelled or refused.
     bool PrintReport(const std::function<void()> &write);
     // Shows the current document without ending it again (the import's error report
     // passes allowSave false).

@@ -13,6 +13,14 @@ struct ReportCancelled : std::exception {
     const char *what() const noexcept override { return "The report was cancelled."; }
 };
 
+// The page header leaves too little of the page for what must go under it (a line of
+// text, or a table's title and captions with a line of a row): every further page would
+// begin the same way, so the report is refused and nothing of it kept.
+struct ReportNoRoom : std::exception {
+    const char *what() const noexcept override { return "The page header leaves no room for the report on this paper."; }
+    QString message() const { return QString::fromLatin1(what()); }
+};
+
 // One phase of long work on a document, reported to its onProgress at its first step and
 // then a few times a second.
 class ReportProgressPhase {

@@ -168,6 +168,70 @@ private slots:
         if (pdfs.size() < 2)
             QSKIP("LibreOffice is not installed (scripts/setup.sh installs it): its PDF of the RTF was not checked");
     }
+
+    // A chart is drawn at two thirds of its size at least: charts go on to a further page
+    // before they would be smaller, and a sheet whose chart would be smaller even alone on
+    // a page is refused with the reason. Read back from our PDF: every chart below the
+    // header's rule and above the footer's first line.
+    void graphSheetChartsKeepTwoThirds_data()
+    {
+        QTest::addColumn<int>("siteLength");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("margin");   // what the printer leaves unprinted on each side, points
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("280 characters, portrait") << 280 << false << 0 << false;
+        QTest::newRow("1200 characters, landscape, 72 pt") << 1200 << true << 72 << false;
+        QTest::newRow("2000 characters, portrait, 72 pt") << 2000 << false << 72 << false;
+        QTest::newRow("2000 characters, landscape, 72 pt") << 2000 << true << 72 << true;
+        QTest::newRow("2400 characters, portrait, 72 pt") << 2400 << false << 72 << true;
+    }
+    void graphSheetChartsKeepTwoThirds()
+    {
+        QFETCH(int, siteLength);
+        QFETCH(bool, landscape);
+        QFETCH(int, margin);
+        QFETCH(bool, refused);
+        ReportContentFixture f;
+        QString site;
+        for (int i = 1; site.size() < siteLength; ++i)
+            site += QStringLiteral("Ridge%1 ").arg(i, 4, 10, QLatin1Char('0'));
+        f.folder.window->texts[AreaControl::AreaLocation] = site.left(siteLength);
+        PrinterPaper paper;
+        paper.size = landscape ? QSizeF(15840, 12240) : QSizeF(12240, 15840);
+        paper.printable = QRectF(QPointF(), paper.size).adjusted(margin * 20, margin * 20, -margin * 20, -margin * 20);
+        const QList<QImage> pictures(3, QImage(40, 20, QImage::Format_RGB32));
+        QString why;
+        const bool laidOut = LayOutGraphSheet(f.frame, GraphSheetTitle(GraphSheet::Loading), pictures, paper, {}, &why);
+        QCOMPARE(laidOut, !refused);
+        if (refused) {
+            QCOMPARE(why, QStringLiteral("The page header leaves no room for the charts on this paper."));
+            return;
+        }
+
+        const ReportDocument &sheet = f.frame.vspView();
+        QTemporaryDir dir;
+        QString error;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY2(writeReportPdf(sheet, pdf, &error), qPrintable(error));
+        const QList<PdfPage> pages = pdfPages(pdf);
+        QCOMPARE(pages.size(), sheet.pageCount());
+        int drawn = 0;
+        for (int p = 0; p < sheet.pageCount(); ++p) {
+            double footerTop = 1e9;
+            for (const PdfWord &word : pages[p].words)
+                if (word.text == QLatin1String("Page:"))
+                    footerTop = word.top;
+            for (const PagePiece &piece : sheet.pages()[p].pieces) {
+                if (piece.kind != PagePiece::Picture)
+                    continue;
+                ++drawn;
+                const QString where = QStringLiteral("page %1, chart at %2 pt, %3 high").arg(p + 1).arg(piece.rect.top() / 20).arg(piece.rect.height());
+                QVERIFY2(piece.rect.height() >= GraphPictureHeight * SmallestGraphScale - 0.01, qPrintable(where));
+                QVERIFY2(piece.rect.top() / 20 > pages[p].ruleBottom && piece.rect.bottom() / 20 < footerTop, qPrintable(where));
+            }
+        }
+        QCOMPARE(drawn, 3);
+    }
 };
 
 QTEST_MAIN(TestReportLongHeader)
