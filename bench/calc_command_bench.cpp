@@ -227,11 +227,15 @@ void printCase(const Case &c, const Case &smallest)
     std::printf("%7d plots, %s: command %s, calculation %s ms, peak %s MiB\n", c.plots, window,
                 bench::text(c.whole.wall, 0).c_str(), bench::text(c.calculation.wall, 0).c_str(),
                 bench::text(c.peak, 0).c_str());
+    // Each step in ms, and (in brackets) its median part of the whole command, run by run.
     for (const bool cpu : {false, true}) {
         std::printf("    steps, ms of %s time:", cpu ? "CPU" : "wall");
-        for (int s = 0; s < bench::StepCount; ++s)
-            std::printf(" %s %s%s", bench::StepNames[s], bench::text(cpu ? c.steps[s].cpu : c.steps[s].wall, 1).c_str(),
+        for (int s = 0; s < bench::StepCount; ++s) {
+            const std::vector<double> &step = cpu ? c.steps[s].cpu : c.steps[s].wall;
+            const double part = bench::spreadOf(bench::ratios(step, cpu ? c.whole.cpu : c.whole.wall)).median;
+            std::printf(" %s %s (%.0f%%)%s", bench::StepNames[s], bench::text(step, 1).c_str(), 100 * part,
                         s + 1 < bench::StepCount ? "," : "\n");
+        }
     }
     const double goal = goalFor(c.plots);
     for (const bool cpu : {false, true}) {
