@@ -36,7 +36,7 @@ struct BuiltProgram {
     QString folder;    // the copy
 };
 
-inline BuiltProgram copyBuiltProgram(const QTemporaryDir &dir)
+inline BuiltProgram copyBuiltProgram(const QDir &dir)
 {
     const QString built = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin"));
     BuiltProgram program{QDir(built).filePath(QStringLiteral("PIExample.ki3")), dir.filePath(QStringLiteral("program"))};
@@ -50,6 +50,11 @@ inline BuiltProgram copyBuiltProgram(const QTemporaryDir &dir)
         std::exit(1);
     }
     return program;
+}
+
+inline BuiltProgram copyBuiltProgram(const QTemporaryDir &dir)
+{
+    return copyBuiltProgram(QDir(dir.path()));
 }
 
 }

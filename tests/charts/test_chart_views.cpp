@@ -7,10 +7,13 @@
 #include "mainwin/MainWindow.h"
 
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QFrame>
+#include <QPieSeries>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QtTest>
@@ -95,6 +98,7 @@ private slots:
     void otherSetsChangeNothing();
     void failedPagingIsReported();
     void pictureOnWhite();
+    void hiddenChartsShowTheLastDrawingWhenShown();
     void mainWindowResultsTab();
 };
 
@@ -320,6 +324,41 @@ void ChartViewsTest::pictureOnWhite()
     // On screen the chart is on the button face again.
     QCOMPARE(panel.view(ResultChart::chtFines)->chart()->backgroundBrush().color(), ResultChartView::buttonFace());
     QCOMPARE(panel.view(ResultChart::chtFines)->chart()->plotAreaBackgroundBrush().color(), ResultChartView::buttonFace());
+}
+
+// Charts drawn while their tab is not shown (the Calculate command run from the data-entry
+// tab): once the tab is shown, each view shows its last drawing, not an earlier or empty one.
+void ChartViewsTest::hiddenChartsShowTheLastDrawingWhenShown()
+{
+    ChartFixture f;
+    f.addPlots({1, 2, 3});
+    BareResultsTab tab;
+    ResultChartsPanel panel(f.state, tab.controls());
+    drawAfterCalculation(panel);
+    f.addPlots({4});
+    drawAfterCalculation(panel);
+    tab.stacks[1]->click();   // chkStackLarge, while hidden
+    tab.page.show();
+
+    auto shownChart = [&](ResultChart chart) {
+        auto *view = panel.host(chart)->findChild<QChartView *>();
+        return view && view->isVisible() ? view->chart() : nullptr;
+    };
+    QChart *fines = shownChart(ResultChart::chtFines);
+    QVERIFY(fines);
+    QCOMPARE(fines->title(), QStringLiteral("Plot Tons Per Acre for 0\"To 3\""));
+    const auto *plots = qobject_cast<QBarCategoryAxis *>(fines->axes(Qt::Horizontal).value(0));
+    QVERIFY(plots);
+    QCOMPARE(plots->count(), panel.view(ResultChart::chtFines)->bars()->pointCount);
+    QVERIFY2(plots->at(3).startsWith(u'4'), qPrintable(plots->at(3)));   // plot 4, added before the last drawing
+    QChart *large = shownChart(ResultChart::chtLarge);
+    QVERIFY(large && large->series().size() == 1);
+    QVERIFY(qobject_cast<QStackedBarSeries *>(large->series().first()));
+    QChart *total = shownChart(ResultChart::chtTotal);
+    QVERIFY(total && total->series().size() == 1);
+    const auto *pie = qobject_cast<QPieSeries *>(total->series().first());
+    QVERIFY(pie);
+    QCOMPARE(pie->count(), panel.view(ResultChart::chtTotal)->pie()->slices.size());
 }
 
 void ChartViewsTest::mainWindowResultsTab()

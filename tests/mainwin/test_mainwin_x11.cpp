@@ -3,6 +3,8 @@
 // nothing here calls a command or clears a flag by hand.
 #include "MainWindowFixture.h"
 
+#include "charts/ResultChartView.h"
+#include "charts/ResultChartsPanel.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
 #include "inventory/SystemHelpers.h"
@@ -33,8 +35,11 @@
 #include <QSqlDriver>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace brn;
@@ -55,9 +60,10 @@ void typeKeys(const QStringList &keys)
     QTest::qWait(100);
 }
 
-void clickAt(QWidget *widget)
+// A click at a point of the widget, by default its middle.
+void clickAt(QWidget *widget, std::optional<QPoint> point = std::nullopt)
 {
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    const QPoint at = widget->mapToGlobal(point.value_or(widget->rect().center()));
     xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     QTest::qWait(50);
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
@@ -217,6 +223,19 @@ void calculateAndCloseErrors(MainWindow &w, QString &messages)
     typeKeys({QStringLiteral("F5")});
     QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty() && !QApplication::activeModalWidget(), 10000);
     watcher.stop();
+}
+
+// Opens a copy of the built example by File > Open in the shown window.
+void openExample(MainWindowFixture &f)
+{
+    const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
+    QVERIFY(QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example));
+    QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(f.showAndActivate());
+    f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
+    f.folder.dialogs.queueFile(example);
+    f.window().mnuOpen->trigger();
+    QCOMPARE(f.state().gInventoryFile, example);
 }
 
 // Runs a check once, when the calculation writes its first plot result into the open
@@ -826,14 +845,9 @@ private slots:
     {
         MainWindowFixture f;
         MainWindow &w = f.window();
-        const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
-        QVERIFY(QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example));
-        QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(f.showAndActivate());
-        f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
-        f.folder.dialogs.queueFile(example);
-        w.mnuOpen->trigger();
-        QCOMPARE(f.state().gInventoryFile, example);
+        openExample(f);
+        if (QTest::currentTestFailed())
+            return;
 
         QString shownText;
         QImage shownDuring;
@@ -856,6 +870,36 @@ private slots:
         w.showStatus(StatusMode::StatusInfo, QStringLiteral("Inventory OK"));
         QTest::qWait(200);
         QVERIFY(shownDuring != onScreen(w.lblStatus));
+    }
+
+    // The result charts of a calculation run from the data-entry tab are on the screen once
+    // the Results tab is opened: the totals pie in its slices' colours, not an empty chart.
+    void resultChartsAreOnScreenWhenTheResultsTabOpens()
+    {
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        openExample(f);
+        if (QTest::currentTestFailed())
+            return;
+        clickAt(w.txtOrg);
+        typeKeys({QStringLiteral("F5")});
+        QTRY_VERIFY(!f.state().gNeedsCalc);
+        const ResultChartsPanel *panel = ResultChartsPanel::of(&w);
+        QVERIFY(panel);
+        ResultChartView *total = panel->view(ResultChart::chtTotal);
+        QVERIFY(total && total->pie());
+        QVERIFY(!total->isVisible());
+
+        clickAt(w.tabMain->tabBar(), w.tabMain->tabBar()->tabRect(1).center());
+        QTRY_VERIFY(total->isVisible());
+        QTest::qWait(300);
+        const QImage shown = onScreen(total);
+        int sliceColoured = 0;
+        for (const PieSlice &slice : total->pie()->slices)
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    sliceColoured += shown.pixelColor(x, y) == slice.colour;
+        QVERIFY2(sliceColoured > shown.width() * shown.height() / 50, qPrintable(QString::number(sliceColoured)));
     }
 };
 

@@ -31,6 +31,7 @@
 using namespace brn;
 
 Q_DECLARE_METATYPE(brn::MsgAnswer)
+Q_DECLARE_METATYPE(brn::StatusMode)
 
 namespace {
 
@@ -77,6 +78,18 @@ QWidget *keyTarget(MainWindow &w, const QString &name)
 }
 
 int plotColumn(const char *field) { return ColumnOfField(PlotGridColumns(), QString::fromLatin1(field)); }
+
+// Counts the paint events a widget gets.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
 
 }
 
@@ -307,6 +320,37 @@ private slots:
         w.txtAreaLocation->setText(QStringLiteral("North Ridge"));
         w.txtAreaLocation->setFocus();
         QTRY_COMPARE(w.txtAreaLocation->selectedText(), QStringLiteral("North Ridge"));
+    }
+
+    // A status message is drawn at once, while the task that shows it holds the event loop,
+    // and alone: the grid a save or a calculation changed is drawn once the task is done,
+    // not with every message.
+    void statusMessageRepaintsTheStatusLineOnly_data()
+    {
+        QTest::addColumn<StatusMode>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("info") << StatusMode::StatusInfo << "Calculating Loading";
+        QTest::newRow("error") << StatusMode::StatusError << "Not a valid date";
+        QTest::newRow("clear") << StatusMode::StatusClear << "";
+    }
+    void statusMessageRepaintsTheStatusLineOnly()
+    {
+        QFETCH(StatusMode, mode);
+        QFETCH(QString, text);
+        MainWindowFixture f;
+        MainWindow &w = f.window();
+        f.openNewInventory(InventoryKind::PlanarIntercept);
+        QVERIFY(f.showAndActivate());
+        w.showStatus(StatusMode::StatusInfo, QStringLiteral("Inventory OK"));
+        QTest::qWait(50);
+        PaintCount status(w.lblStatus);
+        PaintCount grid(w.grdPlot->viewport());
+        w.grdPlot->viewport()->update();   // a change waiting to be drawn
+        w.showStatus(mode, text);
+        QCOMPARE(status.paints, 1);
+        QCOMPARE(grid.paints, 0);
+        QTRY_VERIFY(grid.paints > 0);
+        QCOMPARE(w.lblStatus->text(), text);
     }
 
     void keyPreviewClearsStatusAndEnterMovesOn()

@@ -294,6 +294,39 @@ private slots:
         QCOMPARE(window.txtMessage->document()->findBlockByNumber(1).text(), QStringLiteral("- second"));
     }
 
+    // The plot fields the checks read are looked up in the table: one it lacks reads as
+    // empty; without PlotNumber no plot can be read in order, and each check that reads the
+    // plots says so.
+    void plotFieldsTheTableLacks_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QStringList>("expected");   // a line ending in "..." is matched by its start
+        QTest::newRow("a checked field") << "DuffDepth2" << QStringList{"Plot: 2 - Negative Particle Count 0 to .25\""};
+        QTest::newRow("PlotNumber") << "PlotNumber"
+                                    << QStringList{"- The plots could not be read: ...", "- The plots could not be read: ..."};
+    }
+    void plotFieldsTheTableLacks()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(QStringList, expected);
+        Inventory inv;
+        const qint64 plot = inv.addPlot(2);
+        inv.f.state.gConnInventory.exec(QStringLiteral("UPDATE Plot SET ParticleCount0_25 = -3 WHERE ID = ?"), {plot});
+        inv.addNumericPiece(plot, "DF", "Dia1 = 8, Len1 = 5");
+        inv.f.state.gConnInventory.exec(QStringLiteral("DROP INDEX IF EXISTS PlotByNumber"));
+        inv.f.state.gConnInventory.exec(QStringLiteral("ALTER TABLE Plot DROP COLUMN ") + dropped);
+        bool errors = false;
+        const QStringList lines = inv.run(&errors);
+        QVERIFY(errors);
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (expected[i].endsWith(QStringLiteral("...")))
+                QVERIFY2(lines[i].startsWith(expected[i].chopped(3)), qPrintable(lines[i]));
+            else
+                QCOMPARE(lines[i], expected[i]);
+        }
+    }
+
     // Values no entry can mean stop the calculation like any other error, in check order.
     void valuesNoEntryCanMeanAreListed()
     {

@@ -42,21 +42,41 @@ double numberOrZero(const SqlStatement &rows, int column)
     return vb::toDouble(rows.value(column));
 }
 
-// Which of the named plot fields the table has: their names, an empty text for a field
-// it lacks. The statement on all fields is prepared only, never run.
-QStringList existingPlotFields(const Connection &inventory, const QStringList &names)
-{
-    const SqlStatement table(inventory, QStringLiteral("SELECT *") + PlotOrder);
-    QStringList existing;
-    for (const QString &name : names)
-        existing << (table.columnIndex(name) >= 0 ? name : QString());
-    return existing;
-}
+// The plot fields the table has, looked up once a run: the statement on all fields is
+// prepared only, never run. What preparing it threw is thrown again wherever a field is
+// asked for, so each check says the plots could not be read, as it would reading them.
+class PlotTableFields {
+public:
+    explicit PlotTableFields(const Connection &inventory)
+    {
+        try {
+            const SqlStatement table(inventory, QStringLiteral("SELECT *") + PlotOrder);
+            for (int column = 0; column < table.columnCount(); ++column)
+                m_names << table.columnName(column);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }
+    // The named fields: their names, an empty text for a field the table lacks.
+    QStringList existing(const QStringList &names) const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        QStringList existing;
+        for (const QString &name : names)
+            existing << (m_names.contains(name, Qt::CaseInsensitive) ? name : QString());
+        return existing;
+    }
+
+private:
+    QStringList m_names;
+    std::exception_ptr m_failure;
+};
 
 // Plot numbers by plot ID (the first plot of an ID, in PlotNumber order).
-QHash<double, QVariant> plotNumbersById(const Connection &inventory)
+QHash<double, QVariant> plotNumbersById(const Connection &inventory, const PlotTableFields &plotFields)
 {
-    if (existingPlotFields(inventory, {QStringLiteral("ID"), QStringLiteral("PlotNumber")}).contains(QString()))
+    if (plotFields.existing({QStringLiteral("ID"), QStringLiteral("PlotNumber")}).contains(QString()))
         throw Error(ErrorNumber::ItemNotFound, QStringLiteral("The plots have no ID or PlotNumber field."));
     QHash<double, QVariant> numbers;
     SqlStatement plots(inventory, QStringLiteral("SELECT ID, PlotNumber") + PlotOrder);
@@ -148,12 +168,12 @@ bool anyPieceWithoutPlot(const Connection &inventory, const QHash<double, QVaria
     return false;
 }
 
-void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
+void checkPieces(AppState &state, const PlotTableFields &plotFields, bool lengthsEntered, QStringList &out)
 {
     QHash<double, QVariant> plotNumbers;
     bool plotsKnown = true;
     try {
-        plotNumbers = plotNumbersById(state.gConnInventory);
+        plotNumbers = plotNumbersById(state.gConnInventory, plotFields);
     } catch (const std::exception &e) {
         out << failureMessage(QStringLiteral("The plots could not be read"), e);
         plotsKnown = false;
@@ -225,7 +245,7 @@ void checkPieces(AppState &state, bool lengthsEntered, QStringList &out)
 }
 
 // The plot fields that cannot be negative, plot by plot in PlotNumber order.
-void checkPlotEntries(const AppState &state, QStringList &out)
+void checkPlotEntries(const AppState &state, const PlotTableFields &plotFields, QStringList &out)
 {
     try {
         QStringList names{QStringLiteral("PlotNumber")};
@@ -234,7 +254,7 @@ void checkPlotEntries(const AppState &state, QStringList &out)
         // A field the table lacks reads as empty.
         QStringList selected;
         QList<int> columns;
-        for (const QString &field : existingPlotFields(state.gConnInventory, names)) {
+        for (const QString &field : plotFields.existing(names)) {
             columns << (field.isEmpty() ? -1 : int(selected.size()));
             if (!field.isEmpty())
                 selected << field;
@@ -303,10 +323,12 @@ QStringList CollectValidationMessages(AppState &state, const AreaInputs &inputs)
     } catch (const std::exception &) {
         out << ValidationText::NoPlots;
     }
-    if (inputs.inventoryType == InventoryKind::PlanarIntercept && state.gRsPlot.isOpen())
-        checkPlotEntries(state, out);
-    if (inputs.inventoryType == InventoryKind::PlanarIntercept)
-        checkPieces(state, inputs.threePlusLens == 1, out);
+    if (inputs.inventoryType == InventoryKind::PlanarIntercept) {
+        const PlotTableFields plotFields(state.gConnInventory);
+        if (state.gRsPlot.isOpen())
+            checkPlotEntries(state, plotFields, out);
+        checkPieces(state, plotFields, inputs.threePlusLens == 1, out);
+    }
     return out;
 }
 

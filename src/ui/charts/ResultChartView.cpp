@@ -197,14 +197,14 @@ void ResultChartView::showBars(const BarChartContent &content)
 {
     m_pie.reset();
     m_bars = content;
-    drawBars();
+    redraw();
 }
 
 void ResultChartView::showPie(const PieChartContent &content)
 {
     m_bars.reset();
     m_pie = content;
-    drawPie();
+    redraw();
 }
 
 void ResultChartView::setStacked(bool stacked)
@@ -212,7 +212,40 @@ void ResultChartView::setStacked(bool stacked)
     if (!m_bars || m_bars->stacked == stacked)
         return;
     m_bars->stacked = stacked;
-    drawBars();
+    redraw();
+}
+
+QChart *ResultChartView::chart()
+{
+    if (m_drawPending)
+        drawNow();
+    return m_chart;
+}
+
+void ResultChartView::showEvent(QShowEvent *event)
+{
+    if (m_drawPending) {
+        drawNow();
+        // Laid out before the first paint, not a frame later.
+        layout()->activate();
+    }
+    QWidget::showEvent(event);
+}
+
+void ResultChartView::redraw()
+{
+    m_drawPending = true;
+    if (isVisible())
+        drawNow();
+}
+
+void ResultChartView::drawNow()
+{
+    m_drawPending = false;
+    if (m_bars)
+        drawBars();
+    else if (m_pie)
+        drawPie();
 }
 
 void ResultChartView::drawBars()

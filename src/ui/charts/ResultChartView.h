@@ -12,7 +12,9 @@ class QLabel;
 namespace brn {
 
 // One result chart on the results tab: a bar chart or a pie, with the pie's footer text
-// below it. It keeps what it was last given until it is given something else.
+// below it. It keeps what it was last given until it is given something else. A view that
+// is not on screen draws what it was given once it is shown: charts on tabs the user does
+// not open cost the Calculate command nothing.
 class ResultChartView : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +28,8 @@ public:
     // What the chart shows now (one of the two, or neither before the first drawing).
     const std::optional<BarChartContent> &bars() const { return m_bars; }
     const std::optional<PieChartContent> &pie() const { return m_pie; }
-    QChart *chart() const { return m_chart; }
+    // The chart as drawn (a drawing put off while the view was hidden is made now).
+    QChart *chart();
 
     // The chart as drawn now, on a white background, for printing. An empty size takes
     // the chart's size on screen (or a sheet-shaped default while it is not shown). The
@@ -37,7 +40,13 @@ public:
     // The background on screen: the colour of the system's push buttons.
     static QColor buttonFace();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Draws what the view holds if it is on screen, else once it is shown.
+    void redraw();
+    void drawNow();
     // Every drawing starts on a chart of its own: nothing of the last one stays behind.
     QChart *newChart(const QString &header);
     void drawBars();
@@ -52,6 +61,7 @@ private:
     QColor m_background;
     std::optional<BarChartContent> m_bars;
     std::optional<PieChartContent> m_pie;
+    bool m_drawPending = false;
 };
 
 }

@@ -19,6 +19,7 @@
 #include "inventory/SaveInventory.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
+#include "support/PaintAlone.h"
 #include "support/ScreenFit.h"
 #include "support/SettingsStore.h"
 #include "support/UserDialogs.h"
@@ -567,7 +568,8 @@ void MainWindow::showStatus(StatusMode mode, const QString &text)
         lblStatus->clear();
         break;
     }
-    lblStatus->repaint();
+    // Seen while a long task holds the event loop; the rest of the window waits for it.
+    PaintAlone(lblStatus);
 }
 
 void MainWindow::setCalcEnabled(bool enabled)
