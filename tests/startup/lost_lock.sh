@@ -81,23 +81,6 @@ wait "$first" 2>/dev/null
 
 echo "done: a lock file deleted, the folder held"
 
-# message_in LOG N EXCEPT: the text of the run's Nth message (the run, started with
-# BRN_PRINT_MESSAGES, prints each into LOG as it shows it), once its box is up; the box (a
-# window titled as the program, not EXCEPT) is answered with Return. "(no message)" when
-# none comes.
-message_in() {
-  local box
-  for _ in $(seq 1 240); do
-    [ "$(grep -c '^message: ' "$1")" -ge "$2" ] && break
-    sleep 0.25
-  done
-  [ "$(grep -c '^message: ' "$1")" -ge "$2" ] || { echo "(no message)"; return 0; }
-  grep '^message: ' "$1" | sed -n "$2p"
-  box=$(window_named "^Brandolin 3$" "$3") || return 0
-  focus "$box"
-  xdotool key Return
-}
-
 # in_unlockable ARGS...: the program, started where folders cannot be locked.
 in_unlockable() {
   env LD_PRELOAD="$BRN_FAIL_FOLDER_FLOCK" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" BRN_PRINT_MESSAGES=1 "$@"

@@ -54,3 +54,8 @@ target_compile_definitions(test_startup_files PRIVATE BRN_FAIL_FOLDER_FLOCK="$<T
 add_test(NAME test_lost_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_lock.sh $<TARGET_FILE_DIR:brandolin3>
   $<TARGET_FILE:brn_fail_folder_flock>)
 set_tests_properties(test_lost_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
+
+# A working copy made unreadable, deleted or replaced while the built program runs as a
+# user loses none of what was typed, before or after: each reaches the saved file.
+add_test(NAME test_lost_working_copy COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_working_copy.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_lost_working_copy PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
