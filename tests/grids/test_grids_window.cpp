@@ -8,6 +8,7 @@
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PlotGridController.h"
 #include "mainwin/SpeciesPickList.h"
+#include "support/ActingAsUser.h"
 #include "photos/PhotoBrowseDialog.h"
 
 #include <QAction>
@@ -23,6 +24,9 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <optional>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace brn;
 
@@ -65,6 +69,47 @@ QVariant plotValue(AppState &state, int plotNumber, const char *field)
                                            .arg(QString::fromLatin1(field)),
                                        {plotNumber});
 }
+
+// The working copy of the inventory open in the window lost as loss says: "deleted",
+// "replaced" (by another run of the program: its own copy renamed into the place) or
+// "unreadable" (its permissions taken away). False where that failed.
+bool loseWorkingCopy(MainWindowFixture &f, const QString &loss)
+{
+    const QString workingCopy = f.state().gWorkDbPath;
+    if (loss == QLatin1String("deleted"))
+        return QFile::remove(workingCopy);
+    if (loss == QLatin1String("unreadable"))
+        return QFile::setPermissions(workingCopy, {});
+    const QString staged = workingCopy + QStringLiteral(".other");
+    return QFile::copy(f.state().folder.templatePath(), staged)
+        && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(workingCopy).constData()) == 0;
+}
+
+// Types text into a cell of a grid, the cell left open.
+void typeIntoOpenCell(QTableView *grid, int row, int column, const QString &text)
+{
+    clickCell(grid, row, column);
+    QTest::keyClick(grid, text.at(0).toLatin1());   // opens the cell
+    QTest::keyClicks(OpenEditor(grid), text.mid(1));
+}
+
+// Types text into a cell of a grid and ends the edit with Enter.
+void typeIntoCell(QTableView *grid, int row, int column, const QString &text)
+{
+    typeIntoOpenCell(grid, row, column, text);
+    QTest::keyClick(OpenEditor(grid), Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Escape);
+}
+
+QVariant storedValue(const QString &file, const QString &sql)
+{
+    Connection connection;
+    connection.open(file);
+    return connection.scalar(sql);
+}
+
+// A user of no login, whom permissions stop where they do not stop the superuser.
+constexpr uid_t TypingUser = 4241;
 
 // Opens a copy of the example inventory in the window, changed by the sql statements first.
 bool openExample(MainWindowFixture &f, const QStringList &sql = {})
@@ -309,6 +354,128 @@ private slots:
         QCOMPARE(f.state().gConnInventory.scalar(
                      QStringLiteral("SELECT Dia1 FROM Material3Plus ORDER BY ID LIMIT 1 OFFSET 1")).toDouble(),
                  56.0);
+    }
+
+    // A value typed into a grid after the working copy was lost goes into a working copy of
+    // this run's own, as a save would move it, with the user told; the next save writes it
+    // into the file with everything else. So does a value whose cell is still open when the
+    // working copy goes, stored by the save.
+    void valueTypedAfterTheWorkingCopyWasLostIsSaved_data()
+    {
+        QTest::addColumn<QString>("loss");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<bool>("leftOpen");
+        QTest::addColumn<QString>("said");
+        const QString deleted = QStringLiteral("can no longer be written: it, or its folder, was renamed or deleted");
+        const QString replaced = QStringLiteral("was replaced by another run of the program");
+        const QString unreadable = QStringLiteral("can no longer be read (Permission denied)");
+        QTest::newRow("deleted, plot grid") << "deleted" << "plot" << false << deleted;
+        QTest::newRow("replaced, plot grid") << "replaced" << "plot" << false << replaced;
+        QTest::newRow("made unreadable, plot grid") << "unreadable" << "plot" << false << unreadable;
+        QTest::newRow("deleted, piece grid") << "deleted" << "piece" << false << deleted;
+        QTest::newRow("replaced, piece grid") << "replaced" << "piece" << false << replaced;
+        QTest::newRow("deleted, plot cell open at the save") << "deleted" << "plot" << true << deleted;
+        QTest::newRow("made unreadable, piece cell open at the save") << "unreadable" << "piece" << true << unreadable;
+    }
+    void valueTypedAfterTheWorkingCopyWasLostIsSaved()
+    {
+        QFETCH(QString, loss);
+        QFETCH(QString, grid);
+        QFETCH(bool, leftOpen);
+        QFETCH(QString, said);
+        MainWindowFixture f;
+        std::optional<fixtures::ActingAsUser> asUser;
+        if (loss == QLatin1String("unreadable") && geteuid() == 0) {
+            QVERIFY(fixtures::handOver(f.folder.path(), TypingUser));
+            asUser.emplace(TypingUser);
+            if (!asUser->active())
+                QSKIP("this process cannot act as another user");
+        }
+        QVERIFY(f.showAndActivate());
+        QVERIFY(openExample(f));
+        MainWindow &window = f.window();
+        AppState &state = f.state();
+        const QString file = state.gInventoryFile;
+        const QString workingCopy = state.gWorkDbPath;
+        const bool plotGrid = grid == QLatin1String("plot");
+        const QString sql = plotGrid ? QStringLiteral("SELECT HerbTonsPerAcre FROM Plot WHERE PlotNumber = 4")
+                                     : QStringLiteral("SELECT Dia1 FROM Material3Plus WHERE PlotID = (SELECT ID FROM "
+                                                      "Plot WHERE PlotNumber = 1) ORDER BY ID LIMIT 1");
+        const double typed = plotGrid ? 9.25 : 12;
+        QVERIFY(storedValue(file, sql).toDouble() != typed);
+        QTableView *view = plotGrid ? window.grdPlot : window.grdMaterial;
+        const int row = plotGrid ? 3 : 0;
+        const int column = plotGrid ? plotColumn(window, "HerbTonsPerAcre")
+                                    : window.pieceGrid()->columnOfField(QStringLiteral("Dia1"));
+        if (leftOpen)
+            typeIntoOpenCell(view, row, column, QString::number(typed));
+        QVERIFY(loseWorkingCopy(f, loss));
+        f.folder.dialogs.clearShown();
+
+        if (!leftOpen) {
+            typeIntoCell(view, row, column, QString::number(typed));
+            QCOMPARE(state.gConnInventory.scalar(sql).toDouble(), typed);
+        }
+        window.mnuSave->trigger();
+        QCOMPARE(state.gConnInventory.scalar(sql).toDouble(), typed);
+        QCOMPARE(f.folder.dialogs.messages().size(), 1);
+        const QString told = f.folder.dialogs.messages().value(0);
+        QVERIFY2(told.startsWith(QStringLiteral("The working copy %1 %2").arg(workingCopy, said)), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("What this window holds is kept in a working copy of its own")), qPrintable(told));
+        QCOMPARE(window.lblStatus->text(), QString());
+        QCOMPARE(storedValue(file, sql).toDouble(), typed);
+    }
+
+    // A value the inventory refuses is said on the status line with its cause, in words the
+    // line has room for; where the working copy was lost and no copy of this run's own can be
+    // made, a message says so first. The cell keeps its stored value.
+    void refusedValueSaysWhy_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("refused by the inventory") << "refused" << QString()
+                                                  << "The value was not stored: the plot is locked";
+        QTest::newRow("no copy of its own")
+            << "no copy" << "Error while storing the value typed:\rError: 75 The working copy %1 can no longer be written"
+            << "The value was not stored: attempt to write a readonly database";
+    }
+    void refusedValueSaysWhy()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        MainWindowFixture f;
+        QVERIFY(f.showAndActivate());
+        QVERIFY(openExample(f));
+        MainWindow &window = f.window();
+        AppState &state = f.state();
+        const QString herb = QStringLiteral("SELECT HerbTonsPerAcre FROM Plot WHERE PlotNumber = 4");
+        const QVariant before = state.gConnInventory.scalar(herb);
+        const QByteArray temporaries = qgetenv("TMPDIR");
+        if (fault == QLatin1String("refused")) {
+            state.gConnInventory.exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON Plot BEGIN SELECT RAISE(ABORT, 'the plot is locked'); END"));
+        } else {
+            QVERIFY(loseWorkingCopy(f, QStringLiteral("deleted")));
+            // No folder can be made in a file, whoever asks.
+            qputenv("TMPDIR", QFile::encodeName(f.folder.file(QStringLiteral("LU_BRN3.mdb"))));
+        }
+        f.folder.dialogs.clearShown();
+
+        typeIntoCell(window.grdPlot, 3, plotColumn(window, "HerbTonsPerAcre"), QStringLiteral("9.25"));
+        qputenv("TMPDIR", temporaries);
+        if (message.isEmpty()) {
+            QCOMPARE(f.folder.dialogs.messages(), QStringList());
+        } else {
+            const QString told = f.folder.dialogs.messages().value(0);
+            QVERIFY2(told.startsWith(message.arg(state.gWorkDbPath)), qPrintable(told));
+            QVERIFY2(told.contains(QStringLiteral("What this window holds cannot be kept in a copy of its own")),
+                     qPrintable(told));
+        }
+        QCOMPARE(window.lblStatus->text(), status);
+        QCOMPARE(state.gConnInventory.scalar(herb), before);
+        QCOMPARE(window.grdPlot->model()->index(3, plotColumn(window, "HerbTonsPerAcre")).data(Qt::EditRole), before);
     }
 
     void pickListIsAsWideAsItsFirstColumn()

@@ -36,11 +36,6 @@ stop() {
 # the File menu's title.
 notes_button=(1130 252); file_menu=(15 10)
 
-click_at() {
-  xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
-  sleep 0.4
-}
-
 visible_windows() {
   xdotool search --onlyvisible --name '' 2>/dev/null | sort
 }
@@ -96,10 +91,6 @@ import_file() {
   sleep 0.5
 }
 
-expect() {
-  local got
-  got=$(sqlite3 "$work/case.ki3" "$2")
-  [ "$got" = "$3" ] && echo "ok: $wm: $1" || fail "$1: stored '$got', not '$3'"
 }
 
 # notes_through_import LOCALE STORED_DATE

@@ -4,7 +4,6 @@
 #include "inventory/SaveInventory.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <sys/stat.h>
@@ -97,15 +96,6 @@ QString accessOf(const QString &path)
     ::stat(QFile::encodeName(path).constData(), &info);
     return QStringLiteral("%1:%2 %3\n").arg(info.st_uid).arg(info.st_gid).arg(info.st_mode & 07777, 0, 8)
         + runProgram(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), QStringLiteral("-p"), path});
-}
-
-bool handOver(const QString &folder, uid_t user)
-{
-    bool handed = ::chown(QFile::encodeName(folder).constData(), user, user) == 0;
-    QDirIterator all(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (all.hasNext())
-        handed = ::lchown(QFile::encodeName(all.next()).constData(), user, user) == 0 && handed;
-    return handed;
 }
 
 ReadOnlyFolder::ReadOnlyFolder(const QString &path) : m_path(path)

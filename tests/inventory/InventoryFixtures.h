@@ -1,5 +1,6 @@
 #pragma once
 #include "inventory/AppState.h"
+#include "support/ActingAsUser.h"
 #include "support/TestProgramFolder.h"
 
 #include <QString>
@@ -46,9 +47,6 @@ QString letUserWrite(const QString &path, uid_t user);
 // Who owns path and may do what with it: owner, group and mode, then its access control
 // list as getfacl shows it.
 QString accessOf(const QString &path);
-
-// Gives folder and everything in it to user (and the group of the same number).
-bool handOver(const QString &folder, uid_t user);
 
 // Makes a folder refuse new files, also for the superuser; restores it when it goes.
 class ReadOnlyFolder {

@@ -1,10 +1,12 @@
 #include "InventoryFixtures.h"
+#include "../commands/CommandFixture.h"
 #include "inventory/Connection.h"
 #include "inventory/CreateInventory.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/OpenInventory.h"
 #include "inventory/SaveInventory.h"
 #include "inventory/WorkingCopy.h"
+#include "mainwin/CommandsFile.h"
 #include "support/DateText.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
@@ -392,33 +394,43 @@ private slots:
 
     // The working copy lost while an inventory is open: another run of the program put its
     // own in its place (where the program folder cannot be locked and the lock file was
-    // deleted), or the program folder was renamed, deleted or made read-only. Save and Save As
-    // say what happened and write what the window holds, the plots added before and the
-    // fields, and go on saving later edits; another run's working copy stays as it is.
+    // deleted), the program folder was renamed, deleted or made read-only, or the working
+    // copy itself made unreadable. Save, Save As and Exit's "Save Changes?" say what
+    // happened and write what the window holds, the plots added before and the fields, and
+    // go on saving later edits; another run's working copy stays as it is.
     void aLostWorkingCopyIsStillSaved_data()
     {
         QTest::addColumn<QString>("loss");
-        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("said");
         const QString replaced = QStringLiteral("was replaced by another run of the program");
         const QString notWritable = QStringLiteral("can no longer be written");
-        for (const bool saveAs : {false, true}) {
-            const char *how = saveAs ? "save as" : "save";
-            QTest::addRow("replaced by another run, %s", how) << "replaced" << saveAs << replaced;
-            QTest::addRow("the program folder renamed, %s", how) << "renamed" << saveAs << notWritable;
-            QTest::addRow("the program folder deleted, %s", how) << "deleted" << saveAs << notWritable;
-            QTest::addRow("the program folder made read-only, %s", how) << "read-only" << saveAs << notWritable;
+        const QString notReadable = QStringLiteral("can no longer be read (Permission denied)");
+        for (const char *how : {"save", "save as", "exit"}) {
+            QTest::addRow("replaced by another run, %s", how) << "replaced" << how << replaced;
+            QTest::addRow("the program folder renamed, %s", how) << "renamed" << how << notWritable;
+            QTest::addRow("the program folder deleted, %s", how) << "deleted" << how << notWritable;
+            QTest::addRow("the program folder made read-only, %s", how) << "read-only" << how << notWritable;
+            QTest::addRow("the working copy made unreadable, %s", how) << "unreadable" << how << notReadable;
         }
     }
     void aLostWorkingCopyIsStillSaved()
     {
         QFETCH(QString, loss);
-        QFETCH(bool, saveAs);
+        QFETCH(QString, how);
         QFETCH(QString, said);
         TestProgramFolder f;
         QTemporaryDir elsewhere;
+        // Permissions stop a user, never the superuser: the superuser's test acts as one.
+        std::optional<ActingAsUser> asUser;
+        if (loss == QLatin1String("unreadable") && geteuid() == 0) {
+            QVERIFY(handOver(f.path(), UserA) && handOver(elsewhere.path(), UserA));
+            asUser.emplace(UserA);
+            if (!asUser->active())
+                QSKIP("this process cannot act as another user");
+        }
         const QString file = elsewhere.filePath(QStringLiteral("kept.ki3"));
-        const QString target = saveAs ? elsewhere.filePath(QStringLiteral("kept as.ki3")) : file;
+        const QString target = how == QLatin1String("save as") ? elsewhere.filePath(QStringLiteral("kept as.ki3")) : file;
         QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
         addPlots(f.state, 3, 701);
         f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Kept by A");
@@ -436,6 +448,8 @@ private slots:
             QVERIFY(QDir().rename(programFolder, programFolder + QStringLiteral("-renamed")));
         } else if (loss == QLatin1String("deleted")) {
             QVERIFY(QDir(programFolder).removeRecursively());
+        } else if (loss == QLatin1String("unreadable")) {
+            QVERIFY(QFile::setPermissions(workingCopy, {}));
         } else {
             readOnly.emplace(programFolder);
             if (!readOnly->active())
@@ -443,9 +457,17 @@ private slots:
         }
         f.dialogs.clearShown();
 
-        QVERIFY(saveAs ? SaveInventoryAs(f.state, target) || QFileInfo::exists(target) : SaveInventory(f.state));
-        QVERIFY(!f.dialogs.messages().isEmpty());
-        const QString told = f.dialogs.messages().first();
+        if (how == QLatin1String("save")) {
+            QVERIFY(SaveInventory(f.state));
+        } else if (how == QLatin1String("save as")) {
+            QVERIFY(SaveInventoryAs(f.state, target) || QFileInfo::exists(target));
+        } else {
+            FakeCommandWindow window;
+            f.dialogs.queueAnswer(MsgAnswer::Yes);   // "Save Changes?"
+            QVERIFY(ConfirmCloseInventory(f.state, window));
+            QCOMPARE(f.dialogs.messages().value(0), CommandText::SaveChanges);
+        }
+        const QString told = f.dialogs.messages().value(how == QLatin1String("exit") ? 1 : 0);
         QVERIFY2(told.startsWith(QStringLiteral("The working copy %1 %2").arg(workingCopy, said)), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("What this window holds is kept in a working copy of its own")), qPrintable(told));
         QCOMPARE(storedAreaField(target, QStringLiteral("LocationName")).toString(), QStringLiteral("Kept by A"));
@@ -462,8 +484,11 @@ private slots:
         if (loss == QLatin1String("replaced"))
             QCOMPARE(fileBytes(workingCopy), othersCopy);
         readOnly.reset();
-        if (loss == QLatin1String("renamed"))
+        if (loss == QLatin1String("renamed")) {
+            // The test's settings file, written at the exit, made a folder of the old name again.
+            QDir(programFolder).removeRecursively();
             QVERIFY(QDir().rename(programFolder + QStringLiteral("-renamed"), programFolder));
+        }
     }
 
     // Names up to the longest a folder takes (255 bytes) save and save as: the temporary

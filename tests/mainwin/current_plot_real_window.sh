@@ -33,29 +33,9 @@ herb_x=742; row1_y=386; row_h=22; row_number_x=23
 delete_plot=(680 778); duplicate_plot=(862 778); add_piece_row=(978 778)
 results_tab=(161 74); data_tab=(44 74)
 
-click_at() {
-  xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
-  sleep 0.4
-}
-
 # plot_row N: the row number of the Nth plot row.
 plot_row() {
   click_at "$row_number_x" $((row1_y + ($1 - 1) * row_h))
-}
-
-# wait_saved BEFORE: waits until case.ki3 is no longer as BEFORE (its modification time and size).
-wait_saved() {
-  for _ in $(seq 1 80); do
-    [ "$(stat -c %Y.%s "$work/case.ki3")" != "$1" ] && { sleep 1; return 0; }
-    sleep 0.25
-  done
-  fail "the inventory was not written"
-  return 1
-}
-
-stamp() {
-  sleep 1.1   # a later modification time
-  stat -c %Y.%s "$work/case.ki3"
 }
 
 # edit_plot_four: plot 4's herb loading typed as 0.07, Enter, Escape.
@@ -102,12 +82,6 @@ save() {
   focus "$main"
   xdotool key ctrl+s
   wait_saved "$before"
-}
-
-expect() {
-  local got
-  got=$(sqlite3 "$work/case.ki3" "$2")
-  [ "$got" = "$3" ] && echo "ok: $wm: $1" || fail "$1: stored '$got', not '$3'"
 }
 
 # delete_after HOW [ROW]: after a calculation by HOW (and a click on ROW's row number),

@@ -33,12 +33,6 @@ stop() {
 site=(360 136); date=(188 196); crew=(360 227); acres=(300 285)
 transect1=(733 150); transect2=(733 175); percent1=(1069 150); percent2=(1069 175)
 
-# click_at X Y [BUTTON]: a click at X Y of the main window.
-click_at() {
-  xdotool mousemove $((wx + $1)) $((wy + $2)) click "${3:-1}"
-  sleep 0.4
-}
-
 # offer SELECTION TEXT: TEXT (with \t and \n) on the clipboard or the primary selection, as
 # another program would hold it.
 offer() {
@@ -61,11 +55,6 @@ paste_by() {
   sleep 0.4
 }
 
-# expect WHAT SQL VALUE: the saved inventory answers SQL with VALUE.
-expect() {
-  local got
-  got=$(sqlite3 "$work/case.ki3" "$2")
-  [ "$got" = "$3" ] && echo "ok: $wm: $1" || fail "$1: stored '$got', not '$3'"
 }
 
 pastes() {

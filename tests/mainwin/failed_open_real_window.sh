@@ -18,11 +18,6 @@ ok() { echo "ok: $wm: $*"; }
 # Where the plot grid's herb column and first row stand in the main window (its layout is fixed).
 herb_x=742; row1_y=386; row_h=22
 
-click_at() {
-  xdotool mousemove $((wx + $1)) $((wy + $2)) click 1
-  sleep 0.4
-}
-
 # start: the program on a fresh copy of the example; sets main, wx, wy.
 start() {
   cp "$work/PIExample.ki3" "$work/case.ki3"

@@ -41,11 +41,6 @@ stop() {
 acres=(300 285); transect1=(733 150); break2=(880 175)
 herb_x=742; duff1_x=371; row1_y=386
 
-click_at() {
-  xdotool mousemove $((wx + $1)) $((wy + $2)) click "${3:-1}"
-  sleep 0.4
-}
-
 keys() {
   xdotool key --delay 80 "$@"
   sleep 0.3
@@ -88,11 +83,6 @@ piece_cell() {
   keys ctrl+Tab Right
 }
 
-# expect WHAT SQL VALUE: the saved inventory answers SQL with VALUE.
-expect() {
-  local got
-  got=$(sqlite3 "$work/case.ki3" "$2")
-  [ "$got" = "$3" ] && echo "ok: $wm: $1" || fail "$1: stored '$got', not '$3'"
 }
 
 # What the example holds where the cases type (read from it, not assumed).

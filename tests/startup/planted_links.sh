@@ -21,21 +21,6 @@ user_a=4241
 user_b=4242
 chmod 755 "$work"
 
-# as_user UID COMMAND...: COMMAND as the user numbered UID (in the group of that number and
-# no other), with a runtime folder, home, settings and display access of that user's own.
-as_user() {
-  local user=$1 own="$work/user-$1"
-  shift
-  if [ ! -d "$own" ]; then
-    mkdir -p "$own/runtime" "$own/home"
-    chmod 700 "$own/runtime"
-    cp "$XAUTHORITY" "$own/xauthority"
-    chown -R "$user:$user" "$own"
-  fi
-  XDG_RUNTIME_DIR="$own/runtime" XDG_CONFIG_HOME="$own/config" HOME="$own/home" XAUTHORITY="$own/xauthority" \
-    setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
-}
-
 # A's private folder: the inventory A works on, and two more that B must not reach.
 private="$work/private"
 mkdir -m 700 "$private"

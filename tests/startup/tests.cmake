@@ -62,3 +62,8 @@ set_tests_properties(test_lost_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
 # run's stays: the built program, killed with SIGKILL.
 add_test(NAME test_killed_run_leftovers COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/killed_run_leftovers.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_killed_run_leftovers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# A working copy made unreadable, deleted or replaced while the built program runs as a
+# user loses none of what was typed, before or after: each reaches the saved file.
+add_test(NAME test_lost_working_copy COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_working_copy.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_lost_working_copy PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

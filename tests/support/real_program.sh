@@ -67,20 +67,14 @@ await_case_window() {
   focus "$main"
 }
 
-# save: Ctrl+S in the main window, then waits for case.ki3 to be written; a failure when
-# it is not.
+# save: Ctrl+S in the main window, then waits for the inventory to be written; a failure
+# when it is not.
 save() {
   local before
-  before=$(stat -c %Y.%s "$work/case.ki3")
-  sleep 1.1   # a later modification time
+  before=$(stamp)
   focus "$main"
   xdotool key ctrl+s
-  for _ in $(seq 1 40); do
-    [ "$(stat -c %Y.%s "$work/case.ki3")" != "$before" ] && { sleep 0.5; return 0; }
-    sleep 0.25
-  done
-  fail "Ctrl+S wrote nothing"
-  return 1
+  wait_saved "$before"
 }
 
 # in_display SCRIPT PROGRAM_FOLDER SECONDS: the first time through, copies the program and
@@ -121,10 +115,29 @@ with_and_without_wm() {
   fi
 }
 
-# message_in LOG N EXCEPT: the text of the run's Nth message (the run, started with
+# as_user UID COMMAND...: COMMAND as the user numbered UID (in the group of that number and
+# no other, as setpriv starts a login's command), with a runtime folder, home, settings and
+# display access of that user's own in $work/user-UID. The script makes $work reachable to
+# that user first. In a subshell (started with &, or in $(...)) COMMAND takes the subshell's
+# place, so that $! is COMMAND's own process, the one a kill ends.
+as_user() {
+  local user=$1 own="$work/user-$1" run=(env)
+  shift
+  if [ ! -d "$own" ]; then
+    mkdir -p "$own/runtime" "$own/home"
+    chmod 700 "$own/runtime"
+    cp "$XAUTHORITY" "$own/xauthority"
+    chown -R "$user:$user" "$own"
+  fi
+  [ "$BASH_SUBSHELL" -gt 0 ] && run=(exec env)
+  "${run[@]}" XDG_RUNTIME_DIR="$own/runtime" XDG_CONFIG_HOME="$own/config" HOME="$own/home" \
+    XAUTHORITY="$own/xauthority" setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
+}
+
+# message_in LOG N EXCEPT [KEY]: the text of the run's Nth message (the run, started with
 # BRN_PRINT_MESSAGES, prints each into LOG as it shows it), once its box is up; the box (a
-# window titled as the program, not EXCEPT) is answered with Return. "(no message)" when
-# none comes.
+# window titled as the program, not EXCEPT) is answered with KEY (Return when not given).
+# "(no message)" when none comes.
 message_in() {
   local box
   for _ in $(seq 1 240); do
@@ -135,5 +148,43 @@ message_in() {
   grep '^message: ' "$1" | sed -n "$2p"
   box=$(window_named "^Brandolin 3$" "$3") || return 0
   focus "$box"
-  xdotool key Return
+  xdotool key "${4:-Return}"
+}
+
+# click_at X Y [BUTTON]: a click (button 1 unless given) at X, Y in the window whose corner
+# window_origin found.
+click_at() {
+  xdotool mousemove $((wx + $1)) $((wy + $2)) click "${3:-1}"
+  sleep 0.4
+}
+
+# The inventory the case saves, read back by the three below: case.ki3 in the program's
+# folder unless the script names another.
+inventory_file() {
+  echo "${inventory:-$work/case.ki3}"
+}
+
+# stamp: the inventory's modification time and size, taken a little over a second from
+# now, so that the next save gives another.
+stamp() {
+  sleep 1.1
+  stat -c %Y.%s "$(inventory_file)"
+}
+
+# wait_saved BEFORE: waits until the inventory is no longer as BEFORE (see stamp); a failure
+# when it stays so.
+wait_saved() {
+  for _ in $(seq 1 80); do
+    [ "$(stat -c %Y.%s "$(inventory_file)")" != "$1" ] && { sleep 1; return 0; }
+    sleep 0.25
+  done
+  fail "the inventory was not written"
+  return 1
+}
+
+# expect WHAT SQL VALUE: the saved inventory answers SQL with VALUE.
+expect() {
+  local got
+  got=$(sqlite3 "$(inventory_file)" "$2")
+  [ "$got" = "$3" ] && echo "ok: $wm: $1" || fail "$1: stored '$got', not '$3'"
 }

@@ -19,12 +19,10 @@ void throwSqlError(const QSqlError &error, const QString &context)
     // SQLite names only its own failure to open the file the guard refused.
     if (const QString refused = TakeRefusedSideFile(); !refused.isEmpty())
         throw SideFileError(ErrorNumber::PermissionDenied, refused);
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    if (!context.isEmpty())
-        text = context + QStringLiteral(": ") + text;
+    const QString cause = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    throw Error(ok && code != 0 ? ErrorNumber::Database + code : ErrorNumber::Database, text);
+    throw DatabaseError(ok && code != 0 ? ErrorNumber::Database + code : ErrorNumber::Database, context, cause);
 }
 
 Connection::Connection()
@@ -213,6 +211,24 @@ void Connection::rollback() const
     const quint64 rollbacks = m_rollbacks;
     database().rollback();
     afterStatement(rollbacks);
+}
+
+void Connection::copyInto(const Connection &target) const
+{
+    sqlite3 *into = target.handle();
+    if (!m_handle || !into)
+        throw Error(ErrorNumber::ObjectClosed, QStringLiteral("Cannot write %1: a connection is closed.").arg(target.path()));
+    int rc = SQLITE_ERROR;
+    if (sqlite3_backup *copy = sqlite3_backup_init(into, "main", m_handle, "main")) {
+        const int stepped = sqlite3_backup_step(copy, -1);
+        const int finished = sqlite3_backup_finish(copy);
+        rc = stepped == SQLITE_DONE ? finished : stepped;
+    } else if (const int refused = sqlite3_errcode(into); refused != SQLITE_OK) {
+        rc = refused;
+    }
+    if (rc != SQLITE_OK)
+        throw Error(ErrorNumber::Database + rc,
+                    QStringLiteral("Cannot write %1: %2").arg(target.path(), QString::fromUtf8(sqlite3_errmsg(into))));
 }
 
 QStringList Connection::columns(const QString &table) const

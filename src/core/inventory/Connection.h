@@ -1,4 +1,6 @@
 #pragma once
+#include "support/Error.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -67,6 +69,11 @@ public:
     void commit() const;
     void rollback() const;
 
+    // Writes the database this connection reads, as it reads it (from the file it has open,
+    // whatever is at its path now), over target's in one step; throws brn::Error naming
+    // target's file and the cause.
+    void copyInto(const Connection &target) const;
+
     // Column names of a table in stored order (empty when there is no such table).
     QStringList columns(const QString &table) const;
     bool hasTable(const QString &table) const;
@@ -97,6 +104,21 @@ public:
 private:
     const Connection &m_connection;
     bool m_done = false;
+};
+
+// A failure SQLite reported for a statement. Its description names the statement, as the
+// program's failure messages show it; cause() is SQLite's own words alone, for a line with
+// no room for the statement.
+class DatabaseError : public Error {
+public:
+    DatabaseError(int number, const QString &statement, const QString &cause)
+        : Error(number, statement.isEmpty() ? cause : statement + QStringLiteral(": ") + cause), m_cause(cause)
+    {
+    }
+    const QString &cause() const { return m_cause; }
+
+private:
+    QString m_cause;
 };
 
 [[noreturn]] void throwSqlError(const QSqlError &error, const QString &context);

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,15 +124,7 @@ std::optional<FileIdentity> writeInto(const QString &file, const QString &source
     // A file another program put in write-ahead-log mode keeps its changes in a log instead.
     if (into.scalar(QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal"))
         prepareJournal(file);
-    sqlite3_backup *copy = from.handle() && into.handle()
-        ? sqlite3_backup_init(into.handle(), "main", from.handle(), "main") : nullptr;
-    if (!copy)
-        throw Error(ErrorNumber::Database, QStringLiteral("Cannot write %1").arg(file));
-    const int stepped = sqlite3_backup_step(copy, -1);
-    const int finished = sqlite3_backup_finish(copy);
-    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
-        throw Error(ErrorNumber::Database + (stepped != SQLITE_DONE ? stepped : finished),
-                    QStringLiteral("Cannot write %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(into.handle()))));
+    from.copyInto(into);
     return FileIdentity::of(file);
 }
 

@@ -1,5 +1,6 @@
 #include "inventory/LostWorkingCopy.h"
 #include "inventory/AppState.h"
+#include "inventory/Connection.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/WorkingCopy.h"
@@ -7,11 +8,11 @@
 #include "support/PrivateTempFolder.h"
 #include "support/UserDialogs.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -21,26 +22,16 @@ namespace brn {
 
 namespace {
 
-// Copies the database open on db, as its connection reads it, into a new file at path.
-void copyOpenDatabase(const Connection &db, const QString &path)
+// A new working copy at path holding what db reads (from the file it has open).
+void copyIntoNewWorkingCopy(const Connection &db, const QString &path)
 {
-    sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup *backup = sqlite3_backup_init(target, "main", db.handle(), "main");
-        if (!backup) {
-            rc = sqlite3_errcode(target);
-        } else {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            rc = rc == SQLITE_DONE ? finished : rc;
-        }
-    }
-    const QString cause = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
-    sqlite3_close(target);
-    if (rc != SQLITE_OK)
-        throw Error(ErrorNumber::Database + rc, QStringLiteral("Cannot copy it to %1: %2").arg(path, cause));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Error(ErrorNumber::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.close();
+    Connection copy;   // an empty file opens as an empty database
+    openWorkingCopy(copy, path);
+    db.copyInto(copy);
 }
 
 }
@@ -61,6 +52,16 @@ QString WorkingCopyLoss(const AppState &state)
                 .arg(path);
         return QStringLiteral("The working copy %1 can no longer be written: it, or its folder, was renamed or deleted.")
             .arg(path);
+    }
+    // Save reads the working copy by its name, which its permissions may no longer let this
+    // user do, while the connection still reads and writes the file it has open.
+    const QByteArray name = QFile::encodeName(path);
+    if (::faccessat(AT_FDCWD, name.constData(), R_OK | W_OK, AT_EACCESS) != 0) {
+        const int cause = errno;
+        const bool readable = ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) == 0;
+        return QStringLiteral("The working copy %1 can no longer be %2 (%3).")
+            .arg(path, readable ? QStringLiteral("written") : QStringLiteral("read"),
+                 QString::fromLocal8Bit(std::strerror(cause)));
     }
     // Every write makes a journal beside the working copy.
     const QString folder = QFileInfo(path).absolutePath();
@@ -88,9 +89,7 @@ void KeepWritableWorkingCopy(AppState &state)
         throw cannotKeep(own->errorString());
     const QString copy = own->filePath(QString::fromLatin1(ProgramFolder::WorkDbName));
     try {
-        copyOpenDatabase(state.gConnInventory, copy);
-        Connection trial;   // opened once aside: a copy that cannot be opened leaves all as it was
-        openWorkingCopy(trial, copy);
+        copyIntoNewWorkingCopy(state.gConnInventory, copy);
     } catch (const Error &e) {
         throw cannotKeep(e.description());
     }
@@ -114,6 +113,17 @@ void KeepWritableWorkingCopy(AppState &state)
                                                      "and is saved from there.")
                                           .arg(copy),
                                MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void KeepWritableWorkingCopyBeforeTyped(AppState &state)
+{
+    try {
+        KeepWritableWorkingCopy(state);
+    } catch (const Error &e) {
+        if (state.dialogs)
+            state.dialogs->message(QStringLiteral("Error while storing the value typed:\r") + e.errorLine(), MsgButtons::Ok,
+                                   MsgIcon::Critical);
+    }
 }
 
 }

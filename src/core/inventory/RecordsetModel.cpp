@@ -1,4 +1,5 @@
 #include "inventory/RecordsetModel.h"
+#include "inventory/Connection.h"
 #include "inventory/Recordset.h"
 #include "support/Error.h"
 
@@ -105,13 +106,17 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
         m_recordset->setValue(ordinal, value);
         m_recordset->update();
         m_lastError.clear();
+        m_lastCause.clear();
     } catch (const Error &e) {
         m_recordset->cancelUpdate();
         m_lastError = e.errorLine();
+        const auto *engine = dynamic_cast<const DatabaseError *>(&e);
+        m_lastCause = engine ? engine->cause() : e.description();
         return false;
     } catch (const std::exception &e) {
         m_recordset->cancelUpdate();
         m_lastError = QString::fromLocal8Bit(e.what());
+        m_lastCause = m_lastError;
         return false;
     }
     return true;

@@ -31,7 +31,10 @@ public:
 
     // Reread everything from the recordset (after a requery or a bulk write elsewhere).
     void refresh();
+    // Why the last edit was refused: the error line, and the cause alone (SQLite's own
+    // words without the statement) for a line with no room for more.
     QString lastError() const { return m_lastError; }
+    QString lastCause() const { return m_lastCause; }
 
 private:
     Recordset *m_recordset = nullptr;
@@ -40,6 +43,7 @@ private:
     QStringList m_headers;
     QStringList m_readOnly;
     QString m_lastError;
+    QString m_lastCause;
     QMetaObject::Connection m_rowChanged;
     QMetaObject::Connection m_rowsReset;
 };

@@ -32,15 +32,23 @@ void reportSaveFailure(AppState &state, const Error &error)
         state.dialogs->message(QString::fromLatin1(SaveFailedHead) + error.errorLine());
 }
 
-// Pending grid edits, the parameter fields and any buffered row go into the working copy.
+// A working copy that can no longer be written where it is goes to one of this run's own,
+// after the cell open in a grid is stored: the move binds the grids anew, which would close
+// the cell unstored (its write makes the move itself where needed).
+void keepWritableWorkingCopyWithOpenCell(AppState &state)
+{
+    if (state.mainWindow)
+        state.mainWindow->commitGridEdits();
+    KeepWritableWorkingCopy(state);
+}
+
+// The parameter fields and any buffered row go into the working copy.
 void storeEdits(AppState &state)
 {
     if (!state.gConnInventory.isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("No inventory is open."));
-    if (state.mainWindow) {
-        state.mainWindow->commitGridEdits();
+    if (state.mainWindow)
         state.mainWindow->commitBoxEntries();
-    }
     SaveInventoryArea(state);
     for (Recordset *rs : {&state.gRsMaterial3Plus, &state.gRsPlot})
         if (rs->isOpen() && rs->editPending())
@@ -114,7 +122,7 @@ bool SaveInventory(AppState &state)
         return false;
 
     try {
-        KeepWritableWorkingCopy(state);
+        keepWritableWorkingCopyWithOpenCell(state);
         storeEdits(state);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));
@@ -151,7 +159,7 @@ bool SaveInventoryAs(AppState &state, const QString &newPath)
         return false;
     }
     try {
-        KeepWritableWorkingCopy(state);
+        keepWritableWorkingCopyWithOpenCell(state);
         storeEdits(state);
     } catch (const std::exception &failure) {
         reportSaveFailure(state, asError(failure));

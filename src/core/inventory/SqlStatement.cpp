@@ -40,8 +40,7 @@ void SqlStatement::fail(int code) const
     if (const QString refused = TakeRefusedSideFile(); !refused.isEmpty())
         throw SideFileError(ErrorNumber::PermissionDenied, refused);
     // The same numbers as the connection gives for a failing statement.
-    throw Error(ErrorNumber::Database + (code & 0xff),
-                m_sql + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throw DatabaseError(ErrorNumber::Database + (code & 0xff), m_sql, QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 void SqlStatement::resetForBinding()

@@ -1,8 +1,11 @@
 #include "mainwin/GridCellCommit.h"
+#include "inventory/LostWorkingCopy.h"
 #include "inventory/RecordsetModel.h"
 #include "inventory/SystemHelpers.h"
 #include "mainwin/GridColumnProxy.h"
 #include "mainwin/GridDelegate.h"
+
+#include <QSignalBlocker>
 
 namespace brn {
 
@@ -29,9 +32,18 @@ bool StoreCellVerdict(AppState &state, GridDelegate *delegate, GridColumnProxy *
         delegate->holdStatus(index, false);
         return false;
     }
+    // A working copy lost since the last write goes to one of this run's own first, as Save
+    // does, so that the value is kept there. The move reopens the grids' rows, the same rows:
+    // this grid follows them unseen by its view, which would otherwise let go of the editor
+    // whose value this is.
+    {
+        const QSignalBlocker unseen(columns->sourceModel());
+        KeepWritableWorkingCopyBeforeTyped(state);
+    }
     if (!columns->setData(index, verdict.value)) {
         const auto *records = qobject_cast<const RecordsetModel *>(columns->sourceModel());
-        ShowStatus(state, StatusMode::StatusError, records ? records->lastError() : QString());
+        ShowStatus(state, StatusMode::StatusError,
+                   QStringLiteral("The value was not stored: ") + (records ? records->lastCause() : QString()));
         return false;
     }
     delegate->valueStored(index);

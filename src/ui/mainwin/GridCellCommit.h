@@ -14,9 +14,10 @@ class GridDelegate;
 // until another cell is edited.
 void ReportRefusedKeys(AppState &state, GridDelegate *delegate);
 
-// Stores a committed cell as the grid's rule judged it. A refusal is said in red on the
-// status line and held until another cell is edited or a good value is stored in this one;
-// the cell keeps its value. Returns whether the value was stored.
+// Stores a committed cell as the grid's rule judged it, into a working copy of this run's
+// own where the working copy can no longer be written where it is. A refusal is said in red
+// on the status line with its cause and held until another cell is edited or a good value
+// is stored in this one; the cell keeps its value. Returns whether the value was stored.
 bool StoreCellVerdict(AppState &state, GridDelegate *delegate, GridColumnProxy *columns, const QModelIndex &index,
                       const CellVerdict &verdict);
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QToolTip>
 
 #include <utility>
@@ -176,6 +177,7 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     if (text == original)
         return;   // nothing typed: nothing stored
     line->setProperty(OriginalText, text);
+    const QScopedValueRollback<const QWidget *> storing(m_storing, editor);
     if (m_hooks.commitText)
         m_hooks.commitText(index, text);
     else

@@ -62,6 +62,9 @@ public:
     // until a key edits another cell or, with untilEditEnds, until this cell's edit ends
     // (statusHeld, then statusReleased).
     void holdStatus(const QModelIndex &cell, bool untilEditEnds);
+    // Whether editor's text is being stored now: the store may bind the grids anew (a
+    // working copy moved to one of this run's own), and the editor is the store's to close.
+    bool storing(const QWidget *editor) const { return editor && editor == m_storing; }
     // The cell's text as the column shows it.
     QString cellText(const QModelIndex &index) const;
     // The cell button's area within a cell of this rectangle.
@@ -120,6 +123,7 @@ private:
         QString message;
     };
     mutable ClosedCellSeparator m_closedCellSeparator;
+    mutable const QWidget *m_storing = nullptr;
 };
 
 }

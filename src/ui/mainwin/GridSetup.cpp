@@ -105,6 +105,8 @@ void CommitOpenEditor(QAbstractItemView *view)
     if (!editor)
         return;
     QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+    if (const auto *grid = qobject_cast<const GridDelegate *>(delegate); grid && grid->storing(editor))
+        return;   // its store, under way, closes it
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
