@@ -91,8 +91,6 @@ import_file() {
   sleep 0.5
 }
 
-}
-
 # notes_through_import LOCALE STORED_DATE
 notes_through_import() {
   local shown menu expected

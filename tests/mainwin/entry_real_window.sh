@@ -55,8 +55,6 @@ paste_by() {
   sleep 0.4
 }
 
-}
-
 pastes() {
   start || { stop; return; }
   paste_by menu "${acres[@]}" '-3.5e2'

@@ -83,8 +83,6 @@ piece_cell() {
   keys ctrl+Tab Right
 }
 
-}
-
 # What the example holds where the cases type (read from it, not assumed).
 example() {
   sqlite3 "$work/PIExample.ki3" "$1"
