@@ -27,11 +27,6 @@ start() {
   await_case_window
 }
 
-stop() {
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # Where things stand in the main window (its layout is fixed): the "Notes ..." button and
 # the File menu's title.
 notes_button=(1130 252); file_menu=(15 10)

@@ -22,11 +22,6 @@ start() {
   await_case_window
 }
 
-stop() {
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # Where things stand in the main window (its layout is fixed): the plot grid's herb column
 # and its first row, a row's height; the buttons under the grids; the Results tab.
 herb_x=742; row1_y=386; row_h=22; row_number_x=23

@@ -24,11 +24,6 @@ start() {
   await_case_window
 }
 
-stop() {
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # Where the boxes stand in the main window (its layout is fixed).
 site=(360 136); date=(188 196); crew=(360 227); acres=(300 285)
 transect1=(733 150); transect2=(733 175); percent1=(1069 150); percent2=(1069 175)

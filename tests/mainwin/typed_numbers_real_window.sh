@@ -31,11 +31,6 @@ start() {
   await_case_window
 }
 
-stop() {
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # Where things stand in the main window (its layout is fixed): boxes, the plot grid's herb
 # and first duff-depth columns and its first row.
 acres=(300 285); transect1=(733 150); break2=(880 175)

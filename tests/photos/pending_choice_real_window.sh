@@ -24,11 +24,6 @@ start() {
   await_case_window case.ks3
 }
 
-stop() {
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # Where things stand (the layouts are fixed): in the main window plot 1's Photo button and
 # the toolbar's Calculate; in the photo dialog the list's row of D05 and "Select Photos for
 # All Values". The dialog is moved off the toolbar, as a user would.

@@ -25,11 +25,6 @@ start() {
   await_case_window
 }
 
-stop() {
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # answer_boxes_until TEXT: dismisses the program's message boxes as they come (a printer
 # warning may come first) until one says TEXT (within 30 s); false when none does.
 answer_boxes_until() {

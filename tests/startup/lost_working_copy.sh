@@ -41,11 +41,6 @@ start() {
   await_case_window
 }
 
-stop() {
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # type_site TEXT: TEXT typed into the site box, then Tab.
 type_site() {
   click_at "${site[@]}"

@@ -67,6 +67,12 @@ await_case_window() {
   focus "$main"
 }
 
+# stop: ends the program the script started (its process in $pid).
+stop() {
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
 # save: Ctrl+S in the main window, then waits for the inventory to be written; a failure
 # when it is not.
 save() {
