@@ -71,14 +71,6 @@ answer_yes() {
   sleep 0.5
 }
 
-save() {
-  local before
-  before=$(stamp)
-  focus "$main"
-  xdotool key ctrl+s
-  wait_saved "$before"
-}
-
 # delete_after HOW [ROW]: after a calculation by HOW (and a click on ROW's row number),
 # Delete Plot, Yes: the plot deleted is plot ROW (4 when no row was clicked).
 delete_after() {
