@@ -14,7 +14,7 @@ brn_add_test(test_mainwin_x11 UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_
 # What the screen shows is looked at when the calculation writes its first result.
 target_link_libraries(test_mainwin_x11 PRIVATE SQLite::SQLite3)
 add_test(NAME test_mainwin_x11_display
-  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1600x1200x24' \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_x11>)
+  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n \"\${BRN_FIRST_DISPLAY:-99}\" -s '-screen 0 1600x1200x24' \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_x11>)
 set_tests_properties(test_mainwin_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
 
@@ -22,7 +22,7 @@ set_tests_properties(test_mainwin_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIM
 brn_add_test(test_mainwin_help UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_mainwin_help.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/MainWindowFixture.cpp)
 add_test(NAME test_mainwin_help_display
-  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_help>)
+  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n \"\${BRN_FIRST_DISPLAY:-99}\" \"$0\" -platform xcb" $<TARGET_FILE:test_mainwin_help>)
 set_tests_properties(test_mainwin_help_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
 
@@ -30,7 +30,7 @@ set_tests_properties(test_mainwin_help_display PROPERTIES SKIP_RETURN_CODE 77 TI
 brn_add_test(test_report_windows UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_windows.cpp)
 # The preview shown maximised on a 1024 x 768 X display with no window manager to maximise it.
 add_test(NAME test_report_windows_display
-  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -s '-screen 0 1024x768x24' \"$0\" -platform xcb maximisedPreviewStaysOnTheScreen" $<TARGET_FILE:test_report_windows>)
+  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n \"\${BRN_FIRST_DISPLAY:-99}\" -s '-screen 0 1024x768x24' \"$0\" -platform xcb maximisedPreviewStaysOnTheScreen" $<TARGET_FILE:test_report_windows>)
 set_tests_properties(test_report_windows_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
 

@@ -25,7 +25,7 @@ if [ -z "${BRN_IN_DISPLAY:-}" ]; then
   # be refused ("could not connect to display"); each case here ends one run and starts one.
   for screen in 1366x768:1 1280x800:1 2560x1600:2; do
     BRN_IN_DISPLAY=1 BRN_WORK=$work BRN_SCREEN=${screen%:*} BRN_SCALE=${screen#*:} \
-      timeout 400 xvfb-run -a -s "-screen 0 ${screen%:*}x24 -noreset" bash "$0" "$program_dir" \
+      timeout 400 xvfb-run -a -n "${BRN_FIRST_DISPLAY:-99}" -s "-screen 0 ${screen%:*}x24 -noreset" bash "$0" "$program_dir" \
       || failures=$((failures + 1))
   done
   [ $failures -eq 0 ] || { echo "$failures screen(s) failed"; exit 1; }

@@ -12,7 +12,7 @@ copy_program "$program_dir"
 export BRN_EXIT_AFTER_SHOWN=500
 
 start() {   # start CASE: runs the program; fails unless its main window came up
-  output=$(timeout 90 xvfb-run -a "$work/brandolin3" KI3 "$work/Data/PIExample.ki3" 2>&1)
+  output=$(timeout 90 xvfb-run -a -n "${BRN_FIRST_DISPLAY:-99}" "$work/brandolin3" KI3 "$work/Data/PIExample.ki3" 2>&1)
   status=$?
   [ $status -eq 0 ] || { echo "$output"; echo "$1: the program ended with status $status"; exit 1; }
   grep -q "^shown: " <<<"$output" || { echo "$output"; echo "$1: the main window did not come up"; exit 1; }

@@ -11,7 +11,7 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
 copy_program "$program_dir"
 export BRN_EXIT_AFTER_SHOWN=1500
 
-output=$(timeout 90 xvfb-run -a "$work/brandolin3" KI3 "$work/Data/PIExample.ki3" 2>&1)
+output=$(timeout 90 xvfb-run -a -n "${BRN_FIRST_DISPLAY:-99}" "$work/brandolin3" KI3 "$work/Data/PIExample.ki3" 2>&1)
 status=$?
 echo "$output"
 [ $status -eq 0 ] || { echo "the program ended with status $status"; exit 1; }

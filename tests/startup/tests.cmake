@@ -25,7 +25,7 @@ set_tests_properties(test_entrance_tab PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 24
 # Start-up windows in a virtual X display without a window manager.
 brn_add_test(test_startup_x11 UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_startup_x11.cpp)
 add_test(NAME test_startup_x11_display
-  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a \"$0\" -platform xcb" $<TARGET_FILE:test_startup_x11>)
+  COMMAND bash -c "command -v xvfb-run >/dev/null || exit 77; exec xvfb-run -a -n \"\${BRN_FIRST_DISPLAY:-99}\" \"$0\" -platform xcb" $<TARGET_FILE:test_startup_x11>)
 set_tests_properties(test_startup_x11_display PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
 

@@ -92,7 +92,7 @@ in_display() {
     export BRN_IN_DISPLAY=1 BRN_WORK="$work"
     unset BRN_EXIT_AFTER_SHOWN
     # -noreset: a server resetting after its last client left can refuse the next program.
-    timeout "$3" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$1" "$2"
+    timeout "$3" xvfb-run -a -n "${BRN_FIRST_DISPLAY:-99}" -s "-screen 0 1280x1024x24 -noreset" bash "$1" "$2"
     exit $?
   fi
   work=$BRN_WORK
