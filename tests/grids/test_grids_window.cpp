@@ -115,7 +115,9 @@ constexpr uid_t TypingUser = 4241;
 bool openExample(MainWindowFixture &f, const QStringList &sql = {})
 {
     const QString example = f.folder.file(QStringLiteral("Data/Example.ki3"));
-    if (!QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example))
+    // A test acting as another user copies it beforehand: the build tree may be closed to them.
+    if (!QFile::exists(example)
+        && !QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")), example))
         return false;
     QFile(example).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (!sql.isEmpty()) {
@@ -386,6 +388,8 @@ private slots:
         MainWindowFixture f;
         std::optional<fixtures::ActingAsUser> asUser;
         if (loss == QLatin1String("unreadable") && geteuid() == 0) {
+            QVERIFY(QFile::copy(TestProgramFolder::builtFile(QStringLiteral("PIExample.ki3")),
+                                f.folder.file(QStringLiteral("Data/Example.ki3"))));
             QVERIFY(fixtures::handOver(f.folder.path(), TypingUser));
             asUser.emplace(TypingUser);
             if (!asUser->active())
