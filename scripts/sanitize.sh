@@ -22,7 +22,12 @@ cmake --build "$build" -j"$jobs"
 # Stop at the first report, and make it a failure even where a test expects a crash code.
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
-# Only the leaks of Qt and the system libraries it loads are suppressed.
-export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
+# Only the leaks of Qt and the system libraries it loads are suppressed. Tests also run the
+# program as other users, whom this tree may be closed to: they all read a copy in /tmp.
+suppressions=$(mktemp)
+trap 'rm -f "$suppressions"' EXIT
+cp "$root/scripts/lsan-suppressions.txt" "$suppressions"
+chmod 644 "$suppressions"
+export LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 900
