@@ -4,6 +4,7 @@
 #include "startup/StartupSequence.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
+#include "support/TemporaryFolderSetting.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
@@ -55,14 +56,6 @@ struct ActingAsNobody {
         if (seteuid(0) != 0 || setegid(0) != 0)
             qFatal("could not become the superuser again");
     }
-};
-
-// The temporary folder (TMPDIR) is folder while this lives.
-struct TemporaryFolderSetting {
-    bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
-    QByteArray old = qgetenv("TMPDIR");
-    explicit TemporaryFolderSetting(const QString &folder) { qputenv("TMPDIR", QFile::encodeName(folder)); }
-    ~TemporaryFolderSetting() { wasSet ? qputenv("TMPDIR", old) : qunsetenv("TMPDIR"); }
 };
 
 // Which of the given paths are there when the splash window first shows.
