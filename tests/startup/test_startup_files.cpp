@@ -431,7 +431,7 @@ private slots:
     // copy of an inventory in it, and the temporary file of a file list it was writing. The
     // next run removes those, and only those: not the folder of a run still alive, nor the
     // file list another run is writing now (which it then finishes), nor another user's
-    // folder, a link, a file or a folder that holds a folder.
+    // folder, a link, a file, a folder that holds a folder or one without a run's lock file.
     void leftoversThatNoRunningProgramHoldsAreRemoved()
     {
         QTemporaryDir dir;
