@@ -15,7 +15,15 @@
 // damage; its figures are printed beside, without a goal.
 // The starts and copies run in turn, after one start of each inventory that leaves it
 // known; every figure is min/median/max of the runs (at least five), ratios run by run.
-// Usage: startup_bench [plots] [--runs R]   (default 100000 plots, 5 runs; offscreen platform)
+// A start also clears what killed runs left, in the program folder and in the temporary
+// folder (TMPDIR, an empty folder of the benchmark's own for the figures above). Whole
+// starts of the example, from the process's beginning to the main window shown, with a
+// temporary folder of 10,000 entries of other programs' and with an empty one: CPU time of
+// each start, in turn, and where valgrind is installed the instructions of one start of
+// each (callgrind). Goal: the full temporary folder costs at most 5 % over the empty one.
+// Usage: startup_bench [plots] [--runs R] [--temp-folder-only]
+//   (default 100000 plots, 5 runs; offscreen platform; --temp-folder-only runs the last
+//   comparison alone)
 #include "CalcInventory.h"
 #include "ProgramFolderCopy.h"
 #include "ProcessMemory.h"
@@ -25,6 +33,7 @@
 #include "inventory/SqlStatement.h"
 #include "mainwin/MainWindow.h"
 #include "startup/ProgramWindows.h"
+#include "startup/SaveLeftovers.h"
 #include "startup/StartupDispatch.h"
 #include "startup/StartupFolders.h"
 #include "support/ProgramFolder.h"
@@ -37,10 +46,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -49,7 +60,15 @@ using namespace brn;
 
 namespace {
 
-// One start in this process: prints "<ms> <peak MiB>".
+// CPU time of this process since it began, milliseconds.
+double processCpuMs()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6;
+}
+
+// One start in this process: prints "<ms> <peak MiB> <CPU ms of the whole process>".
 // settingsFile: the settings store, or empty for one of its own that knows nothing.
 int startOnce(const QString &programFolder, const QString &inventory, const QString &settingsFile)
 {
@@ -66,6 +85,8 @@ int startOnce(const QString &programFolder, const QString &inventory, const QStr
     state.mainWindow = &window;
     window.loadWindow();
     QApplication::processEvents();
+    // What the program clears once its splash shows, before the hand-over.
+    RemoveRunLeftovers(programFolder);
 
     QElapsedTimer timer;
     timer.start();
@@ -80,7 +101,7 @@ int startOnce(const QString &programFolder, const QString &inventory, const QStr
         std::fprintf(stderr, "the main window is not shown\n");
         return 1;
     }
-    std::printf("%.1f %.1f\n", ms, bench::highWaterMiB());
+    std::printf("%.1f %.1f %.2f\n", ms, bench::highWaterMiB(), processCpuMs());
     std::fflush(stdout);
     state.knownFiles.save();   // as the program does when it ends
     state.mainWindow = nullptr;
@@ -137,12 +158,20 @@ double flushedCopyMs(const QString &from, const QString &to)
 struct Start {
     double ms = 0;
     double peak = 0;
+    double cpuMs = 0;   // the whole process's
 };
 
-Start startInChild(const QString &programFolder, const QString &inventory, const QString &settingsFile = {})
+// The benchmark's own temporary folder for its starts (TMPDIR), empty but for what they make.
+QString s_tempFolder;
+
+Start startInChild(const QString &programFolder, const QString &inventory, const QString &settingsFile = {},
+                   const QString &tempFolder = s_tempFolder)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--one"), programFolder, inventory, settingsFile});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
@@ -150,7 +179,81 @@ Start startInChild(const QString &programFolder, const QString &inventory, const
         std::exit(1);
     }
     const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
-    return {parts.value(0).toDouble(), parts.value(1).toDouble()};
+    return {parts.value(0).toDouble(), parts.value(1).toDouble(), parts.value(2).toDouble()};
+}
+
+// The instructions of one start under callgrind; 0 when it cannot be counted.
+double instructionsOfStart(const QString &valgrind, const QString &programFolder, const QString &inventory,
+                           const QString &tempFolder, const QString &outFile)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+    child.setProcessEnvironment(environment);
+    child.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--quiet"),
+                           QStringLiteral("--callgrind-out-file=") + outFile, QCoreApplication::applicationFilePath(),
+                           QStringLiteral("--one"), programFolder, inventory, QString()});
+    if (!child.waitForFinished(1800000) || child.exitCode() != 0)
+        return 0;
+    QFile out(outFile);
+    if (!out.open(QIODevice::ReadOnly))
+        return 0;
+    while (!out.atEnd()) {
+        const QByteArray line = out.readLine().trimmed();
+        if (line.startsWith("summary:") || line.startsWith("totals:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+// A temporary folder as a desktop's may be: 10,000 files and folders of other programs'.
+void fillTemporaryFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (int i = 0; i < 10000; ++i) {
+        const QString name = QStringLiteral("%1-%2").arg(i % 10 == 0 ? QStringLiteral("session") : QStringLiteral("scratch")).arg(i, 5, 10, QLatin1Char('0'));
+        if (i % 10 == 0)
+            QDir(folder).mkdir(name);
+        else
+            QFile(QDir(folder).filePath(name)).open(QIODevice::WriteOnly);
+    }
+}
+
+// Whole starts of the example with the full temporary folder and with the empty one.
+void compareTemporaryFolders(const QTemporaryDir &dir, const QString &programFolder, const QString &example, int runs)
+{
+    const QString empty = dir.filePath(QStringLiteral("tmp-empty"));
+    const QString full = dir.filePath(QStringLiteral("tmp-full"));
+    QDir().mkpath(empty);
+    fillTemporaryFolder(full);
+    // The first start of each prepares Data/ and the working copy, as every later one finds them.
+    startInChild(programFolder, example, {}, empty);
+    startInChild(programFolder, example, {}, full);
+    std::vector<double> cpu[2];   // [empty, full]
+    for (int run = 0; run < runs; ++run)
+        for (const int k : {0, 1}) {
+            const int side = run % 2 ? 1 - k : k;
+            cpu[side].push_back(startInChild(programFolder, example, {}, side ? full : empty).cpuMs);
+        }
+    std::printf("whole start of the example, the temporary folder empty and with 10,000 entries of other programs'\n"
+                "(process CPU ms as min/median/max of %d runs in turn):\n", runs);
+    std::printf("  empty                      %s\n", bench::text(cpu[0], 1).c_str());
+    std::printf("  10,000 entries             %s\n", bench::text(cpu[1], 1).c_str());
+    std::printf("  10,000 / empty             %s x (goal: at most 1.05x)\n", bench::text(bench::ratios(cpu[1], cpu[0]), 3).c_str());
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty()) {
+        std::printf("  instructions: valgrind is not installed\n");
+        return;
+    }
+    const double emptyCount = instructionsOfStart(valgrind, programFolder, example, empty, dir.filePath(QStringLiteral("cg.empty")));
+    const double fullCount = instructionsOfStart(valgrind, programFolder, example, full, dir.filePath(QStringLiteral("cg.full")));
+    if (emptyCount <= 0 || fullCount <= 0) {
+        std::printf("  instructions: callgrind could not count them\n");
+        return;
+    }
+    std::printf("  instructions (callgrind, one start each): empty %.0f, 10,000 entries %.0f: %.3f x (goal: at most 1.05x)\n",
+                emptyCount, fullCount, fullCount / emptyCount);
 }
 
 }
@@ -167,6 +270,7 @@ int main(int argc, char **argv)
     const int runs = runsAt >= 0 ? std::max(5, args.value(runsAt + 1).toInt()) : 5;
     if (runsAt >= 0)
         args.remove(runsAt, std::min<qsizetype>(2, args.size() - runsAt));
+    const bool tempFolderOnly = args.removeAll(QStringLiteral("--temp-folder-only")) > 0;
     const int plots = args.isEmpty() ? 100000 : std::max(6, args.value(0).toInt());
     QTemporaryDir dir;
     const bench::BuiltProgram built = bench::copyBuiltProgram(dir);
@@ -175,6 +279,12 @@ int main(int argc, char **argv)
     const QString small = dir.filePath(QStringLiteral("example.ki3"));
     QFile::copy(example, small);
     QFile(small).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    s_tempFolder = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(s_tempFolder);
+    if (tempFolderOnly) {
+        compareTemporaryFolders(dir, programFolder, small, runs);
+        return 0;
+    }
     constexpr int Files = 3;   // the example, the thin file, the calculation-shaped file
     const QString files[Files] = {small, dir.filePath(QStringLiteral("thin.ki3")), dir.filePath(QStringLiteral("calc.ki3"))};
     buildLargeInventory(example, files[1], plots);
@@ -219,5 +329,6 @@ int main(int argc, char **argv)
                         bench::text(bench::ratios(ms[known][f], ms[known][0]), 2).c_str());
         }
     }
+    compareTemporaryFolders(dir, programFolder, small, runs);
     return 0;
 }

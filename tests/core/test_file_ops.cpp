@@ -1,4 +1,5 @@
 #include "support/FileOps.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,29 +13,6 @@
 using namespace brn;
 
 namespace {
-
-// Lets this process write files only up to limit bytes while it lives: a write that
-// crosses the limit is cut short, as on a nearly full disk, and records no cause.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = m_old;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old;
-    void (*m_oldHandler)(int);
-};
 
 QByteArray contents(const QString &path)
 {

@@ -10,6 +10,8 @@
 #include "support/DateText.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
+#include "support/FileSizeLimit.h"
+#include "support/TemporaryFolderSetting.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
@@ -363,14 +365,10 @@ private slots:
             failedBytes = fileBytes(file);
         } else {
             // Writes beyond the limit fail as on a full disk.
-            struct rlimit old;
-            getrlimit(RLIMIT_FSIZE, &old);
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit small = old;
-            small.rlim_cur = before.size() / 2;
-            setrlimit(RLIMIT_FSIZE, &small);
-            saved = SaveInventory(f.state);
-            setrlimit(RLIMIT_FSIZE, &old);
+            {
+                FileSizeLimit full(rlim_t(before.size() / 2));
+                saved = SaveInventory(f.state);
+            }
             failedBytes = fileBytes(file);
         }
         QVERIFY(!saved);
@@ -489,6 +487,80 @@ private slots:
             QDir(programFolder).removeRecursively();
             QVERIFY(QDir().rename(programFolder + QStringLiteral("-renamed"), programFolder));
         }
+    }
+
+    // The working copy lost while the temporary folder, where what the window holds would be
+    // kept, is full or cannot be written: Save, Save As and Exit's "Save Changes?" say that
+    // it cannot be kept and why, report no save, leave the files as they were and keep the
+    // inventory open as it was; once there is room, a save writes all of it.
+    void aLostWorkingCopyThatCannotBeKeptIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"save", "save as", "exit"}) {
+            QTest::addRow("temporary folder full, %s", how) << "full" << how;
+            QTest::addRow("temporary folder read-only, %s", how) << "read-only" << how;
+        }
+    }
+    void aLostWorkingCopyThatCannotBeKeptIsNotSaved()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, how);
+        TestProgramFolder f;
+        QTemporaryDir elsewhere;
+        QTemporaryDir temp;
+        TemporaryFolderSetting useTemp(temp.path());
+        const QString file = elsewhere.filePath(QStringLiteral("kept.ki3"));
+        const QString target = how == QLatin1String("save as") ? elsewhere.filePath(QStringLiteral("kept as.ki3")) : file;
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        addPlots(f.state, 3, 701);
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("Kept by A");
+        const QByteArray before = fileBytes(file);
+        const QString workingCopy = f.state.gWorkDbPath;
+        QVERIFY(QFile::remove(workingCopy));
+        f.dialogs.clearShown();
+
+        bool saved = true;
+        {
+            std::optional<ReadOnlyFolder> readOnly;
+            std::optional<FileSizeLimit> full;
+            if (fault == QLatin1String("read-only")) {
+                readOnly.emplace(temp.path());
+                if (!readOnly->active())
+                    QSKIP("this system cannot make a folder read-only");
+            } else {
+                // Writes beyond half the inventory's size fail as on a full disk.
+                full.emplace(rlim_t(before.size() / 2));
+            }
+            if (how == QLatin1String("save")) {
+                saved = SaveInventory(f.state);
+            } else if (how == QLatin1String("save as")) {
+                saved = SaveInventoryAs(f.state, target);
+            } else {
+                FakeCommandWindow window;
+                f.dialogs.queueAnswer(MsgAnswer::Yes);   // "Save Changes?"
+                saved = ConfirmCloseInventory(f.state, window);   // whether the program may end
+                QCOMPARE(f.dialogs.messages().value(0), CommandText::SaveChanges);
+            }
+        }
+        QVERIFY(!saved);
+        const QString told = f.dialogs.messages().value(how == QLatin1String("exit") ? 1 : 0);
+        QVERIFY2(told.startsWith(QStringLiteral("Error while saving file: \rError: ")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("The working copy %1 can no longer be written").arg(workingCopy)), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("What this window holds cannot be kept in a copy of its own: Cannot ")),
+                 qPrintable(told));
+        if (fault == QLatin1String("full"))
+            QVERIFY2(told.contains(temp.path() + QStringLiteral("/brandolin3-")), qPrintable(told));
+        QCOMPARE(f.dialogs.messages().size(), how == QLatin1String("exit") ? 2 : 1);
+        QCOMPARE(fileBytes(file), before);
+        QVERIFY(!QFileInfo::exists(target) || target == file);
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), QStringList());
+        QVERIFY(f.state.gConnInventory.isOpen());
+        QCOMPARE(f.state.gRsPlot.recordCount(), 3);
+
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(file, QStringLiteral("LocationName")).toString(), QStringLiteral("Kept by A"));
+        QCOMPARE(storedPlotCount(file), 3);
     }
 
     // Names up to the longest a folder takes (255 bytes) save and save as: the temporary

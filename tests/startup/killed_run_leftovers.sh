@@ -5,7 +5,9 @@
 # first run is then killed (SIGKILL) and leaves the folder, with a copy of the inventory in
 # it; the next run removes it as it starts, and with it the temporary file of a file list a
 # killed run left in its program folder, but not one a live program holds (the flock tool),
-# nor another user's folder or a link of such a name.
+# nor another user's folder or a link of such a name, nor the user's own folders of such
+# names (a backup, notes, one with a sub-folder), which no run made: they keep all they hold
+# and get nothing new.
 #   killed_run_leftovers.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
@@ -63,6 +65,18 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   chown -R 4242:4242 "$TMPDIR/brandolin3-Other1"
   other_users=1
 fi
+# The user's own folders of such names, with no run's lock file in them.
+users_folders=(brandolin3-backup brandolin3-Ab12Cd brandolin3-Sub123)
+mkdir -p "$TMPDIR/brandolin3-backup" "$TMPDIR/brandolin3-Ab12Cd" "$TMPDIR/brandolin3-Sub123/inner"
+cp "$work/PIExample.ki3" "$TMPDIR/brandolin3-backup/Unit 7.ki3"
+echo '{\rtf1 Unit 7 loadings}' >"$TMPDIR/brandolin3-backup/Unit 7 loadings.rtf"
+echo "field notes" >"$TMPDIR/brandolin3-Ab12Cd/notes.txt"
+echo "more notes" >"$TMPDIR/brandolin3-Sub123/inner/notes.txt"
+# users_tree: every folder and file in the user's folders, files with their checksums.
+users_tree() {
+  (cd "$TMPDIR" && find "${users_folders[@]}" -type d | sort && find "${users_folders[@]}" ! -type d -exec md5sum {} + | sort)
+}
+users_before=$(users_tree)
 echo "a killed run's list" >"$work/BRNFileList3.txt.~brn3-tmp-Dead01"
 held="$work/BRNFileList3.txt.~brn3-tmp-Held01"
 echo "a live run's list" >"$held"
@@ -79,6 +93,9 @@ comes_up_and_ends "$work/next.log" "$work/brandolin3" KI3 "$work/case.ki3"
 [ -f "$held" ] || fail "the next run removed the file list a live program holds"
 [ -L "$TMPDIR/brandolin3-LnK123" ] && [ "$(cat "$work/elsewhere/W_O_R_K.MDB")" = "not a leftover" ] \
   || fail "the next run removed a link of a private folder's name, or what it leads to"
+users_after=$(users_tree)
+[ "$users_after" = "$users_before" ] \
+  || fail "the next run changed the user's own folders: $(diff <(echo "$users_before") <(echo "$users_after"))"
 if [ -n "$other_users" ]; then
   [ -f "$TMPDIR/brandolin3-Other1/W_O_R_K.MDB" ] || fail "the next run removed another user's private folder"
 fi

@@ -11,6 +11,7 @@
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +39,21 @@ static void writeFile(const QString &path, const QByteArray &data)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// Every path under folder, each with what it holds: a folder's ends in "/", a file's is
+// followed by its content.
+static QStringList treeOf(const QString &folder)
+{
+    QStringList tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        tree << (QFileInfo(path).isDir() ? name + u'/' : name + QStringLiteral(": ") + QString::fromUtf8(contents(path)));
+    }
+    tree.sort();
+    return tree;
 }
 
 // Puts environment variables back as they were.
@@ -415,7 +431,7 @@ private slots:
     // copy of an inventory in it, and the temporary file of a file list it was writing. The
     // next run removes those, and only those: not the folder of a run still alive, nor the
     // file list another run is writing now (which it then finishes), nor another user's
-    // folder, a link, a file or a folder that holds a folder.
+    // folder, a link, a file, a folder that holds a folder or one without a run's lock file.
     void leftoversThatNoRunningProgramHoldsAreRemoved()
     {
         QTemporaryDir dir;
@@ -434,7 +450,7 @@ private slots:
         QProcess live;
         const QString liveFolder = privateFolderOfARun(live);
         QVERIFY2(QFileInfo::exists(liveFolder + QStringLiteral("/W_O_R_K.MDB")), qPrintable(liveFolder));
-        // An earlier release's folder has no lock file in it.
+        // An earlier release's folder has no lock file in it: it stays.
         QVERIFY(QDir(temp).mkdir(QStringLiteral("brandolin3-Old123")));
         writeFile(temp + QStringLiteral("/brandolin3-Old123/W_O_R_K.MDB"), "an earlier release's copy");
         const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
@@ -460,8 +476,7 @@ private slots:
         const QStringList beingWritten = QDir(program).entryList({QStringLiteral("BRNFileList3.txt.~brn3-tmp-*")}, QDir::Files);
         QCOMPARE(beingWritten.size(), 2);
         QStringList expected = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        for (const QString &gone : {killedFolder, temp + QStringLiteral("/brandolin3-Old123")})
-            expected.removeOne(QFileInfo(gone).fileName());
+        expected.removeOne(QFileInfo(killedFolder).fileName());
 
         QCOMPARE(RemoveRunLeftovers(program, temp), QStringList());
 
@@ -482,6 +497,49 @@ private slots:
         QVERIFY(live.waitForFinished(20000));
         QCOMPARE(RemoveRunLeftovers(program, temp), QStringList());
         QVERIFY(!QFileInfo::exists(liveFolder));
+    }
+
+    // A folder in the temporary folder named as a run's private folder is the program's only
+    // when it holds a run's lock file. One of the user's of such a name, and one an earlier
+    // release left without the lock file, stay with all they hold, and nothing is made in
+    // them; the folder a killed run left beside them goes.
+    void onlyFoldersTheProgramMadeAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("entries");   // a name ending in "/" is a folder
+        QTest::newRow("a user's backup") << "brandolin3-backup" << QStringList{"Unit 7.ki3", "Unit 7 loadings.rtf"};
+        QTest::newRow("a user's notes") << "brandolin3-Ab12Cd" << QStringList{"notes.txt"};
+        QTest::newRow("a user's folder with a sub-folder") << "brandolin3-Sub123" << QStringList{"inner/", "inner/notes.txt"};
+        QTest::newRow("a user's empty folder") << "brandolin3-Empty1" << QStringList{};
+        QTest::newRow("an earlier release's folder") << "brandolin3-Old123" << QStringList{"W_O_R_K.MDB"};
+    }
+    void onlyFoldersTheProgramMadeAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, entries);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString temp = dir.filePath(QStringLiteral("tmp"));
+        const QString users = temp + u'/' + name;
+        QVERIFY(QDir().mkpath(program) && QDir().mkpath(users));
+        for (const QString &entry : entries) {
+            if (entry.endsWith(u'/'))
+                QVERIFY(QDir(users).mkpath(entry));
+            else
+                writeFile(users + u'/' + entry, entry.toUtf8());
+        }
+        // What a killed run leaves: its folder, the lock file no one holds any more, a copy.
+        const QString killed = temp + QStringLiteral("/brandolin3-Dead01");
+        QVERIFY(QDir().mkpath(killed));
+        writeFile(killed + u'/' + QLatin1String(PrivateTempFolder::LockName), {});
+        writeFile(killed + QStringLiteral("/W_O_R_K.MDB"), "a killed run's copy");
+        const QStringList before = treeOf(users);
+
+        QCOMPARE(RemoveRunLeftovers(program, temp), QStringList());
+
+        QVERIFY(QFileInfo(users).isDir());
+        QCOMPARE(treeOf(users), before);
+        QVERIFY(!QFileInfo::exists(killed));
     }
 
     void firstStartPreparesFoldersAndExamples()

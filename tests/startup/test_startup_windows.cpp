@@ -4,6 +4,7 @@
 #include "startup/StartupSequence.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
+#include "support/TemporaryFolderSetting.h"
 #include "support/TestProgramFolder.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 #include <sys/stat.h>
@@ -54,6 +56,30 @@ struct ActingAsNobody {
         if (seteuid(0) != 0 || setegid(0) != 0)
             qFatal("could not become the superuser again");
     }
+};
+
+// Which of the given paths are there when the splash window first shows.
+class SplashShowWatch : public QObject {
+public:
+    bool shown = false;
+    QStringList presentWhenShown;
+
+    explicit SplashShowWatch(const QStringList &paths) : m_paths(paths) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!shown && event->type() == QEvent::Show && qobject_cast<SplashWindow *>(watched)) {
+            shown = true;
+            for (const QString &path : m_paths)
+                if (QFileInfo::exists(path))
+                    presentWhenShown << path;
+        }
+        return false;
+    }
+
+private:
+    QStringList m_paths;
 };
 
 // The splash window's load with a stand-in main window, in a test program folder.
@@ -146,17 +172,30 @@ private slots:
     }
 
     // The run that holds the folder clears the temporary files of runs killed during a
-    // save, and nothing else.
+    // save, and nothing else, and a killed run's private folder in the temporary folder;
+    // it does so once its splash shows, so that many leftovers never keep the screen empty.
     void startRemovesTheLeftoversOfKilledSaves()
     {
         StartupRun run;
         for (const char *name : {"W_O_R_K.MDB.~brn3-tmp-AbC123", "BRNFileList3.txt.~brn3-tmp-Q1w2E3", "BRNFileList3.txt.bak",
                                  "BRNFileList3.txt.backup"})
             writeFile(run.f.file(QString::fromLatin1(name)));
+        QTemporaryDir temp;
+        TemporaryFolderSetting useTemp(temp.path());
+        const QString killed = temp.filePath(QStringLiteral("brandolin3-Dead01"));
+        QVERIFY(QDir().mkpath(killed));
+        writeFile(killed + QStringLiteral("/run.lock"));
+        writeFile(killed + QStringLiteral("/W_O_R_K.MDB"));
+        const QStringList leftovers{run.f.file(QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC123")),
+                                    run.f.file(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Q1w2E3")), killed};
+        SplashShowWatch watch(leftovers);
+
         StartupSequence startup(run.f.state, run.f.path(), QString(), run.loader());
         QCOMPARE(startup.start(), -1);
-        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("W_O_R_K.MDB.~brn3-tmp-AbC123"))));
-        QVERIFY(!QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.~brn3-tmp-Q1w2E3"))));
+        QVERIFY(watch.shown);
+        QCOMPARE(watch.presentWhenShown, leftovers);
+        for (const QString &leftover : leftovers)
+            QTRY_VERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
         QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.bak"))));
         QVERIFY(QFileInfo::exists(run.f.file(QStringLiteral("BRNFileList3.txt.backup"))));
     }

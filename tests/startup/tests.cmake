@@ -59,7 +59,8 @@ add_test(NAME test_lost_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lost_lock.sh
 set_tests_properties(test_lost_lock PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 450)
 
 # A killed run's private copy in the temporary folder is removed by the next run, a live
-# run's stays: the built program, killed with SIGKILL.
+# run's stays, and so do the user's own folders of such names: the built program, killed
+# with SIGKILL.
 add_test(NAME test_killed_run_leftovers COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/killed_run_leftovers.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_killed_run_leftovers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 

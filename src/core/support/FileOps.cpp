@@ -1,5 +1,6 @@
 #include "support/FileOps.h"
 #include "support/FileAccess.h"
+#include "support/FolderNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -105,9 +107,9 @@ bool holdTemporary(int fd, bool named)
 // process holds (holdTemporary): it is held while it goes, so its writer cannot take it
 // back meanwhile, and a writer never gives a name twice. Anything else stays; a removal
 // that fails is added to failures.
-void removeUnheldTemporary(const QString &folder, const QString &name, QStringList &failures)
+void removeUnheldTemporary(const QString &folder, const QByteArray &name, QStringList &failures)
 {
-    const QByteArray native = QFile::encodeName(folder + u'/' + name);
+    const QByteArray native = QFile::encodeName(folder) + '/' + name;
     struct stat named;
     if (::lstat(native.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
         return;
@@ -127,13 +129,6 @@ void removeUnheldTemporary(const QString &folder, const QString &name, QStringLi
         failures << QStringLiteral("Cannot remove %1: %2").arg(QFile::decodeName(native), systemCause(cause));
     }
     ::close(fd);
-}
-
-// Whether part is what temporaryNameBeside puts after the mark.
-bool isRandomPart(QStringView part)
-{
-    return part.size() == RandomPartLength
-        && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });
 }
 
 // How closely the new file takes the access of the file it replaces: as far as this user
@@ -500,24 +495,30 @@ QStringList removeTemporariesBeside(const QString &target)
 {
     const QFileInfo info(target);
     const QString mark = QString::fromLatin1(TemporaryMark);
-    const QString prefix = nameLeavingRoom(info, int(mark.size()) + RandomPartLength) + mark;
+    const QByteArray prefix = QFile::encodeName(nameLeavingRoom(info, int(mark.size()) + RandomPartLength) + mark);
     const QString folder = info.absolutePath();
+    const auto named = [&prefix](std::string_view name) {
+        return name.starts_with(std::string_view(prefix.constData(), size_t(prefix.size())))
+            && isRandomPart(name.substr(size_t(prefix.size())));
+    };
     QStringList failures;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.startsWith(prefix) && isRandomPart(QStringView(name).mid(prefix.size())))
-            removeUnheldTemporary(folder, name, failures);
+    for (const QByteArray &name : namesIn(folder, named))
+        removeUnheldTemporary(folder, name, failures);
     return failures;
 }
 
 QStringList removeBackupTemporariesIn(const QString &folder)
 {
-    const QString ending = QStringLiteral(".bak") + QString::fromLatin1(TemporaryMark);
+    const std::string ending = std::string(".bak") + TemporaryMark;
+    const auto named = [&ending](std::string_view name) {
+        // Something stands before the ending: the backup's own name.
+        return name.size() > ending.size() + RandomPartLength
+            && name.substr(name.size() - RandomPartLength - ending.size(), ending.size()) == ending
+            && isRandomPart(name.substr(name.size() - RandomPartLength));
+    };
     QStringList failures;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const qsizetype at = name.size() - RandomPartLength - ending.size();
-        if (at > 0 && QStringView(name).mid(at, ending.size()) == ending && isRandomPart(QStringView(name).mid(at + ending.size())))
-            removeUnheldTemporary(folder, name, failures);
-    }
+    for (const QByteArray &name : namesIn(folder, named))
+        removeUnheldTemporary(folder, name, failures);
     return failures;
 }
 

@@ -1,12 +1,13 @@
 #include "support/PrivateTempFolder.h"
+#include "support/FolderNames.h"
 
 #include <QFile>
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,13 +24,10 @@ QString systemCause(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool isPrivateFolderName(const QString &name)
+bool isPrivateFolderName(std::string_view name)
 {
-    const QString prefix = QString::fromLatin1(Prefix);
-    if (name.size() != prefix.size() + RandomLength || !name.startsWith(prefix))
-        return false;
-    const QStringView random = QStringView(name).mid(prefix.size());
-    return std::all_of(random.begin(), random.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    const std::string_view prefix(Prefix);
+    return name.starts_with(prefix) && isRandomPart(name.substr(prefix.size()));
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -62,8 +60,9 @@ bool plainEntries(int folder, QList<QByteArray> &names)
     return plain;
 }
 
-// Removes the private folder name in the folder open at parent when it is this user's and
-// no run holds it. It is held while it goes.
+// Removes the private folder name in the folder open at parent when it is this user's, a
+// run made it (it holds a run's lock file) and no run holds it. It is held while it goes;
+// nothing is made in a folder that lacks the lock file.
 void removeIfAbandoned(int parent, const QByteArray &name, const QString &path, QStringList &failures)
 {
     struct stat named;
@@ -75,7 +74,7 @@ void removeIfAbandoned(int parent, const QByteArray &name, const QString &path, 
         return;
     struct stat opened;
     const int lock = ::fstat(folder, &opened) == 0 && sameFile(opened, named)
-        ? ::openat(folder, PrivateTempFolder::LockName, O_CREAT | O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)
+        ? ::openat(folder, PrivateTempFolder::LockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
         : -1;
     struct stat lockFile;
     QList<QByteArray> names;
@@ -151,10 +150,11 @@ QStringList RemoveAbandonedPrivateFolders(const QString &tempFolder)
     const int parent = ::open(QFile::encodeName(tempFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return failures;
+    // The temporary folder may hold thousands of other programs' files: only names with
+    // the program's mark are looked at.
     const QDir folder(tempFolder);
-    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (isPrivateFolderName(name))
-            removeIfAbandoned(parent, QFile::encodeName(name), folder.filePath(name), failures);
+    for (const QByteArray &name : namesIn(parent, isPrivateFolderName))
+        removeIfAbandoned(parent, name, folder.filePath(QFile::decodeName(name)), failures);
     ::close(parent);
     return failures;
 }

@@ -33,10 +33,12 @@ private:
 
 // Removes from tempFolder the private folders (PrivateTempFolder) of this user's runs that
 // no running program holds: a run killed leaves its folder, with a full copy of an
-// inventory in it. A folder made before runs held theirs has no lock file; the lock is
-// taken in it all the same. Never follows a link, never touches another user's folder or
-// one that holds a folder; a folder whose lock cannot be tested (the file system keeps no
-// locks) stays. What cannot be removed is returned, one line each.
+// inventory in it. A folder of such a name is a run's only when it holds a run's lock
+// file: any other (the user's own, or one an earlier release left, which harms nothing)
+// stays as it is, and nothing is made in it. Only names with the program's mark are looked
+// at, unsorted. Never follows a link, never touches another user's folder or one that
+// holds a folder; a folder whose lock cannot be tested (the file system keeps no locks)
+// stays. What cannot be removed is returned, one line each.
 QStringList RemoveAbandonedPrivateFolders(const QString &tempFolder = QDir::tempPath());
 
 }

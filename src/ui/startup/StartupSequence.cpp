@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <utility>
 
 namespace brn {
 
@@ -67,9 +68,9 @@ int StartupSequence::start()
                                      MsgButtons::Ok, MsgIcon::Exclamation);
         break;
     }
-    // Only the run that holds the folder may clear what killed runs left there.
-    for (const QString &failure : RemoveRunLeftovers(located))
-        qWarning("%s", qPrintable(failure));
+    // Only the run that holds the folder may clear what killed runs left there; it does so
+    // once the splash shows (removeRunLeftovers).
+    m_leftoversFolder = located;
 
     m_splash->lblRegMark->setText(QString(QChar(174)));
 
@@ -93,6 +94,8 @@ int StartupSequence::start()
     m_splash->centreOnScreen();
     m_splash->show();
     QCoreApplication::processEvents();
+    // Many leftovers take a while to remove: the splash is on the screen meanwhile.
+    QTimer::singleShot(0, this, &StartupSequence::removeRunLeftovers);
 
     try {
         QWidget *mainWindow = m_loadMainWindow(m_state);
@@ -117,8 +120,19 @@ void StartupSequence::handOver(void (StartupSequence::*step)())
         m_pending = [this, step] { (this->*step)(); };
 }
 
+void StartupSequence::removeRunLeftovers()
+{
+    const QString folder = std::exchange(m_leftoversFolder, QString());
+    if (folder.isEmpty())
+        return;
+    for (const QString &failure : RemoveRunLeftovers(folder))
+        qWarning("%s", qPrintable(failure));
+}
+
 void StartupSequence::dispatch()
 {
+    // Before any inventory or file list is written.
+    removeRunLeftovers();
     switch (DispatchStartup(m_state, m_argumentText)) {
     case StartupOutcome::ShowMainWindow:
         ShowMainWindow(m_state);
@@ -135,6 +149,7 @@ void StartupSequence::dispatch()
 
 void StartupSequence::showEntrance()
 {
+    removeRunLeftovers();
     ShowEntranceDialog(m_state, true);
 }
 

@@ -36,6 +36,9 @@ public:
 
 private:
     void handOver(void (StartupSequence::*step)());
+    // What killed runs left, in the program folder and the temporary folder; once, before
+    // the hand-over.
+    void removeRunLeftovers();
     void dispatch();
     void showEntrance();
 
@@ -44,6 +47,7 @@ private:
     QString m_argumentText;
     MainWindowLoader m_loadMainWindow;
     std::unique_ptr<SingleInstanceGuard> m_instance;   // in the program folder, once it is found
+    QString m_leftoversFolder;   // the program folder, until its run's leftovers are removed
     QPointer<SplashWindow> m_splash;
     bool m_mainWindowLoaded = false;
     std::function<void()> m_pending;
