@@ -2,6 +2,7 @@ set(BRN_IMPORT_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/ImportFixture.h ${CMAKE_CURRENT
 brn_add_test(test_import_fields SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_fields.cpp)
 brn_add_test(test_import_check SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_check.cpp ${BRN_IMPORT_FIXTURE})
 brn_add_test(test_import_write SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_write.cpp ${BRN_IMPORT_FIXTURE})
+brn_add_test(test_import_area SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_import_area.cpp ${BRN_IMPORT_FIXTURE})
 # Dates in the file read day first on a British desktop: Qt takes the locale from LC_ALL.
 add_test(NAME test_import_write_en_GB COMMAND test_import_write datesOfTheDesktop)
 set_tests_properties(test_import_write_en_GB PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8" TIMEOUT 300)
