@@ -67,7 +67,8 @@ answer_yes() {
 }
 
 # import_file: File > Import (the seventh entry), Yes to adding to the plots there, the
-# file chosen in the dialog's list, Import, Yes to adding the records.
+# file chosen in the dialog's list, Import, Yes to adding the records, Yes to the file's
+# area values in place of the example's.
 import_file() {
   local dialog
   focus "$main"
@@ -83,6 +84,7 @@ import_file() {
   xdotool key Tab space      # Import
   sleep 1
   answer_yes "before adding the records" || return 1
+  answer_yes "about replacing the area's values" || return 1
   sleep 0.5
 }
 

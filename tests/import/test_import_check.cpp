@@ -33,11 +33,11 @@ void TestImportCheck::check_data()
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<QString>("text");       // error text, header message or failure number
     QTest::addColumn<int>("lineNumber");
-    QTest::addColumn<QString>("lens");
+    QTest::addColumn<int>("flag");           // the header's log-lengths flag as recorded
 
     const QByteArray crlf("\r\n");
-    const QString noLens = QStringLiteral("0");
-    const QString lens = QStringLiteral("1");
+    const int noLens = 0;
+    const int lens = 1;
 
     // Header
     QTest::newRow("clean, lower-case kind, CR only") << QStringList{"kvl,std,03.01,0", area(), plot("1")}
@@ -48,7 +48,7 @@ void TestImportCheck::check_data()
         << "The import file is not a Standard Import type" << 1 << noLens;
     QTest::newRow("version without zero") << QStringList{"KVL,STD,3.01,1", area()} << crlf << Outcome::HeaderRejected
         << "The file is not of the correct KVLPC Version 3 format version of 03.01" << 1 << noLens;
-    QTest::newRow("flag 1 stays set after errors") << QStringList{header("1"), area({{6, "9"}})} << crlf
+    QTest::newRow("flag 1 recorded with errors") << QStringList{header("1"), area({{6, "9"}})} << crlf
         << Outcome::Checked << errors({"Line 2: Record Type 1 - Age Class must be 1,2, or 3"}) << 2 << lens;
     QTest::newRow("flag 0.5 rounds to 0") << QStringList{header("0.5"), area()} << crlf << Outcome::Checked << QString()
         << 2 << noLens;
@@ -213,10 +213,13 @@ void TestImportCheck::check()
     QFETCH(Outcome, outcome);
     QFETCH(QString, text);
     QFETCH(int, lineNumber);
-    QFETCH(QString, lens);
+    QFETCH(int, flag);
 
     ImportFixture f;
     QVERIFY(f.ready);
+    // An inventory whose pieces carry lengths: the check leaves its window as it is.
+    f.window->texts[AreaControl::ThreePlusLens] = QStringLiteral("1");
+    const QHash<AreaControl, QString> window = f.window->texts;
     // A species of the lookup that is not in use must count as not found.
     f.state.gConnLookup.exec(QStringLiteral("INSERT INTO Species (SpeciesCode, SpeciesText, BRNSpecies, Use) VALUES ('011', 'Pacific silver fir', 'ABAM', 0)"));
     const QString path = f.writeFile(lines, lineBreak);
@@ -231,7 +234,8 @@ void TestImportCheck::check()
         break;
     }
     QCOMPARE(result.lineNumber, lineNumber);
-    QCOMPARE(f.lensState(), lens);
+    QCOMPARE(result.logLengthsFlag, flag);
+    QVERIFY(f.window->texts == window);
 }
 
 void TestImportCheck::missingFile()

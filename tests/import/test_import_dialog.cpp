@@ -76,6 +76,8 @@ private slots:
     void menuCommandAsksAboutPlots();
     void errorReportShowsWithoutSave();
     void errorReportHeaderNamesTheOpenInventory();
+    void refusedErrorReportShowsNoPreview_data();
+    void refusedErrorReportShowsNoPreview();
 };
 
 void TestImportDialog::startsInNewImportFolder()
@@ -241,6 +243,45 @@ void TestImportDialog::errorReportHeaderNamesTheOpenInventory()
     QCOMPARE(lines.value(2), QStringLiteral("Organization: \t"));
     QCOMPARE(lines.value(5), QStringLiteral("Date Taken:\t01/02/2026"));
     QCOMPARE(host.footers.first().value(2), QStringLiteral(" Page: 1"));
+}
+
+// A page header that leaves no room refuses the error report: its message says so and no
+// preview comes, through the preview window's frame or through one of the report's own.
+void TestImportDialog::refusedErrorReportShowsNoPreview_data()
+{
+    QTest::addColumn<bool>("windowFrame");
+    QTest::newRow("the preview window's frame") << true;
+    QTest::newRow("a frame of its own") << false;
+}
+
+void TestImportDialog::refusedErrorReportShowsNoPreview()
+{
+    QFETCH(bool, windowFrame);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    HeaderRecordingHost host;
+    ReportFrame frame(f.state, &host);
+    f.state.reports = windowFrame ? &frame : nullptr;
+    QString site;
+    for (int i = 0; i < 10000; ++i)
+        site += QChar(u'a' + (i * 7) % 26);   // no blank to break the header's line at
+    f.window->texts[AreaControl::AreaLocation] = site;
+
+    int previewWindows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *preview = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+            ++previewWindows;
+            preview->close();
+        }
+    });
+    watch.start(50);
+    ImportErrorPreview preview(f.state, nullptr);
+    preview.showImportErrorReport(QStringLiteral("Error Report for Import File: x.txt, Date: 1/2/26\r\rLine 3: bad"));
+    watch.stop();
+    QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("The page header leaves no room for the report on this paper.")});
+    QCOMPARE(host.headers.size(), 0);
+    QCOMPARE(previewWindows, 0);
 }
 
 QTEST_MAIN(TestImportDialog)

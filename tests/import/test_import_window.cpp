@@ -26,6 +26,8 @@ private slots:
     void importThroughTheMenu();
     void windowAfterAnImportShowsOneState_data();
     void windowAfterAnImportShowsOneState();
+    void windowStaysWhenNothingIsImported_data();
+    void windowStaysWhenNothingIsImported();
 };
 
 namespace {
@@ -50,6 +52,89 @@ bool importExample(MainWindowFixture &f)
     return dialogShown;
 }
 
+// What an import may change of the window: the log-lengths box with the length columns and
+// the piece-count graphs, the parameter boxes, the calculation state.
+struct WindowState {
+    Qt::CheckState lengths;
+    QList<bool> hiddenPieceColumns;
+    bool pieceCountGraphs, calcPending, calcEnabled;
+    QStringList boxes;
+    bool operator==(const WindowState &) const = default;
+};
+
+WindowState windowState(MainWindowFixture &f)
+{
+    MainWindow &w = f.window();
+    WindowState s{w.chk3PlusLens->checkState(), {}, w.mnuPCGraphs->isEnabled(), f.state().gNeedsCalc,
+                  w.mnuCalc->isEnabled(), {}};
+    for (int c = 0; c < w.grdMaterial->model()->columnCount(); ++c)
+        s.hiddenPieceColumns << w.grdMaterial->isColumnHidden(c);
+    for (QWidget *box : {static_cast<QWidget *>(w.txtAreaLocation), static_cast<QWidget *>(w.txtAcres[0]),
+                         static_cast<QWidget *>(w.txtTranLen4), static_cast<QWidget *>(w.cboSpPercent1),
+                         static_cast<QWidget *>(w.cboAgeClass)}) {
+        if (auto *edit = qobject_cast<QLineEdit *>(box))
+            s.boxes << edit->text();
+        else
+            s.boxes << qobject_cast<QComboBox *>(box)->currentText();
+    }
+    return s;
+}
+
+}
+
+// An import the user declines, whose file fails its check, or that the user cancels at the
+// area's values leaves the window of an inventory with log lengths and plots as it was.
+void TestImportWindow::windowStaysWhenNothingIsImported_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("answers");   // after Yes to importing beside the plots
+    const QString clean = QStringLiteral("1,South Fork,North District,06/15/2026,JB,3,50,20,6,6,12,40,PSME,60,10,ABCO,40,12,,0,0");
+    const QString plot = QStringLiteral("2,7,10,1,2,3,0.5,0.7,5,3,2,0.3,0.4");
+    QTest::newRow("declined") << QStringList{"KVL,STD,03.01,0", clean, plot} << QList<int>{int(MsgAnswer::No)};
+    QTest::newRow("refused, errors not viewed")
+        << QStringList{"KVL,STD,03.01,0", QString(clean).replace(QLatin1String(",JB,3,"), QLatin1String(",JB,9,")), plot}
+        << QList<int>{int(MsgAnswer::No)};
+    QTest::newRow("cancelled at the area's values") << QStringList{"KVL,STD,03.01,0", clean, plot}
+                                                    << QList<int>{int(MsgAnswer::Yes), int(MsgAnswer::Cancel)};
+}
+
+void TestImportWindow::windowStaysWhenNothingIsImported()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, answers);
+    MainWindowFixture f;
+    f.openNewInventory(InventoryKind::PlanarIntercept);
+    MainWindow &w = f.window();
+    QVERIFY(f.showAndActivate());
+    QTest::mouseClick(w.cmdAddPlot, Qt::LeftButton);
+    w.chk3PlusLens->setCheckState(Qt::Checked);
+    w.txtAreaLocation->setText(QStringLiteral("North Ridge"));
+    f.state().gNeedsCalc = false;   // as after a calculation
+    w.setCalcEnabled(false);
+    const WindowState before = windowState(f);
+    QVERIFY(!before.hiddenPieceColumns.isEmpty());
+
+    QDir(f.folder.path()).mkpath(QStringLiteral("Import"));
+    QFile file(f.folder.file(QStringLiteral("Import/field.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<ImportDialog *>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->filKVL->setCurrentRow(0);
+            QTest::mouseClick(dialog->cmdImport, Qt::LeftButton);
+        }
+    });
+    f.folder.dialogs.queueAnswer(MsgAnswer::Yes);
+    for (int answer : answers)
+        f.folder.dialogs.queueAnswer(MsgAnswer(answer));
+    w.mnuImport->trigger();
+    QVERIFY(dialogShown);
+    QCOMPARE(f.folder.dialogs.pendingAnswers(), 0);
+    QCOMPARE(f.state().gRsPlot.recordCount(), 1);
+    QVERIFY(windowState(f) == before);
 }
 
 void TestImportWindow::windowAfterAnImportShowsOneState_data()

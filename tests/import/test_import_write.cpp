@@ -135,6 +135,7 @@ void TestImportWrite::lengthsAndSecondImport()
     f.state.gRsPlot.requery();
     const QString path = f.writeFile({header("1"), area(), plot("1"), withLengths("1", "PSME", {"8", "12", "9", ""})});
     f.dialogs.queueAnswer(MsgAnswer::Yes);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);   // the file's area values replace the inventory's
     RecordingReport report;
     QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Imported);
     QCOMPARE(f.state.gRsPlot.recordCount(), 2);
@@ -160,6 +161,8 @@ void TestImportWrite::answers_data()
                                          << int(ImportOutcome::ErrorsNotShown) << 0;
     QTest::newRow("clean, declined") << QStringList{header("1"), area(), plot("1")} << int(MsgAnswer::No)
                                      << int(ImportOutcome::Declined) << 0;
+    QTest::newRow("clean without lengths, declined") << QStringList{header("0"), area(), plot("1")} << int(MsgAnswer::No)
+                                                     << int(ImportOutcome::Declined) << 0;
     QTest::newRow("header rejected") << QStringList{"KVL,XYZ,03.01,0", area()} << int(MsgAnswer::Yes)
                                      << int(ImportOutcome::HeaderRejected) << 0;
     QTest::newRow("slope beyond any number") << QStringList{header(), area(), "2,1,1e400,1,2,3,0.5,0.7,5,3,2,0.3,0.4"}
@@ -177,6 +180,9 @@ void TestImportWrite::answers()
     ImportFixture f;
     QVERIFY(f.ready);
     f.state.gNeedsCalc = false;
+    // An inventory whose pieces carry lengths: its window stays as it is, the box included.
+    f.window->texts[AreaControl::ThreePlusLens] = QStringLiteral("1");
+    const QHash<AreaControl, QString> window = f.window->texts;
     const QString path = f.writeFile(lines);
     f.dialogs.queueAnswer(MsgAnswer(answer));
     RecordingReport report;
@@ -191,6 +197,7 @@ void TestImportWrite::answers()
     QCOMPARE(count(f, "Plot"), 0);
     QVERIFY(!f.state.gConnInventory.scalar("SELECT Notes FROM InventoryArea").toString().startsWith("Imported"));
     QVERIFY(!f.state.gNeedsCalc);
+    QVERIFY(f.window->texts == window);
 }
 
 namespace {
@@ -253,6 +260,8 @@ void TestImportWrite::failureKeepsNothing()
     ImportFixture f;
     QVERIFY(f.ready);
     f.state.gNeedsCalc = false;
+    f.window->texts[AreaControl::ThreePlusLens] = QStringLiteral("1");
+    const QHash<AreaControl, QString> window = f.window->texts;
     // The store refuses one piece row, after the area record and two plots are written.
     f.state.gConnInventory.exec("CREATE TRIGGER refuse BEFORE INSERT ON Material3Plus WHEN NEW.Dia1 = 77 "
                                 "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
@@ -272,7 +281,7 @@ void TestImportWrite::failureKeepsNothing()
     QCOMPARE(f.state.gRsPlot.recordCount(), 0);
     QVERIFY(!f.state.gRsInventoryArea.value("Notes").toString().startsWith("Imported"));
     QVERIFY(!f.state.gNeedsCalc);
-    QVERIFY(f.window->texts.value(AreaControl::AreaLocation) != QStringLiteral("Deer Creek"));
+    QVERIFY(f.window->texts == window);   // the log-lengths box too
 }
 
 void TestImportWrite::badDateKeepsNothing()

@@ -1,5 +1,6 @@
 #include "import/ImportStandardFile.h"
 #include "import/ImportMessages.h"
+#include "import/ImportedAreaChanges.h"
 #include "import/StandardFileCheck.h"
 #include "import/StandardFileWrite.h"
 #include "inventory/AppState.h"
@@ -23,6 +24,22 @@ void showReadError(AppState &state, int line, const Error &e)
 {
     state.dialogs->message(ImportText::ReadError(line, e.number(), e.description()), MsgButtons::Ok, MsgIcon::Critical,
                            programTitle());
+}
+
+// An inventory that holds plots keeps its analysis area unless the user lets the file's
+// replace it, after seeing which values differ; false when the user cancelled.
+bool askAboutTheAreaValues(AppState &state, const StandardFileCheck &check, ImportWriteChoice &choice)
+{
+    if (!state.gRsPlot.isOpen() || state.gRsPlot.recordCount() == 0)
+        return true;
+    const QList<AreaValueChange> changes = ImportedAreaChanges(state, check.lines, check.logLengthsFlag);
+    if (changes.isEmpty())
+        return true;
+    switch (state.dialogs->message(ReplaceAreaQuestion(changes), MsgButtons::YesNoCancel, MsgIcon::Question, programTitle())) {
+    case MsgAnswer::Yes: return true;
+    case MsgAnswer::No: choice.replaceArea = false; return true;
+    default: return false;
+    }
 }
 
 }
@@ -61,16 +78,22 @@ ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QSt
         != MsgAnswer::Yes)
         return ImportOutcome::Declined;
 
+    ImportWriteChoice choice;
+    choice.withLengths = check.logLengthsFlag == 1;
+    if (!askAboutTheAreaValues(state, check, choice))
+        return ImportOutcome::Declined;
+
     int line = check.lineNumber;
     try {
         // The lines that were checked, not the file again: it may have changed meanwhile.
-        WriteStandardFile(state, check.lines, path, line);
+        WriteStandardFile(state, check.lines, path, choice, line);
     } catch (const Error &e) {
         showReadError(state, line, e);
         return ImportOutcome::Failed;
     }
     try {
-        RefreshAreaControlsAfterImport(state);
+        if (choice.replaceArea)
+            RefreshAreaControlsAfterImport(state, check.logLengthsFlag);
     } catch (const Error &e) {
         // The rows are in; only the window could not follow them.
         showReadError(state, line, e);

@@ -18,7 +18,7 @@ enum class ImportOutcome {
     HeaderRejected,    // the header message was shown
     ErrorsNotShown,    // errors found, the user did not view them
     ErrorsShown,       // errors found and shown
-    Declined,          // a clean file, the user did not add it
+    Declined,          // a clean file, the user did not add it (or cancelled at the area's values)
     Imported,          // written, the window refreshed, calculation pending
     Failed,            // the read-error message was shown; nothing written
 };
@@ -28,10 +28,13 @@ enum class ImportOutcome {
 QString ImportErrorReportText(const QString &path, const QString &errorText);
 
 // Imports a Standard file into the open planar-intercept inventory: the check pass, then
-// either the error question and report, or the confirmation and the write in one
-// transaction, the window's inventory parameters refreshed and the calculation marked
-// pending. Every outcome is shown to the user through the state's dialogs; the format
-// name is the dialog's and not read.
+// either the error question and report, or the confirmation (and, into an inventory that
+// holds plots, the question whether the file's differing area values replace the
+// inventory's) and the write in one transaction, the window's inventory parameters and
+// log-lengths box following a replaced area record, and the calculation marked pending.
+// Nothing of the inventory or the window changes unless the write succeeds. Every outcome
+// is shown to the user through the state's dialogs; the format name is the dialog's and
+// not read.
 ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QString &format,
                                  ImportErrorReportView &reportView);
 

@@ -4,7 +4,6 @@
 #include "import/ImportMessages.h"
 #include "import/SpeciesInUse.h"
 #include "inventory/AppState.h"
-#include "inventory/MainWindowServices.h"
 #include "mainwin/EntryLimits.h"
 #include "support/VbConversions.h"
 
@@ -133,13 +132,12 @@ bool CheckPass::checkHeader(const QStringList &fields)
         m_result.headerMessage = ImportText::WrongFormatVersion;
         return false;
     }
-    // The log-lengths box takes 0, 1 or 2 (grayed) only.
+    // The log-lengths box the flag is for takes 0, 1 or 2 (grayed) only.
     const double flag = vb::roundHalfEven(ImportValue(field(fields, 4)));
     if (!(flag == 0 || flag == 1 || flag == 2))
         throw Error(ImportErrorNumber::InvalidCheckState,
                     QStringLiteral("Invalid property value: the log-lengths flag must be 0, 1 or 2"));
-    if (m_state.mainWindow)
-        m_state.mainWindow->setControlText(AreaControl::ThreePlusLens, QString::number(int(flag)));
+    m_result.logLengthsFlag = int(flag);
     return true;
 }
 
@@ -231,7 +229,7 @@ void CheckPass::checkPlot(const QStringList &fields)
 
 bool CheckPass::logLengths() const
 {
-    return m_state.mainWindow && m_state.mainWindow->controlText(AreaControl::ThreePlusLens).trimmed() == QLatin1String("1");
+    return m_result.logLengthsFlag == 1;
 }
 
 void CheckPass::checkPieces(const QStringList &fields)

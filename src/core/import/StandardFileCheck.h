@@ -22,14 +22,18 @@ struct StandardFileCheck {
     QString errorText;
     // The number of the line last read (the header is line 1; 0 before the file opened).
     int lineNumber = 0;
+    // Header field 4 rounded: 1 = piece records carry a length after each diameter; 0 or
+    // 2 = diameters only. Only recorded: the window's log-lengths box follows it once the
+    // records are written.
+    int logLengthsFlag = 0;
     std::optional<Error> failure;
     // The text that was checked, one entry a line: what the write pass writes.
     QStringList lines;
 };
 
-// Reads the whole file once and checks every line; writes nothing to the inventory. On
-// the way it sets the main window's log-lengths box from header field 4 (and leaves it
-// so) and moves the species recordset in its searches. A number is an error where it is
+// Reads the whole file once and checks every line; changes nothing of the inventory or the
+// window (it only moves the species recordset in its searches). The piece records are read
+// in the layout that header field 4 names. A number is an error where it is
 // not finite or where the grids would refuse it for its field (EntryInRange); areas,
 // depths and lengths where it is negative; a species percent where it is not numeric.
 StandardFileCheck CheckStandardFile(AppState &state, const QString &path);

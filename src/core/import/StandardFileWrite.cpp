@@ -1,5 +1,6 @@
 #include "import/StandardFileWrite.h"
 #include "import/ImportFields.h"
+#include "import/ImportedAreaChanges.h"
 #include "import/ImportMessages.h"
 #include "import/SpeciesInUse.h"
 #include "import/StandardFileCheck.h"
@@ -39,7 +40,10 @@ std::optional<QDate> inventoryDate(const QString &field)
 
 class WritePass {
 public:
-    WritePass(AppState &state, int &lineNumber) : m_state(state), m_line(lineNumber) {}
+    WritePass(AppState &state, const ImportWriteChoice &choice, int &lineNumber)
+        : m_state(state), m_choice(choice), m_line(lineNumber)
+    {
+    }
     void run(const QStringList &lines, const QString &path);
 
 private:
@@ -51,22 +55,31 @@ private:
     }
     double value(const QStringList &fields, int k) const { return ImportValue(field(fields, k)); }
 
+    Recordset &areaRow();
     void writeArea(const QStringList &fields, const QString &path);
+    void writeNotes(const QString &path);
     void writePlot(const QStringList &fields);
     void writePieces(const QStringList &fields, Recordset &pieces);
 
     AppState &m_state;
+    const ImportWriteChoice &m_choice;
     int &m_line;
     QHash<double, qint64> m_importedPlots;   // plot number -> new ID
 };
 
-void WritePass::writeArea(const QStringList &fields, const QString &path)
+Recordset &WritePass::areaRow()
 {
     Recordset &area = m_state.gRsInventoryArea;
     if (area.recordCount() == 0)
         throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("The inventory has no area record."));
     if (area.eof() || area.bof())
         area.moveFirst();
+    return area;
+}
+
+void WritePass::writeArea(const QStringList &fields, const QString &path)
+{
+    Recordset &area = areaRow();
     area.setValue(QStringLiteral("LocationName"), field(fields, 2));
     area.setValue(QStringLiteral("Organization"), field(fields, 3));
     const QString dateText = field(fields, 4);
@@ -94,6 +107,13 @@ void WritePass::writeArea(const QStringList &fields, const QString &path)
     area.update();
 }
 
+void WritePass::writeNotes(const QString &path)
+{
+    Recordset &area = areaRow();
+    area.setValue(QStringLiteral("Notes"), ImportedNotes(vb::toText(area.value(QStringLiteral("Notes"))), path));
+    area.update();
+}
+
 void WritePass::writePlot(const QStringList &fields)
 {
     Recordset &plots = m_state.gRsPlot;
@@ -112,8 +132,8 @@ void WritePass::writePlot(const QStringList &fields)
 
 void WritePass::writePieces(const QStringList &fields, Recordset &pieces)
 {
-    const bool withLengths = m_state.mainWindow
-                          && m_state.mainWindow->controlText(AreaControl::ThreePlusLens).trimmed() == QLatin1String("1");
+    // The file's layout, whatever the inventory's log-lengths choice.
+    const bool withLengths = m_choice.withLengths;
     const double plotNumber = value(fields, 2);
     // The check pass let through only pieces of a plot record earlier in these lines.
     const qint64 plotId = m_importedPlots.value(plotNumber, -1);
@@ -143,7 +163,10 @@ void WritePass::run(const QStringList &lines, const QString &path)
     if (lines.size() < 2)
         throw Error(ImportErrorNumber::PastEnd, QStringLiteral("Input past end of file"));
     m_line = 2;
-    writeArea(SplitImportLine(lines.at(1)), path);
+    if (m_choice.replaceArea)
+        writeArea(SplitImportLine(lines.at(1)), path);
+    else
+        writeNotes(path);
 
     // The piece grid's recordset holds one plot's rows; the new rows go through one of
     // their own, and the grid is synchronised afterwards.
@@ -179,15 +202,8 @@ QString numberText(const QVariant &value)
 // calculation and the next save use it; a code without an entry leaves the list alone.
 void selectImportedAgeClass(AppState &state, MainWindowServices &window, const QVariant &code)
 {
-    if (!state.gRsAgeClass.isOpen())
-        return;
-    const double wanted = vb::roundHalfEven(vb::toDouble(code));
-    Recordset ages = state.gRsAgeClass.clone();
-    for (ages.moveFirst(); !ages.eof(); ages.moveNext())
-        if (vb::toDouble(ages.value(QStringLiteral("AgeClassCode"))) == wanted) {
-            window.setAgeClassText(vb::toText(ages.value(QStringLiteral("AgeClassText"))));
-            return;
-        }
+    if (const std::optional<QString> text = ImportedAgeClassText(state, vb::toDouble(code)))
+        window.setAgeClassText(*text);
 }
 
 }
@@ -211,7 +227,8 @@ QString ImportedNotes(const QString &notes, const QString &path)
     return notes + (endsLine ? QString() : QStringLiteral("\n")) + line;
 }
 
-void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, int &lineNumber)
+void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, const ImportWriteChoice &choice,
+                       int &lineNumber)
 {
     if (!state.gConnInventory.isOpen() || !state.gRsInventoryArea.isOpen() || !state.gRsPlot.isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("No inventory is open."));
@@ -219,7 +236,7 @@ void WriteStandardFile(AppState &state, const QStringList &lines, const QString 
         state.mainWindow->commitGridEdits();
     try {
         Transaction transaction(state.gConnInventory);
-        WritePass(state, lineNumber).run(lines, path);
+        WritePass(state, choice, lineNumber).run(lines, path);
         transaction.commit();
     } catch (...) {
         dropPendingEdits(state);
@@ -227,11 +244,13 @@ void WriteStandardFile(AppState &state, const QStringList &lines, const QString 
     }
 }
 
-void RefreshAreaControlsAfterImport(AppState &state)
+void RefreshAreaControlsAfterImport(AppState &state, int logLengthsFlag)
 {
     MainWindowServices *window = state.mainWindow;
     if (!window)
         return;
+    // Its own reaction runs: the length columns and the piece-count graphs follow it.
+    window->setControlText(AreaControl::ThreePlusLens, QString::number(logLengthsFlag));
     Recordset &area = state.gRsInventoryArea;
     if (area.eof() || area.bof())
         area.moveFirst();

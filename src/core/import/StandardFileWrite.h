@@ -8,15 +8,25 @@ namespace brn {
 
 struct AppState;
 
+// What the user chose for a write beyond the records themselves.
+struct ImportWriteChoice {
+    // The file's analysis-area record replaces the inventory's values; otherwise they stay
+    // and only the notes get the import's line.
+    bool replaceArea = true;
+    // The piece records carry a length after each diameter (the header's flag).
+    bool withLengths = false;
+};
+
 // Writes the lines of a Standard import file that the check pass passed, in one
 // transaction on the inventory connection: the analysis-area record over the
-// InventoryArea row, one Plot row per plot record and one Material3Plus row per piece
-// record. Pieces go to the plot of their number imported from the same file. The notes
-// the user wrote stay: the line naming the path is added after them (ImportedNotes). On
-// any failure nothing stays written: the transaction is rolled back,
-// the area and plot recordsets are read again, and the brn::Error is thrown with
+// InventoryArea row (when the choice says so), one Plot row per plot record and one
+// Material3Plus row per piece record. Pieces go to the plot of their number imported from
+// the same file. The notes the user wrote stay: the line naming the path is added after
+// them (ImportedNotes). On any failure nothing stays written: the transaction is rolled
+// back, the area and plot recordsets are read again, and the brn::Error is thrown with
 // lineNumber naming the line being written.
-void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, int &lineNumber);
+void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, const ImportWriteChoice &choice,
+                       int &lineNumber);
 
 // The inventory date that the write stores for these lines (field 4 of the area record, as
 // the desktop reads a date); nullopt when it is no date, which the write refuses.
@@ -26,8 +36,9 @@ std::optional<QDate> ImportedInventoryDate(const QStringList &lines);
 // and the path on a line of its own (alone when the notes held nothing but blanks).
 QString ImportedNotes(const QString &notes, const QString &path);
 
-// Fills the main window's inventory-parameter boxes and species lists from the area
-// record, with the change handlers silenced.
-void RefreshAreaControlsAfterImport(AppState &state);
+// Sets the main window's log-lengths box to the header's flag (0, 1 or 2), then fills its
+// inventory-parameter boxes and species lists from the area record, with the change
+// handlers silenced.
+void RefreshAreaControlsAfterImport(AppState &state, int logLengthsFlag);
 
 }
