@@ -24,16 +24,24 @@ QStringList GraphSheetCharts(GraphSheet sheet);
 inline constexpr double GraphPictureWidth = 5 * 1440;
 inline constexpr double GraphPictureHeight = 2.7 * 1440;
 inline constexpr double GraphPictureGap = 200;
-// Charts are shrunk to the room the page leaves under its header, but not below this
-// share of their size: charts that would be go on to a further page, and a sheet whose
-// chart would be even alone on a page is not printed.
+// A chart is as large as the paper lets it be alone on a page under the shortest page
+// header. Charts share a page as long as that keeps them at this share of their size (or
+// costs them nothing); a tall page header may shrink a chart to this share of what the
+// paper lets it be, and a sheet whose chart would be smaller, even alone on a page, is
+// not printed.
 inline constexpr double SmallestGraphScale = 2.0 / 3.0;
+
+// Why a sheet is not laid out: a header that leaves no room where the shortest would, or
+// paper on which not even the shortest header leaves room.
+inline const QString GraphSheetHeaderLeavesNoRoom =
+        QStringLiteral("The page header leaves no room for the charts on this paper.");
+inline const QString GraphSheetPaperTooSmall = QStringLiteral("This paper is too small for the charts.");
 
 // Prepares a portrait document (on `paper`, when given: its size, orientation and the
 // part its printer prints) under the report page header, writes `note` (when given) and
 // draws the pictures one below the other, 200 twips apart, between the header and 200
-// twips above the footer; then ends the document. False, with the reason, when the header
-// leaves no room for a chart at SmallestGraphScale.
+// twips above the footer; then ends the document. False, with the reason (one of the two
+// above), when it cannot be laid out.
 bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
                       const PrinterPaper &paper = {}, const QString &note = {}, QString *why = nullptr);
 
