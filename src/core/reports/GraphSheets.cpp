@@ -1,4 +1,5 @@
 #include "reports/GraphSheets.h"
+#include "reports/PrintJobStatus.h"
 #include "mainwin/CommandsCalc.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportFrame.h"
@@ -170,11 +171,11 @@ bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::functi
     status(QStringLiteral("Printing graph"));
     QString message;
     const bool printed = print(&message);
-    // A sheet that did not reach the printer, or waits in its queue, is not reported as complete.
+    // A sheet that did not reach the printer, or is not printed yet, is not reported as complete.
     if (!printed)
         status(QString());
     else
-        status(message.isEmpty() ? QStringLiteral("Printing complete") : message);
+        status(message.isEmpty() ? PrintingComplete : message);
     if (error)
         *error = printed ? QString() : message;
     return printed;

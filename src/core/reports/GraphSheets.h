@@ -47,15 +47,15 @@ bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QIma
 
 // Lays the sheet out and hands it to the printer, without preview, laid out again for the
 // paper chosen in the print dialog. False, with the reason, when there is no way to print
-// it; true, with where it waits and why, when the printer keeps it for later.
+// it; true, with what the print system says of it, while it is not printed yet.
 bool PrintGraphSheetPictures(ReportFrame &frame, const QString &title, const QList<QImage> &pictures,
                              QString *message = nullptr, const QString &note = {});
 
 // A graph-sheet command of the Reports menu: validates and calculates first when a
 // calculation is pending (stopping, with no status text, when that fails), then shows
-// "Printing graph", prints and shows "Printing complete", or where the sheet waits when
-// the printer keeps it (an empty status when printing failed). False when nothing was
-// printed; a print failure leaves its reason in `error`.
+// "Printing graph", prints and shows "Printing complete" once printed, or what the print
+// system says of the sheet while it is not (an empty status when printing failed). False
+// when nothing was printed; a print failure leaves its reason in `error`.
 bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::function<void(const QString &)> &status,
                        const std::function<bool(QString *message)> &print, QString *error = nullptr);
 
