@@ -12,7 +12,7 @@ set_tests_properties(test_print_without_printer PROPERTIES SKIP_RETURN_CODE 77 T
 brn_add_test(test_cups_printing UI SOURCES ${CMAKE_CURRENT_LIST_DIR}/printing/test_cups_printing.cpp
              ${CMAKE_CURRENT_LIST_DIR}/printing/PrivateCups.h ${CMAKE_CURRENT_LIST_DIR}/printing/PrivateCups.cpp
              ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.h ${CMAKE_CURRENT_LIST_DIR}/../mainwin/MainWindowFixture.cpp)
-# Some fifty sheets go through the print system, each read back from its job.
+# Some sixty sheets go through the print system, each read back from its job or followed to its end.
 set_tests_properties(test_cups_printing PROPERTIES TIMEOUT 900)
 
 # A site too long for any report's page header, in the real window: the output report is

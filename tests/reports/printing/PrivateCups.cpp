@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <tuple>
+
 namespace {
 
 QString findTool(const QString &name)
@@ -190,6 +192,25 @@ bool PrivateCups::addQueue(const QString &name, int margin, QString *error, cons
     }
     QString text = QString::fromLatin1(ppd.readAll());
     ppd.close();
+    // Small papers too, listed after Letter: A6 and 4 by 6 inch cards.
+    for (const QString &keyword : {QStringLiteral("PageSize"), QStringLiteral("PageRegion"),
+                                   QStringLiteral("ImageableArea"), QStringLiteral("PaperDimension")}) {
+        const QRegularExpression letter(QStringLiteral("^\\*%1 Letter/[^\\n]*\\n").arg(keyword),
+                                        QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = letter.match(text);
+        if (!m.hasMatch())
+            continue;
+        QString added;
+        for (const auto &[name, width, height] : {std::tuple{"A6/A6", 298, 420}, {"w288h432/4 x 6 in", 288, 432}}) {
+            const QString size = QStringLiteral("%1 %2").arg(width).arg(height);
+            const QString value = keyword == QLatin1String("PaperDimension") ? size
+                                  : keyword == QLatin1String("ImageableArea")
+                                          ? QStringLiteral("0 0 ") + size
+                                          : QStringLiteral("<</PageSize[%1]/ImagingBBox null>>setpagedevice").arg(size);
+            added += QStringLiteral("*%1 %2: \"%3\"\n").arg(keyword, QLatin1String(name), value);
+        }
+        text.insert(m.capturedEnd(), added);
+    }
     const QRegularExpression dimension(QStringLiteral("\\*PaperDimension ([^:]+): \"(\\d+) (\\d+)\""));
     for (auto it = dimension.globalMatch(text); it.hasNext();) {
         const auto m = it.next();

@@ -21,8 +21,9 @@ public:
     bool start();
 
     // Adds an enabled queue whose printer cannot print within `margin` points of the
-    // paper's edges, on every paper size it knows; false with the tool's output in
-    // `error`. It writes to printedFile(name), or to the device URI given.
+    // paper's edges, on every paper size it knows (the generic printer's, and A6 and 4 by 6
+    // inch); false with the tool's output in `error`. It writes to printedFile(name), or to
+    // the device URI given.
     bool addQueue(const QString &name, int margin, QString *error = nullptr, const QString &device = {});
     // The device of a printer that takes a job and, `seconds` later, loses its connection:
     // a queue with printer-error-policy=abort-job gives the job up then.

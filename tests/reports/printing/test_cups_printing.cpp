@@ -801,8 +801,9 @@ private slots:
 
     // Header, footer and every chart lie inside what the printer prints, the charts between
     // header and footer, on the paper and in the orientation chosen in the print dialog,
-    // however long the header grows: the charts shrink to the room left, or go on to a
-    // further page, never below two thirds of their size.
+    // small paper too, however long the header grows: the charts shrink to the room left,
+    // or go on to a further page, never below two thirds of what the page's width allows
+    // (a page too short for that holds one chart as tall as it lets it be).
     void sheetStaysInsideWhatPrints_data()
     {
         QTest::addColumn<QString>("queue");
@@ -818,6 +819,11 @@ private slots:
                                       landscape ? "landscape" : "portrait")
                                 << QString::fromLatin1(queue) << margin << length << QString::fromLatin1(paper)
                                 << landscape;
+        for (const char *paper : {"A6", "4 x 6"})
+            for (bool landscape : {false, true})
+                QTest::addRow("0 pt, 20 characters, %s %s", paper, landscape ? "landscape" : "portrait")
+                        << "Plain" << 0 << 20 << QString::fromLatin1(paper) << landscape;
+        QTest::addRow("36 pt, 100 characters, A6 portrait") << "Margin36" << 36 << 100 << "A6" << false;
     }
     void sheetStaysInsideWhatPrints()
     {
@@ -841,9 +847,16 @@ private slots:
         QVERIFY(cups->waitForCompleted(queue, before + 1));
         const QString job = cups->jobFile(cups->completedJobs(queue).last());
 
-        QSizeF paperSize = paper == QLatin1String("A4") ? QSizeF(595, 842) : QSizeF(612, 792);
+        const QHash<QString, QSizeF> sizes{{QStringLiteral("Letter"), QSizeF(612, 792)},
+                                           {QStringLiteral("A4"), QSizeF(595, 842)},
+                                           {QStringLiteral("A6"), QSizeF(298, 420)},
+                                           {QStringLiteral("4 x 6"), QSizeF(288, 432)}};
+        QSizeF paperSize = sizes.value(paper);
         if (landscape)
             paperSize.transpose();
+        // A chart is 5 inches wide where the page between its margins (50 points, or the
+        // printer's own when wider) is that wide.
+        const double widest = std::min(360.0, paperSize.width() - 2 * std::max(50, margin));
         const QList<LaidOutPage> pages = pdfLayout(job);
         QVERIFY(!pages.isEmpty());
         qsizetype charts = 0;
@@ -878,7 +891,10 @@ private slots:
                     QVERIFY2(!picture.adjusted(1, 1, -1, -1).intersects(text.box),
                              qPrintable(QStringLiteral("page %1: chart at %2 over \"%3\" at %4")
                                                 .arg(p + 1).arg(box(picture), text.text, box(text.box))));
-                QVERIFY2(picture.width() >= 360 * 2 / 3 - 1, qPrintable(box(picture)));
+                // A page too short for that holds one chart, down to the footer's gap.
+                const bool asTallAsThePage = page.pictures.size() == 1 && footer.top() - picture.bottom() < 12;
+                QVERIFY2(picture.width() >= widest * 2 / 3 - 1 || asTallAsThePage,
+                         qPrintable(QStringLiteral("page %1: chart at %2, the footer at %3").arg(p + 1).arg(box(picture), box(footer))));
             }
         }
         qInfo("%s", qPrintable(report.join(QStringLiteral("; "))));
