@@ -1,6 +1,6 @@
 #include "reports/GraphSheets.h"
-#include "reports/PrintJobStatus.h"
 #include "mainwin/CommandsCalc.h"
+#include "reports/PrintJobStatus.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportPageHeader.h"

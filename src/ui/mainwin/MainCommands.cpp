@@ -40,9 +40,9 @@ const QString PhotoManagementTool = QStringLiteral("photo-management program");
 const QString PhotoSeriesViewer = QStringLiteral("photo-series viewer");
 
 // ---- reports: the report and graph-sheet commands ----
-// The report frame of the window, made when the window has none of its own.
 const QString GraphPrintingHead = QStringLiteral("Error while printing graphs:");
 
+// The report frame of the window, made when the window has none of its own.
 class ReportFrameHolder : public QObject {
 public:
     ReportFrameHolder(AppState &state, MainWindow &window, QObject *parent)
