@@ -1,10 +1,12 @@
 #include "reports/GraphSheets.h"
 #include "mainwin/CommandsCalc.h"
+#include "reports/PrintJobStatus.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportPageHeader.h"
 #include "reports/ReportPreviewHost.h"
 #include "reports/ReportProgress.h"
+#include "reports/ReportTextLayout.h"
 
 #include <algorithm>
 
@@ -32,24 +34,64 @@ QStringList GraphSheetCharts(GraphSheet sheet)
 
 namespace {
 
-// How many charts go on a page and at what share of their size: all on one page when
-// they keep SmallestGraphScale there, else as many as keep it; none when not even one does.
-std::pair<qsizetype, double> chartsPerPage(qsizetype count, double width, double room)
-{
-    for (qsizetype perPage = count; perPage >= 1; --perPage) {
-        const double high = (room - double(perPage - 1) * GraphPictureGap) / (double(perPage) * GraphPictureHeight);
-        const double scale = std::min({1.0, width / GraphPictureWidth, high});
-        if (scale >= SmallestGraphScale)
-            return {perPage, scale};
-    }
-    return {0, 0};
-}
+// The room for charts on a sheet's first page under the page header the document has:
+// the page's width, and the height from below the note (when there is one) down to the
+// lowest a chart may reach; whether the note's first line fits at all.
+struct ChartRoom {
+    double width = 0;
+    double height = 0;
+    bool noteFits = true;
+};
 
 // The lowest a chart may reach: a gap above the page footer's first line.
 double chartsBottom(const ReportDocument &doc)
 {
     const HeaderBlock footer = layOutHeaderBlock(doc, doc.footerParts(1), true);
     return pageFooterTop(doc) - std::max(0, footer.lineCount - 1) * footer.lineHeight - GraphPictureGap;
+}
+
+ChartRoom chartRoom(const ReportDocument &doc, const QString &note)
+{
+    ChartRoom room;
+    room.width = doc.pageRightX() - doc.pageLeftX();
+    double top = doc.bodyTop() + doc.currentY;
+    if (!note.isEmpty()) {
+        room.noteFits = room.width > 0 && doc.bodyTop() + reportLineHeight(doc.fontSize) <= doc.bodyBottom();
+        top += doc.paragraphHeight(note) + GraphPictureGap;
+    }
+    room.height = chartsBottom(doc) - top;
+    return room;
+}
+
+// The largest share of their size `perPage` charts take, one below the other, in the room.
+double scaleIn(const ChartRoom &room, qsizetype perPage)
+{
+    const double high = (room.height - double(perPage - 1) * GraphPictureGap) / (double(perPage) * GraphPictureHeight);
+    return std::min({1.0, room.width / GraphPictureWidth, high});
+}
+
+struct ChartsLayout {
+    qsizetype perPage = 0;   // 0: the charts cannot be laid out
+    double scale = 0;
+};
+
+// How many charts go on a page and at what share of their size, in the room the page
+// header leaves (`room`) on paper that, under the shortest header, leaves `paper`. A chart
+// is as large as the paper lets it be alone on a page; charts share a page when that keeps
+// them at SmallestGraphScale of their size, or loses them nothing; a tall header may
+// shrink a chart alone on a page to SmallestGraphScale of what the paper lets it be.
+ChartsLayout chartsLayout(qsizetype count, const ChartRoom &room, const ChartRoom &paper)
+{
+    const double alone = scaleIn(paper, 1);
+    if (alone <= 0)
+        return {};
+    for (qsizetype perPage = count; perPage >= 1; --perPage) {
+        const double scale = scaleIn(room, perPage);
+        const double least = perPage > 1 ? std::min(SmallestGraphScale, alone) : SmallestGraphScale * alone;
+        if (scale > 0 && scale >= least)
+            return {perPage, scale};
+    }
+    return {};
 }
 
 }
@@ -66,32 +108,33 @@ bool LayOutGraphSheet(ReportFrame &frame, const QString &title, const QList<QIma
         doc.printableArea = paper.printable;
     }
     frame.SetReportPageHeader(title);
-    auto refuse = [why] {
+    const ChartRoom room = chartRoom(doc, note);
+    // What the paper alone leaves: the room under the shortest header the sheet can have.
+    const PageHeaderText header = doc.pageHeader;
+    doc.pageHeader = ReportFrame::blankPageHeaderText(title);
+    const ChartRoom paperRoom = chartRoom(doc, note);
+    doc.pageHeader = header;
+
+    const ChartsLayout layout = chartsLayout(pictures.size(), room, paperRoom);
+    const bool fits = room.noteFits && (pictures.isEmpty() || layout.perPage > 0);
+    if (!fits) {
+        const bool paperFits = paperRoom.noteFits && (pictures.isEmpty() || scaleIn(paperRoom, 1) > 0);
         if (why)
-            *why = QStringLiteral("The page header leaves no room for the charts on this paper.");
+            *why = paperFits ? GraphSheetHeaderLeavesNoRoom : GraphSheetPaperTooSmall;
         return false;
-    };
-    if (!note.isEmpty()) {
-        try {
-            doc.paragraph(note);
-        } catch (const ReportNoRoom &) {
-            return refuse();
-        }
     }
+    if (!note.isEmpty())
+        doc.paragraph(note);
     const double x = doc.pageLeftX();
-    const double top = note.isEmpty() ? doc.bodyTop() + doc.currentY : doc.lastBottomY() + GraphPictureGap;
-    const auto [perPage, scale] = chartsPerPage(pictures.size(), doc.pageRightX() - x, chartsBottom(doc) - top);
-    if (!pictures.isEmpty() && perPage == 0)
-        return refuse();
-    double y = top;
+    double y = note.isEmpty() ? doc.bodyTop() + doc.currentY : doc.lastBottomY() + GraphPictureGap;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (i > 0 && i % perPage == 0) {
+        if (i > 0 && i % layout.perPage == 0) {
             doc.pageBreak();
             y = doc.bodyTop();
         } else if (i > 0) {
             y = doc.lastBottomY() + GraphPictureGap;
         }
-        doc.drawPicture(pictures[i], x, y, GraphPictureWidth * scale, GraphPictureHeight * scale);
+        doc.drawPicture(pictures[i], x, y, GraphPictureWidth * layout.scale, GraphPictureHeight * layout.scale);
     }
     doc.endDocument();
     return true;
@@ -128,11 +171,11 @@ bool GraphSheetCommand(AppState &state, CommandWindow &window, const std::functi
     status(QStringLiteral("Printing graph"));
     QString message;
     const bool printed = print(&message);
-    // A sheet that did not reach the printer, or waits in its queue, is not reported as complete.
+    // A sheet that did not reach the printer, or is not printed yet, is not reported as complete.
     if (!printed)
         status(QString());
     else
-        status(message.isEmpty() ? QStringLiteral("Printing complete") : message);
+        status(message.isEmpty() ? PrintingComplete : message);
     if (error)
         *error = printed ? QString() : message;
     return printed;

@@ -313,6 +313,16 @@ void ReportDocument::exportRaw(const QString &rtf)
     m_blocks.append(block);
 }
 
+QStringList ReportDocument::paragraphLines(const QString &text) const
+{
+    return ReportMeasures(fontName).of(fontSize, false).lines(text, pageRightX() - pageLeftX(), AlignDefault);
+}
+
+double ReportDocument::paragraphHeight(const QString &text) const
+{
+    return paragraphLines(reportText(text)).size() * reportLineHeight(fontSize);
+}
+
 void ReportDocument::paragraph(const QString &text)
 {
     ensurePage();
@@ -323,7 +333,7 @@ void ReportDocument::paragraph(const QString &text)
     block.keepWithNext = keepWithNext;
 
     const double width = pageRightX() - pageLeftX();
-    const QStringList lines = ReportMeasures(fontName).of(fontSize, false).lines(block.text, width, AlignDefault);
+    const QStringList lines = paragraphLines(block.text);
     // A line that no page has room for under its header would be drawn over the footer.
     if (!lines.isEmpty() && bodyTop() + reportLineHeight(fontSize) > bodyBottom())
         throw ReportNoRoom();

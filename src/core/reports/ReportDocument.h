@@ -170,6 +170,8 @@ public:
     // One paragraph at fontSize; ReportNoRoom when the page header leaves no page room for
     // a line of it.
     void paragraph(const QString &text);
+    // The height that paragraph would take: its lines at fontSize in the page's width.
+    double paragraphHeight(const QString &text) const;
     void drawPicture(const QImage &picture, double x, double y, double width, double height);
     double lastBottomY() const { return m_lastBottomY; }
 
@@ -231,6 +233,7 @@ public:
     QString exportError() const { return m_exportError; }
 
 private:
+    QStringList paragraphLines(const QString &reportedText) const;
     void newPage();
     void newPageForWhatFollows();
     void ensurePage();

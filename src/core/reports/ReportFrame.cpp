@@ -111,6 +111,28 @@ void ReportFrame::PrepareReportDocument(bool landscape)
     doc.startDocument();
 }
 
+namespace {
+
+struct HeaderValues {
+    QString site, organization, acres, takenBy, date;
+};
+
+PageHeaderText headerTextOf(const QString &title, const HeaderValues &values, bool forRtf)
+{
+    const QString twoTabs = forRtf ? QStringLiteral("\t") : QStringLiteral("\t\t");
+    QStringList lines;
+    lines << title
+          << QStringLiteral("Site:") + twoTabs + values.site
+          << QStringLiteral("Organization: \t") + values.organization
+          << QStringLiteral("Acres:") + twoTabs + values.acres
+          << QStringLiteral("Taken By:\t") + values.takenBy
+          << QStringLiteral("Date Taken:\t") + values.date
+          << QString(90, QLatin1Char('_'));
+    return PageHeaderText().add(PageHeaderText::Left, lines.join(QLatin1Char('\r')));
+}
+
+}
+
 PageHeaderText ReportFrame::pageHeaderText(const QString &title, bool forRtf) const
 {
     // A value is one line of the header: its tabs and line ends print as blanks.
@@ -118,16 +140,15 @@ PageHeaderText ReportFrame::pageHeaderText(const QString &title, bool forRtf) co
         const QString text = m_state.mainWindow ? m_state.mainWindow->controlText(control) : QString();
         return reportText(text).replace(u'\r', u' ').replace(u'\t', u' ');
     };
-    const QString twoTabs = forRtf ? QStringLiteral("\t") : QStringLiteral("\t\t");
-    QStringList lines;
-    lines << title
-          << QStringLiteral("Site:") + twoTabs + box(AreaControl::AreaLocation)
-          << QStringLiteral("Organization: \t") + box(AreaControl::Org)
-          << QStringLiteral("Acres:") + twoTabs + box(AreaControl::Acres).trimmed()
-          << QStringLiteral("Taken By:\t") + box(AreaControl::InventoryBy).trimmed()
-          << QStringLiteral("Date Taken:\t") + reportText(InventoryDateText(m_state))
-          << QString(90, QLatin1Char('_'));
-    return PageHeaderText().add(PageHeaderText::Left, lines.join(QLatin1Char('\r')));
+    return headerTextOf(title,
+                        {box(AreaControl::AreaLocation), box(AreaControl::Org), box(AreaControl::Acres).trimmed(),
+                         box(AreaControl::InventoryBy).trimmed(), reportText(InventoryDateText(m_state))},
+                        forRtf);
+}
+
+PageHeaderText ReportFrame::blankPageHeaderText(const QString &title)
+{
+    return headerTextOf(title, {}, false);
 }
 
 PageHeaderText ReportFrame::pageFooterText(bool forRtf)

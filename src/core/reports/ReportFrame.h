@@ -80,6 +80,8 @@ public:
     // Texts of the page header and footer, on the document and in the RTF export. The
     // values of the main window's boxes print as typed.
     PageHeaderText pageHeaderText(const QString &title, bool forRtf) const;
+    // The page header of the title with every box empty: the least a header takes.
+    static PageHeaderText blankPageHeaderText(const QString &title);
     static PageHeaderText pageFooterText(bool forRtf);
     // The page header and footer on the document alone, no RTF export written.
     void setPageHeaderAndFooter(const QString &title);

@@ -40,6 +40,8 @@ const QString PhotoManagementTool = QStringLiteral("photo-management program");
 const QString PhotoSeriesViewer = QStringLiteral("photo-series viewer");
 
 // ---- reports: the report and graph-sheet commands ----
+const QString GraphPrintingHead = QStringLiteral("Error while printing graphs:");
+
 // The report frame of the window, made when the window has none of its own.
 class ReportFrameHolder : public QObject {
 public:
@@ -47,6 +49,13 @@ public:
         : QObject(parent), m_state(state), m_host(state, &window), m_frame(state, &m_host)
     {
         m_state.reports = &m_frame;
+        // A sheet's job the print system had not finished when the command ended: what
+        // becomes of it goes to the status line, and a failure to a message as well.
+        m_host.setPrintJobReporter([&state](const PrintJobNews &news) {
+            ShowStatus(state, news.failed ? StatusMode::StatusError : StatusMode::StatusInfo, news.status);
+            if (news.failed)
+                state.dialogs->message(GraphPrintingHead + u'\r' + news.status, MsgButtons::Ok, MsgIcon::Exclamation);
+        });
     }
     ~ReportFrameHolder() override
     {
@@ -83,10 +92,10 @@ void runReportCommand(AppState &state, const QString &head, F &&command)
 
 void printGraphSheet(AppState &state, MainWindow &window, MainCommands &commands, GraphSheet sheet)
 {
-    const QString head = QStringLiteral("Error while printing graphs:");
+    const QString &head = GraphPrintingHead;
     runReportCommand(state, head, [&] {
-        auto status = [&window](const QString &text) {
-            window.lblStatus->setText(text);
+        auto status = [&state](const QString &text) {
+            ShowStatus(state, text.isEmpty() ? StatusMode::StatusClear : StatusMode::StatusInfo, text);
             QApplication::processEvents();
         };
         auto print = [&](QString *message) {

@@ -12,6 +12,8 @@
 #include "mainwin/SpeciesPickList.h"
 #include "mainwin/ToolbarIcons.h"
 #include "photos/PhotoDialogs.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportPreviewHost.h"
 
 #include "inventory/AppState.h"
 #include "inventory/InventoryFileDialogs.h"
@@ -283,6 +285,9 @@ void MainWindow::activate()
 
 void MainWindow::unloadWindow()
 {
+    // Nothing more is told of print jobs once the window that tells of them goes.
+    if (m_state.reports && m_state.reports->host())
+        m_state.reports->host()->endPrintJobWatching();
     const auto windows = QApplication::topLevelWidgets();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if (*it != this && (*it)->isVisible())

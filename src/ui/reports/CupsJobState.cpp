@@ -1,7 +1,5 @@
 #include "reports/CupsJobState.h"
-
-#include <QDeadlineTimer>
-#include <QThread>
+#include "reports/CupsQueueState.h"
 
 #include <cups/cups.h>
 
@@ -29,32 +27,6 @@ int newestJob(const QString &printerName, int after, const QString &title)
     return newest;
 }
 
-CupsJobState jobState(int id)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
-    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    static const char *const wanted[] = {"job-state", "job-printer-state-message", "job-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    CupsJobState job;
-    if (!response)
-        return job;
-    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        job.id = id;
-        if (ipp_attribute_t *a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-            job.state = ippGetInteger(a, 0);
-        for (const char *said : {"job-printer-state-message", "job-state-message"}) {
-            if (ipp_attribute_t *a = ippFindAttribute(response, said, IPP_TAG_TEXT); a && job.message.isEmpty())
-                job.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-        }
-    }
-    ippDelete(response);
-    return job;
-}
-
 }
 
 int CupsNewestJobId(const QString &printerName)
@@ -62,27 +34,47 @@ int CupsNewestJobId(const QString &printerName)
     return newestJob(printerName, 0, QString());
 }
 
-CupsJobState CupsJobAfter(const QString &printerName, int after, const QString &title, int waitMs)
+int CupsJobAfter(const QString &printerName, int after, const QString &title)
 {
-    const QDeadlineTimer deadline(waitMs);
-    CupsJobState job;
-    for (;;) {
-        if (job.id == 0) {
-            if (const int id = newestJob(printerName, after, title))
-                job.id = id;
+    return newestJob(printerName, after, title);
+}
+
+bool CupsReadJobState(PrintJobState &job)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job.id);
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const wanted[] = {"job-state", "job-printer-state-message", "job-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return false;
+    const ipp_status_t status = ippGetStatusCode(response);
+    const bool answered = status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND;
+    if (answered) {
+        job.phase = PrintJobPhase::Unknown;
+        job.reason.clear();
+        if (ipp_attribute_t *a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+            job.phase = PrintJobPhase(ippGetInteger(a, 0));
+        // The printer's own words first: why it cannot print, or how far it got.
+        for (const char *said : {"job-printer-state-message", "job-state-message"}) {
+            if (ipp_attribute_t *a = ippFindAttribute(response, said, IPP_TAG_TEXT); a && job.reason.isEmpty())
+                job.reason = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
         }
-        if (job.id != 0) {
-            // A passing failure to ask leaves the job as last known, asked again.
-            if (const CupsJobState now = jobState(job.id); now.id != 0) {
-                job = now;
-                if (job.state != IPP_JSTATE_PENDING && job.state != IPP_JSTATE_PROCESSING)
-                    return job;
-            }
-        }
-        if (deadline.hasExpired())
-            return job;
-        QThread::msleep(100);
     }
+    ippDelete(response);
+    if (!answered)
+        return false;
+    job.queueStopped = false;
+    job.queueReason.clear();
+    if (job.phase == PrintJobPhase::Pending) {
+        const CupsQueueState queue = CupsQueueStateOf(job.printer);
+        job.queueStopped = queue.stopped;
+        job.queueReason = queue.message;
+    }
+    return true;
 }
 
 }

@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportDocumentPainter.h"
+#include "reports/PrintJobWatcher.h"
 #include "reports/PrinterSetupDialog.h"
 #include "reports/ReportPreviewWindow.h"
 #include "reports/ReportPrinting.h"
@@ -64,7 +65,17 @@ bool QtReportPreviewHost::printDocument(ReportDocument &document, const LayOutFo
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return PrintReportDocument(printer, document, layOutFor, message);
+    PrintJobState unfinished;
+    const bool printed = PrintReportDocument(printer, document, layOutFor, message, &unfinished);
+    if (printed && unfinished.id != 0 && m_jobReporter)
+        new PrintJobWatcher(unfinished, m_jobReporter, &m_jobWatchers);
+    return printed;
+}
+
+void QtReportPreviewHost::endPrintJobWatching()
+{
+    for (PrintJobWatcher *watcher : m_jobWatchers.findChildren<PrintJobWatcher *>(Qt::FindDirectChildrenOnly))
+        watcher->stop();
 }
 
 void QtReportPreviewHost::printerSetupDialog()

@@ -1,29 +1,14 @@
 #include "reports/ReportPrinting.h"
 #include "reports/CupsJobCheck.h"
 #include "reports/CupsJobState.h"
-#include "reports/CupsQueueState.h"
 #include "reports/ReportDocumentPainter.h"
 
 #include <QPrinter>
 
-#include <cups/ipp.h>
-
 namespace brn {
 
-namespace {
-
-// How long a job handed to a printer that is not stopped is watched: a queue that cannot
-// print it (a device it cannot open) gives it up at once.
-constexpr int JobWatchMs = 3000;
-
-QString inBrackets(const QString &text)
-{
-    return text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text);
-}
-
-}
-
-bool PrintReportDocument(QPrinter &printer, ReportDocument &document, const LayOutForPaper &layOutFor, QString *message)
+bool PrintReportDocument(QPrinter &printer, ReportDocument &document, const LayOutForPaper &layOutFor, QString *message,
+                         PrintJobState *unfinished)
 {
     if (message)
         message->clear();
@@ -50,37 +35,23 @@ bool PrintReportDocument(QPrinter &printer, ReportDocument &document, const LayO
         return true;
     if (!CupsTookLastJob(name, &cause))
         return failed(cause);
-    // A stopped queue takes the job and keeps it: nothing is printed yet.
-    auto waiting = [&](const CupsQueueState &queue) {
+    // The queue took the job: what became of it so far is the job's own state. It is
+    // not waited for: a job not over yet is left to whoever follows it.
+    PrintJobState job;
+    job.printer = name;
+    job.id = CupsJobAfter(name, lastJob, printer.docName());
+    if (job.id != 0 && !CupsReadJobState(job))
+        job.phase = PrintJobPhase::Pending;   // taken, and not yet to be asked about
+    const PrintJobNews news = DescribePrintJob(job);
+    if (news.failed) {
         if (message)
-            *message = QStringLiteral("Waiting in the queue of the printer \"%1\", which is stopped%2.")
-                               .arg(name, inBrackets(queue.message));
-        return true;
-    };
-    if (const CupsQueueState queue = CupsQueueStateOf(name); queue.stopped)
-        return waiting(queue);
-    // The queue took the job: what it did with it is the job's own state.
-    const CupsJobState job = CupsJobAfter(name, lastJob, printer.docName(), JobWatchMs);
-    switch (job.state) {
-    case IPP_JSTATE_STOPPED:
-        if (message)
-            *message = QStringLiteral("Stopped in the queue of the printer \"%1\", which could not print it%2.")
-                               .arg(name, inBrackets(job.message));
-        return true;
-    case IPP_JSTATE_HELD:
-        if (message)
-            *message = QStringLiteral("Held in the queue of the printer \"%1\"%2.").arg(name, inBrackets(job.message));
-        return true;
-    case IPP_JSTATE_ABORTED:
-        return failed(QStringLiteral("The print system gave the job up%1.").arg(inBrackets(job.message)));
-    case IPP_JSTATE_CANCELED:
-        return failed(QStringLiteral("The job was cancelled%1.").arg(inBrackets(job.message)));
-    default:
-        break;
+            *message = news.status;
+        return false;
     }
-    // A printer that fails the job may stop its queue, the job waiting in it.
-    if (const CupsQueueState queue = CupsQueueStateOf(name); queue.stopped)
-        return waiting(queue);
+    if (message && job.phase != PrintJobPhase::Completed)
+        *message = news.status;
+    if (unfinished && !news.ended)
+        *unfinished = job;
     return true;
 }
 

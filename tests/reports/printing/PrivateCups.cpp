@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <tuple>
+
 namespace {
 
 QString findTool(const QString &name)
@@ -49,6 +51,12 @@ PrivateCups::PrivateCups()
     for (const char *sub : {"out", "tmp"})
         QFile(path(QString::fromLatin1(sub))).setPermissions(QFileDevice::Permissions(0x7777));
 
+    // The system's filters and backends, and a backend of the test's own.
+    if (!makeProgramFolder()) {
+        m_reason = QStringLiteral("the print system's program folder could not be made");
+        return;
+    }
+
     const QByteArray socket = path(QStringLiteral("cups.sock")).toLocal8Bit();
     const QByteArray conf = "LogLevel debug\nListen " + socket
                             + "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
@@ -58,7 +66,8 @@ PrivateCups::PrivateCups()
                               "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
                               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     const QByteArray root = m_dir.path().toLocal8Bit();
-    const QByteArray files = "FileDevice Yes\nSystemGroup root\nServerRoot " + root + "/conf\nRequestRoot " + root
+    const QByteArray files = "FileDevice Yes\nSystemGroup root\nServerRoot " + root + "/conf\nServerBin " + root
+                             + "/bin\nRequestRoot " + root
                              + "/spool\nCacheDir " + root + "/cache\nStateDir " + root + "/state\nTempDir " + root
                              + "/tmp\nAccessLog " + root + "/log/access_log\nErrorLog " + root
                              + "/log/error_log\nPageLog " + root + "/log/page_log\n";
@@ -72,6 +81,39 @@ PrivateCups::PrivateCups()
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
     start();
+}
+
+// A printer that takes a job and loses its connection after the seconds its device URI
+// gives (dropsafter:/6): the backend reads the job, waits, says why and fails.
+const QByteArray DroppingBackend = R"(#!/bin/sh
+if [ $# -eq 0 ]; then
+  echo 'direct dropsafter "Unknown" "Printer that drops its connection"'
+  exit 0
+fi
+echo "INFO: Sending data to printer." >&2
+if [ -n "$6" ]; then cat "$6" >/dev/null; else cat >/dev/null; fi
+sleep "${DEVICE_URI#dropsafter:/}"
+echo "ERROR: The printer lost its connection." >&2
+exit 1
+)";
+
+bool PrivateCups::makeProgramFolder()
+{
+    const QString system = QStringLiteral("/usr/lib/cups");
+    QDir bin(path(QStringLiteral("bin")));
+    if (!bin.mkpath(QStringLiteral("backend")))
+        return false;
+    for (const QString &entry : QDir(system).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry != QLatin1String("backend") && !QFile::link(system + u'/' + entry, bin.filePath(entry)))
+            return false;
+    const QDir backends(system + QStringLiteral("/backend"));
+    for (const QString &entry : backends.entryList(QDir::Files | QDir::NoDotAndDotDot))
+        if (!QFile::link(backends.filePath(entry), bin.filePath(QStringLiteral("backend/") + entry)))
+            return false;
+    const QString dropping = bin.filePath(QStringLiteral("backend/dropsafter"));
+    return writeFile(dropping, DroppingBackend)
+           && QFile(dropping).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
 bool PrivateCups::start()
@@ -150,6 +192,25 @@ bool PrivateCups::addQueue(const QString &name, int margin, QString *error, cons
     }
     QString text = QString::fromLatin1(ppd.readAll());
     ppd.close();
+    // Small papers too, listed after Letter: A6 and 4 by 6 inch cards.
+    for (const QString &keyword : {QStringLiteral("PageSize"), QStringLiteral("PageRegion"),
+                                   QStringLiteral("ImageableArea"), QStringLiteral("PaperDimension")}) {
+        const QRegularExpression letter(QStringLiteral("^\\*%1 Letter/[^\\n]*\\n").arg(keyword),
+                                        QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = letter.match(text);
+        if (!m.hasMatch())
+            continue;
+        QString added;
+        for (const auto &[name, width, height] : {std::tuple{"A6/A6", 298, 420}, {"w288h432/4 x 6 in", 288, 432}}) {
+            const QString size = QStringLiteral("%1 %2").arg(width).arg(height);
+            const QString value = keyword == QLatin1String("PaperDimension") ? size
+                                  : keyword == QLatin1String("ImageableArea")
+                                          ? QStringLiteral("0 0 ") + size
+                                          : QStringLiteral("<</PageSize[%1]/ImagingBBox null>>setpagedevice").arg(size);
+            added += QStringLiteral("*%1 %2: \"%3\"\n").arg(keyword, QLatin1String(name), value);
+        }
+        text.insert(m.capturedEnd(), added);
+    }
     const QRegularExpression dimension(QStringLiteral("\\*PaperDimension ([^:]+): \"(\\d+) (\\d+)\""));
     for (auto it = dimension.globalMatch(text); it.hasNext();) {
         const auto m = it.next();

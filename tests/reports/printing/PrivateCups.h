@@ -7,7 +7,7 @@
 // A print system of the test's own: cupsd with its configuration, spool and socket in a
 // temporary folder, and this process's CUPS clients pointed at it. Its queues write what
 // they print to files (file: backend, generic PostScript PPD) and it keeps every job's
-// document and control file.
+// document and control file. Its programs are the system's, with one backend more.
 class PrivateCups {
 public:
     PrivateCups();
@@ -21,9 +21,13 @@ public:
     bool start();
 
     // Adds an enabled queue whose printer cannot print within `margin` points of the
-    // paper's edges, on every paper size it knows; false with the tool's output in
-    // `error`. It writes to printedFile(name), or to the device URI given.
+    // paper's edges, on every paper size it knows (the generic printer's, and A6 and 4 by 6
+    // inch); false with the tool's output in `error`. It writes to printedFile(name), or to
+    // the device URI given.
     bool addQueue(const QString &name, int margin, QString *error = nullptr, const QString &device = {});
+    // The device of a printer that takes a job and, `seconds` later, loses its connection:
+    // a queue with printer-error-policy=abort-job gives the job up then.
+    static QString droppingDevice(int seconds) { return QStringLiteral("dropsafter:/%1").arg(seconds); }
     // Runs a CUPS tool (lpadmin, cupsreject...) against this print system.
     bool tool(const QString &program, const QStringList &arguments, QString *output = nullptr) const;
 
@@ -41,6 +45,7 @@ public:
     QStringList logLines(const QString &text) const;
 
 private:
+    bool makeProgramFolder();
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QList<int> jobs(const QString &queue, const QString &which) const;
     QTemporaryDir m_dir;

@@ -77,14 +77,28 @@ QList<QImage> chartPictures()
     return pictures;
 }
 
-// A graph-sheet command as the Reports menu runs it, with the print dialog answered.
+// How long a job on a queue that prints it may take to be printed, in milliseconds.
+constexpr int PrintedWithinMs = 60000;
+
+// A graph-sheet command as the Reports menu runs it, with the print dialog answered. What
+// becomes of the job after the command goes on in `statuses`, failures in `failures` too.
 struct SheetRun {
     TestProgramFolder folder;
     QtReportPreviewHost host{folder.state};
     ReportFrame frame{folder.state, &host};
     NoCalculationWindow window;
     QStringList statuses;
+    QStringList failures;
     QString error;
+
+    SheetRun()
+    {
+        host.setPrintJobReporter([this](const PrintJobNews &news) {
+            statuses << news.status;
+            if (news.failed)
+                failures << news.status;
+        });
+    }
 
     bool print(const std::function<void()> &whileDialogOpen = {})
     {
@@ -366,12 +380,34 @@ bool openInventory(MainWindowFixture &f, InventoryKind kind, const QString &path
     return f.state().gInventoryFile == path;
 }
 
-// Reports > Print Statistical Graphs with the print dialog accepted: the status it ends on.
-QString printStatisticalGraphs(MainWindowFixture &f)
+// The texts the main window's status line shows, one for each change, with their colour,
+// looked at every 20 ms while the test waits.
+class StatusTrail {
+public:
+    explicit StatusTrail(QLabel *line)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, line] {
+            const QString text = line->text();
+            const bool red = line->styleSheet().contains(QLatin1String("#ff0000"));
+            if (texts.isEmpty() || texts.last() != text || redOnes.last() != red) {
+                texts << text;
+                redOnes << red;
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList texts;
+    QList<bool> redOnes;
+
+private:
+    QTimer m_timer;
+};
+
+// Reports > Print Statistical Graphs with the print dialog accepted.
+void printStatisticalGraphs(MainWindowFixture &f)
 {
     whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
     f.window().mnuGraphsStats->trigger();
-    return f.window().lblStatus->text();
 }
 
 }
@@ -385,6 +421,13 @@ class TestCupsPrinting : public QObject {
     {
         if (!cups->running())
             QSKIP(qPrintable(QStringLiteral("no private print system: ") + cups->reason()));
+    }
+    // What the queue's printer last said, as lpstat tells it.
+    QString printerMessage(const QString &queue)
+    {
+        QString out;
+        cups->tool(QStringLiteral("lpstat"), {QStringLiteral("-l"), QStringLiteral("-p"), queue}, &out);
+        return out.section(QLatin1Char('\n'), 1, 1).trimmed();
     }
     void makeDefault(const QString &queue)
     {
@@ -456,33 +499,48 @@ private slots:
         }
         SheetRun again;
         QVERIFY2(again.print(), qPrintable(again.error));
-        QCOMPARE(again.statuses, QStringList({QStringLiteral("Printing graph"), QStringLiteral("Printing complete")}));
+        QTRY_COMPARE_WITH_TIMEOUT(again.statuses.last(), PrintingComplete, PrintedWithinMs);
+        QCOMPARE(again.statuses.first(), QStringLiteral("Printing graph"));
+        QCOMPARE(again.statuses.count(PrintingComplete), 1);
         QVERIFY(cups->waitForCompleted(queue, 1));
         QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
     }
 
-    // A job the queue does not print at once (its printer's output cannot be opened, or
-    // the queue holds every job) is not reported as complete: the status says what became
-    // of it, as the print system has it.
-    void jobTheQueueDoesNotPrintIsReported_data()
+    // A job the queue does not print at once is never reported as complete: the command
+    // ends at once, saying the job waits or is in progress, and the status then follows
+    // what the print system says of it: stopped or held by the queue, still in progress
+    // with the printer's reason while the printer cannot be reached, or, when the print
+    // system gives it up seconds later, a failure naming the printer and the cause.
+    void jobIsReportedAsThePrintSystemSays_data()
     {
         QTest::addColumn<QString>("device");   // empty: the file the queue writes
         QTest::addColumn<QString>("option");   // of the queue, set with lpadmin -o
-        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("says");     // what the status comes to say (a pattern)
+        QTest::addColumn<bool>("failure");
+        QTest::addColumn<bool>("stillWaiting");   // the job is still in the queue then
         const QString unopenable = QStringLiteral("file:///nonexistent-folder/sheet.ps");
-        const QString stopped = QStringLiteral("Stopped in the queue of the printer \"Quirky\", which could not print it.");
-        QTest::newRow("output cannot be opened") << unopenable << "" << stopped;
-        QTest::newRow("output cannot be opened, queue aborts failed jobs")
-                << unopenable << "printer-error-policy=abort-job" << stopped;
+        const QString stopped = QStringLiteral("^Stopped in the queue of the printer \"Quirky\", which could not print it");
+        const QString abortFailed = QStringLiteral("printer-error-policy=abort-job");
+        QTest::newRow("output cannot be opened") << unopenable << "" << stopped << false << true;
+        QTest::newRow("output cannot be opened, queue aborts failed jobs") << unopenable << abortFailed << stopped << false << true;
         QTest::newRow("queue holds every job")
-                << "" << "job-hold-until-default=indefinite" << "Held in the queue of the printer \"Quirky\"";
+                << "" << "job-hold-until-default=indefinite" << "^Held in the queue of the printer \"Quirky\"" << false << true;
+        QTest::newRow("printer cannot be reached")
+                << "socket://127.0.0.1:9" << "" << "^Print job \\d+ on \"Quirky\" is in progress: " << false << true;
+        QTest::newRow("print system gives the job up after 6 s")
+                << PrivateCups::droppingDevice(6) << abortFailed
+                << "^Nothing was printed on the printer \"Quirky\"\\. The print system gave the job up "
+                   "\\(The printer lost its connection\\.\\)\\.$"
+                << true << false;
     }
-    void jobTheQueueDoesNotPrintIsReported()
+    void jobIsReportedAsThePrintSystemSays()
     {
         needCups();
         QFETCH(QString, device);
         QFETCH(QString, option);
         QFETCH(QString, says);
+        QFETCH(bool, failure);
+        QFETCH(bool, stillWaiting);
         const QString queue = QStringLiteral("Quirky");
         QString error;
         QVERIFY2(cups->addQueue(queue, 12, &error, device), qPrintable(error));
@@ -492,18 +550,35 @@ private slots:
 
         SheetRun run;
         QVERIFY2(run.print(), qPrintable(run.error));
-        QCOMPARE(run.statuses.size(), 2);
-        const QString status = run.statuses.last();
-        qInfo("%s", qPrintable(status));
-        QVERIFY2(status.startsWith(says), qPrintable(status));
         QVERIFY(run.error.isEmpty());
-        QCOMPARE(cups->waitingJobs(queue).size(), 1);
-        QVERIFY(cups->completedJobs(queue).isEmpty());
+        // The command's last word, before anything could become of the job.
+        QCOMPARE(run.statuses.size(), 2);
+        const QString atTheEnd = run.statuses.last();
+        qInfo("when the command ended: %s", qPrintable(atTheEnd));
+        if (failure)
+            QVERIFY2(QRegularExpression(QStringLiteral("^Print job \\d+ on \"Quirky\" is (waiting|in progress)"))
+                             .match(atTheEnd).hasMatch(),
+                     qPrintable(atTheEnd));
+        const QRegularExpression pattern(says);
+        QTRY_VERIFY2_WITH_TIMEOUT(pattern.match(run.statuses.last()).hasMatch(),
+                                  qPrintable(run.statuses.join(QStringLiteral(" | "))), 40000);
+        qInfo("then: %s", qPrintable(run.statuses.mid(2).join(QStringLiteral(" | "))));
+        QCOMPARE(run.failures, failure ? QStringList{run.statuses.last()} : QStringList());
+        if (QTest::currentDataTag() == QByteArrayLiteral("printer cannot be reached")) {
+            // Still so once the printer's attempts have said why, with its words.
+            QTest::qWait(10000);
+            const QString status = run.statuses.last();
+            QVERIFY2(pattern.match(status).hasMatch() && status.endsWith(u' ' + printerMessage(queue)), qPrintable(status));
+        }
+        QVERIFY2(!run.statuses.contains(PrintingComplete), qPrintable(run.statuses.join(QStringLiteral(" | "))));
+        QCOMPARE(cups->waitingJobs(queue).size(), stillWaiting ? 1 : 0);
+        QVERIFY(cups->completedJobs(queue).size() == (stillWaiting ? 0 : 1));
         QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
     }
 
     // A stopped queue takes the sheet and keeps it: the status says where it waits and
-    // why, not that printing is complete; it prints once the queue is started again.
+    // why, not that printing is complete; it prints once the queue is started again, and
+    // the status says so then.
     void sheetInAStoppedQueueWaits()
     {
         needCups();
@@ -526,9 +601,72 @@ private slots:
         QVERIFY(cups->completedJobs(queue).isEmpty());
 
         QVERIFY(cups->tool(QStringLiteral("cupsenable"), {queue}));
+        QTRY_COMPARE_WITH_TIMEOUT(run.statuses.last(), PrintingComplete, PrintedWithinMs);
         QVERIFY(cups->waitForCompleted(queue, 1));
         QVERIFY(QFileInfo(cups->printedFile(queue)).size() > 0);
         QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+    }
+
+    // In the main window: the command leaves the window at once with the job not over;
+    // a job the print system gives up seconds later turns the status line red and is told
+    // in a message naming the printer and the cause; a window closed while its job waits
+    // tells nothing more of it, whatever becomes of it.
+    void windowToldOfTheJobLater_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("closeWhileWaiting");
+        QTest::newRow("print system gives the job up after 6 s") << PrivateCups::droppingDevice(6) << false;
+        QTest::newRow("window closed while the printer cannot be reached") << "socket://127.0.0.1:9" << true;
+    }
+    void windowToldOfTheJobLater()
+    {
+        needCups();
+        QFETCH(QString, device);
+        QFETCH(bool, closeWhileWaiting);
+        const QString queue = QStringLiteral("Faraway");
+        QString error;
+        QVERIFY2(cups->addQueue(queue, 12, &error, device), qPrintable(error));
+        QVERIFY(cups->tool(QStringLiteral("lpadmin"),
+                           {QStringLiteral("-p"), queue, QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")}));
+        makeDefault(queue);
+        {
+            MainWindowFixture f;
+            QVERIFY(f.showAndActivate());
+            const QString inventory = exampleCopy(f.folder, QStringLiteral("PIExample.ki3"), QStringLiteral("Sheet.ki3"), 3,
+                                                  QStringLiteral("Juniper Flat"));
+            QVERIFY(openInventory(f, InventoryKind::PlanarIntercept, inventory));
+            f.folder.dialogs.clearShown();
+            StatusTrail trail(f.window().lblStatus);
+            whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+            f.window().mnuGraphsLoading->trigger();
+            const QString atTheEnd = f.window().lblStatus->text();
+            qInfo("when the command ended: %s", qPrintable(atTheEnd));
+            QVERIFY2(QRegularExpression(QStringLiteral("^Print job \\d+ on \"Faraway\" is (waiting|in progress)"))
+                             .match(atTheEnd).hasMatch(),
+                     qPrintable(atTheEnd));
+            if (closeWhileWaiting) {
+                QTRY_VERIFY_WITH_TIMEOUT(f.window().lblStatus->text().contains(QLatin1String("in progress")), 20000);
+                f.folder.dialogs.queueAnswer(MsgAnswer::No);   // "Save Changes?"
+                QVERIFY(f.window().close());
+                // Its job is cancelled: nobody is told.
+                QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+                QTest::qWait(3000);
+                QCOMPARE(f.folder.dialogs.messages(), QStringList{QStringLiteral("Save Changes?")});
+                QVERIFY2(trail.texts.last().contains(QLatin1String("in progress")), qPrintable(trail.texts.last()));
+            } else {
+                const QString failure = QStringLiteral("Nothing was printed on the printer \"Faraway\". The print system "
+                                                       "gave the job up (The printer lost its connection.).");
+                QTRY_COMPARE_WITH_TIMEOUT(f.window().lblStatus->text(), failure, 40000);
+                QTest::qWait(100);
+                QVERIFY(trail.redOnes.last());
+                QCOMPARE(f.folder.dialogs.messages(),
+                         QStringList{QStringLiteral("Error while printing graphs:\r") + failure});
+            }
+            qInfo("%s", qPrintable(trail.texts.join(QStringLiteral(" | "))));
+            QVERIFY(!trail.texts.contains(PrintingComplete));
+        }
+        if (!closeWhileWaiting)
+            QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
     }
 
     // "Printer is not connected" only when no printer can be reached: with printers but
@@ -663,8 +801,9 @@ private slots:
 
     // Header, footer and every chart lie inside what the printer prints, the charts between
     // header and footer, on the paper and in the orientation chosen in the print dialog,
-    // however long the header grows: the charts shrink to the room left, or go on to a
-    // further page, never below two thirds of their size.
+    // small paper too, however long the header grows: the charts shrink to the room left,
+    // or go on to a further page, never below two thirds of what the page's width allows
+    // (a page too short for that holds one chart as tall as it lets it be).
     void sheetStaysInsideWhatPrints_data()
     {
         QTest::addColumn<QString>("queue");
@@ -680,6 +819,11 @@ private slots:
                                       landscape ? "landscape" : "portrait")
                                 << QString::fromLatin1(queue) << margin << length << QString::fromLatin1(paper)
                                 << landscape;
+        for (const char *paper : {"A6", "4 x 6"})
+            for (bool landscape : {false, true})
+                QTest::addRow("0 pt, 20 characters, %s %s", paper, landscape ? "landscape" : "portrait")
+                        << "Plain" << 0 << 20 << QString::fromLatin1(paper) << landscape;
+        QTest::addRow("36 pt, 100 characters, A6 portrait") << "Margin36" << 36 << 100 << "A6" << false;
     }
     void sheetStaysInsideWhatPrints()
     {
@@ -699,13 +843,20 @@ private slots:
             dialog->accept();
         });
         QVERIFY2(run.command(), qPrintable(run.error));
-        QCOMPARE(run.statuses.last(), QStringLiteral("Printing complete"));
+        QTRY_COMPARE_WITH_TIMEOUT(run.statuses.last(), PrintingComplete, PrintedWithinMs);
         QVERIFY(cups->waitForCompleted(queue, before + 1));
         const QString job = cups->jobFile(cups->completedJobs(queue).last());
 
-        QSizeF paperSize = paper == QLatin1String("A4") ? QSizeF(595, 842) : QSizeF(612, 792);
+        const QHash<QString, QSizeF> sizes{{QStringLiteral("Letter"), QSizeF(612, 792)},
+                                           {QStringLiteral("A4"), QSizeF(595, 842)},
+                                           {QStringLiteral("A6"), QSizeF(298, 420)},
+                                           {QStringLiteral("4 x 6"), QSizeF(288, 432)}};
+        QSizeF paperSize = sizes.value(paper);
         if (landscape)
             paperSize.transpose();
+        // A chart is 5 inches wide where the page between its margins (50 points, or the
+        // printer's own when wider) is that wide.
+        const double widest = std::min(360.0, paperSize.width() - 2 * std::max(50, margin));
         const QList<LaidOutPage> pages = pdfLayout(job);
         QVERIFY(!pages.isEmpty());
         qsizetype charts = 0;
@@ -740,7 +891,10 @@ private slots:
                     QVERIFY2(!picture.adjusted(1, 1, -1, -1).intersects(text.box),
                              qPrintable(QStringLiteral("page %1: chart at %2 over \"%3\" at %4")
                                                 .arg(p + 1).arg(box(picture), text.text, box(text.box))));
-                QVERIFY2(picture.width() >= 360 * 2 / 3 - 1, qPrintable(box(picture)));
+                // A page too short for that holds one chart, down to the footer's gap.
+                const bool asTallAsThePage = page.pictures.size() == 1 && footer.top() - picture.bottom() < 12;
+                QVERIFY2(picture.width() >= widest * 2 / 3 - 1 || asTallAsThePage,
+                         qPrintable(QStringLiteral("page %1: chart at %2, the footer at %3").arg(p + 1).arg(box(picture), box(footer))));
             }
         }
         qInfo("%s", qPrintable(report.join(QStringLiteral("; "))));
@@ -779,7 +933,8 @@ private slots:
             QVERIFY(openInventory(f, type, inventory));
             QCOMPARE(f.state().gRsPlot.recordCount(), inventory == twelve ? 12 : 1);
             const int before = cups->completedJobs(queue).size();
-            QCOMPARE(printStatisticalGraphs(f), QStringLiteral("Printing complete"));
+            printStatisticalGraphs(f);
+            QTRY_COMPARE_WITH_TIMEOUT(f.window().lblStatus->text(), PrintingComplete, PrintedWithinMs);
             QVERIFY(!f.state().gNeedsCalc);
             QVERIFY(cups->waitForCompleted(queue, before + 1));
             jobs << cups->jobFile(cups->completedJobs(queue).last());
