@@ -116,11 +116,12 @@ piece_without_species() {
   click_at "$row_number_x" $((row1_y + 4 * row_h))
   click_at "${add_piece_row[@]}"
   # Ctrl+Tab from the plot grid lands on the piece grid's species column; the new row is
-  # the plot's second.
+  # the plot's second. An edit in a row without a species sends the cursor back to its
+  # species column ("Please enter a species first"): the length is two cells right of it.
   click_at "$herb_x" $((row1_y + 4 * row_h))
   keys ctrl+Tab Down Right
   xdotool type --delay 80 12
-  keys Return
+  keys Return Right Right
   xdotool type --delay 80 20
   keys Return
   validate
