@@ -295,7 +295,9 @@ void checkPlots(const AppState &state, const PlotTableFields &plotFields, Invent
             for (qsizetype i = 0; i < columns.size(); ++i) {
                 const int column = columns[i];
                 if (i < numberFields.size()) {
-                    stored << (column < 0 ? QVariant() : plots.value(column));
+                    // Only a text can hold no number: the rest are not handed out.
+                    const bool text = column >= 0 && !plots.isNull(column) && !plots.isNumber(column);
+                    stored << (text ? plots.value(column) : QVariant());
                     continue;
                 }
                 if (column < 0 || plots.isNull(column))
