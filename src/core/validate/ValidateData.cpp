@@ -287,19 +287,29 @@ void checkPlots(const AppState &state, const PlotTableFields &plotFields, Invent
         const int number = columns.first();   // the order names PlotNumber, so the table has it
         SqlStatement plots(state.gConnInventory, QStringLiteral("SELECT ") + selected.join(u',') + PlotOrder);
         plots.query();
+        const qsizetype numberCount = numberFields.size();
+        const auto isText = [&plots](int column) {
+            return column >= 0 && !plots.isNull(column) && !plots.isNumber(column);
+        };
         QList<QVariant> stored;
         QList<std::optional<double>> values;
         while (plots.next()) {
-            stored.clear();
+            // Only a text can hold no number: most plots hold none, and nothing is handed out.
+            bool anyText = false;
+            for (qsizetype i = 0; i < numberCount && !anyText; ++i)
+                anyText = isText(columns[i]);
+            const QVariant plotNumber = number >= 0 ? plots.value(number) : QVariant();
+            if (anyText) {
+                stored.clear();
+                for (qsizetype i = 0; i < numberCount; ++i)
+                    stored << (isText(columns[i]) ? plots.value(columns[i]) : QVariant());
+                out << CheckPlotNumbers(kind, plotNumber, stored);
+            }
+            if (!planar)
+                continue;
             values.clear();
-            for (qsizetype i = 0; i < columns.size(); ++i) {
+            for (qsizetype i = numberCount; i < columns.size(); ++i) {
                 const int column = columns[i];
-                if (i < numberFields.size()) {
-                    // Only a text can hold no number: the rest are not handed out.
-                    const bool text = column >= 0 && !plots.isNull(column) && !plots.isNumber(column);
-                    stored << (text ? plots.value(column) : QVariant());
-                    continue;
-                }
                 if (column < 0 || plots.isNull(column))
                     values << std::nullopt;
                 else if (plots.isNumber(column))
@@ -307,10 +317,7 @@ void checkPlots(const AppState &state, const PlotTableFields &plotFields, Invent
                 else
                     values << NumberInText(plots.text(column));   // a text that is none is named above
             }
-            const QVariant plotNumber = number >= 0 ? plots.value(number) : QVariant();
-            out << CheckPlotNumbers(kind, plotNumber, stored);
-            if (planar)
-                out << CheckPlotEntries(plotNumber, values);
+            out << CheckPlotEntries(plotNumber, values);
         }
     } catch (const std::exception &e) {
         out << failureMessage(QStringLiteral("The plots could not be read"), e);
