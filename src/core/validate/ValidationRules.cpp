@@ -136,10 +136,13 @@ QStringList CheckPieceRow(const PieceRow &row, const QString &prefix, bool lengt
     const auto diameterEntered = [&](int k) { return row.dia[k] != 0.0 || !row.diaText[k].isEmpty(); };
     const auto lengthEntered = [&](int k) { return lengthsEntered && (row.len[k] != 0.0 || !row.lenText[k].isEmpty()); };
     if (!vb::toText(row.species).isEmpty()) {
-        bool any = false;
-        for (int k = 0; k < 20; ++k)
-            any = any || diameterEntered(k);
-        if (!any)
+        double sum = 0.0;
+        bool text = false;
+        for (int k = 0; k < 20; ++k) {
+            sum += row.dia[k];
+            text = text || !row.diaText[k].isEmpty();
+        }
+        if (sum == 0.0 && !text)   // a text is named below
             out << prefix + QStringLiteral(" - No Diameters Entered");
     } else {
         // The calculation leaves a row without a species out: its pieces would count nowhere.
