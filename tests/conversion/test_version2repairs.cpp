@@ -89,27 +89,36 @@ private slots:
     void smallDiameterMovesToFineCount_data()
     {
         QTest::addColumn<QVariant>("diameter");
+        QTest::addColumn<QVariant>("count");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("moved");
-        QTest::newRow("3.9") << QVariant(3.9) << "0 | 6" << 1;
-        QTest::newRow("1") << QVariant(1) << "0 | 6" << 1;
-        QTest::newRow("0.1") << QVariant(0.1) << "0 | 6" << 1;
-        QTest::newRow("-2 is left for the validation") << QVariant(-2) << "-2 | 5" << 0;
-        QTest::newRow("0 is an empty slot") << QVariant(0) << "0 | 5" << 0;
-        QTest::newRow("4") << QVariant(4) << "4 | 5" << 0;
-        QTest::newRow("missing") << QVariant() << "Null | 5" << 0;
+        const QVariant five(5);
+        QTest::newRow("3.9") << QVariant(3.9) << five << "0 | 6" << 1;
+        QTest::newRow("1") << QVariant(1) << five << "0 | 6" << 1;
+        QTest::newRow("0.1") << QVariant(0.1) << five << "0 | 6" << 1;
+        QTest::newRow("-2 is left for the validation") << QVariant(-2) << five << "-2 | 5" << 0;
+        QTest::newRow("0 is an empty slot") << QVariant(0) << five << "0 | 5" << 0;
+        QTest::newRow("4") << QVariant(4) << five << "4 | 5" << 0;
+        QTest::newRow("missing") << QVariant() << five << "Null | 5" << 0;
+        QTest::newRow("missing count") << QVariant(2.5) << QVariant() << "0 | 1" << 1;
+        // A text that is no number stays for the validation to name, never taken as a
+        // number it begins with or as 0.
+        QTest::newRow("a diameter '3 in' is kept") << QVariant("3 in") << five << "'3 in' | 5" << 0;
+        QTest::newRow("a count 'many' is kept, and its plot's logs")
+            << QVariant(3.9) << QVariant("many") << "3.9 | 'many'" << 0;
     }
 
     void smallDiameterMovesToFineCount()
     {
         QFETCH(QVariant, diameter);
+        QFETCH(QVariant, count);
         QFETCH(QString, after);
         QFETCH(int, moved);
         TestProgramFolder f;
         const QString path = inventory(f);
         Connection db;
         db.open(path);
-        db.exec(QStringLiteral("INSERT INTO Plot (ID, PlotNumber, ParticleCount1_3) VALUES (4, 1, 5)"));
+        db.exec(QStringLiteral("INSERT INTO Plot (ID, PlotNumber, ParticleCount1_3) VALUES (4, 1, ?)"), {count});
         db.exec(QStringLiteral("INSERT INTO Material3Plus (PlotID, species, Dia7, Len7) VALUES (4, 'Douglas-fir', ?, 2)"),
                 {diameter});
 

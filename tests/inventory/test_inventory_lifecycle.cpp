@@ -102,7 +102,7 @@ private slots:
         QTest::newRow("foliage") << C::Needles << "40" << "40" << "NeedlesRetainedPercent" << QVariant(40.0);
         QTest::newRow("empty foliage is 0") << C::Needles << "" << "0" << "NeedlesRetainedPercent" << QVariant(0.0);
         QTest::newRow("trailing blanks") << C::TranLen1 << " 6 " << "6" << "TrnsLen0_25" << QVariant(6.0);
-        QTest::newRow("leading number") << C::TranLen4 << "50ft" << "50" << "TrnsLen3" << QVariant(50.0);
+        QTest::newRow("a text that is no number is kept") << C::TranLen4 << "50ft" << "50ft" << "TrnsLen3" << QVariant("50ft");
         QTest::newRow("class break") << C::LrgeWdyBp3 << "22.5" << "22.5" << "Lrgebrk3" << QVariant(22.5);
         QTest::newRow("age class") << C::AgeClass << "Young" << "Young" << "AgeClassText" << QVariant("Young");
         QTest::newRow("empty age class keeps it") << C::AgeClass << "" << "Natural" << "AgeClassText" << QVariant("Natural");
@@ -235,6 +235,38 @@ private slots:
         for (C c : {C::Needles, C::TranLen4, C::DBH1, C::ThreePlusLens})
             QCOMPARE(f.window->texts[c], QStringLiteral("0"));
         QVERIFY(!f.state.gSuppressChange);
+    }
+
+    // An older tool may have left texts that are no number in the area's number fields: the
+    // boxes show them and a save keeps them as they were (never 0), for the validation to
+    // name, until the user types a number over them.
+    void textsInNumberFieldsSurviveOpenAndSave()
+    {
+        TestProgramFolder f;
+        const QString file = dataFile(f, QStringLiteral("texts.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        CloseInventory(f.state);
+        const QStringList fields = {"Acres", "NeedlesRetainedPercent", "TrnsLen0_25", "TrnsLen3", "Lrgebrk2",
+                                    "SpeciesPercent1", "Species2DBH"};
+        const QStringList texts = {"forty", "most", "6 ft", "far", "nine", "half", "wide"};
+        {
+            Connection c;
+            c.open(file);
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                c.exec(QStringLiteral("UPDATE InventoryArea SET %1 = ?").arg(fields[i]), {texts[i]});
+        }
+        QVERIFY(OpenInventory(f.state));
+        QCOMPARE(f.window->texts[AreaControl::Needles], QStringLiteral("most"));
+        QCOMPARE(f.window->texts[AreaControl::LrgeWdyBp2], QStringLiteral("nine"));
+        f.window->texts[AreaControl::TranLen3] = QStringLiteral("7");   // a number typed beside them
+        QVERIFY(SaveInventory(f.state));
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            QCOMPARE(storedAreaField(file, fields[i]), QVariant(texts[i]));
+        QCOMPARE(storedAreaField(file, QStringLiteral("TrnsLen1_3")), QVariant(7.0));
+
+        f.window->texts[AreaControl::Needles] = QStringLiteral("30");   // typed over the text
+        QVERIFY(SaveInventory(f.state));
+        QCOMPARE(storedAreaField(file, QStringLiteral("NeedlesRetainedPercent")), QVariant(30.0));
     }
 
     void speciesCodesFromTheLists_data()

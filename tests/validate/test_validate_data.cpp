@@ -12,6 +12,8 @@
 using namespace brn;
 using namespace brn::ValidationText;
 
+Q_DECLARE_METATYPE(brn::InventoryKind)
+
 namespace {
 
 struct RecordingView : ErrorListView {
@@ -117,7 +119,8 @@ private slots:
         inv.addPiece(first, QVariant(), "Len2 = 7");
         const QString p5 = QStringLiteral("Plot: 5, 3.1\" + Material for Species: ");
         const QString p1 = QStringLiteral("Plot: 1, 3.1\" + Material for Species: ");
-        QCOMPARE(inv.run(), (QStringList{p5 + "DF   - No Diameters Entered", p5 + " - Missing Diameter for Length 2",
+        QCOMPARE(inv.run(), (QStringList{p5 + "DF   - No Diameters Entered", p5 + " - Missing Species for Length 2",
+                                         p5 + " - Missing Diameter for Length 2",
                                          p1 + "Pine   - Diameter less than 4 inches for Diameter 1",
                                          p1 + "Pine   - Missing Length for Diameter 1"}));
         QCOMPARE(inv.view.lists.last().count(u'\n'), 0);
@@ -166,10 +169,11 @@ private slots:
         bool errors = false;
         const QStringList lines = inv.run(&errors);
         QVERIFY(errors);
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QStringLiteral("Plot: 3, 3.1\" + Material for Species: DF - Diameter less than 4 inches for Diameter 1"));
-        QVERIFY2(lines[1].startsWith("- 3.1\" + Material zeros could not be saved: ") && lines[1].contains("disk refused"),
-                 qPrintable(lines[1]));
+        QCOMPARE(lines[1], QStringLiteral("Plot: 3, 3.1\" + Material for Species: WF - Diameter 1 holds \"12 in\", which is not a number."));
+        QVERIFY2(lines[2].startsWith("- 3.1\" + Material zeros could not be saved: ") && lines[2].contains("disk refused"),
+                 qPrintable(lines[2]));
         QCOMPARE(inv.f.state.gConnInventory.scalar("SELECT count(*) FROM Material3Plus WHERE Len1 IS NULL").toInt(), 2);
     }
 
@@ -245,10 +249,33 @@ private slots:
             {"negative length", "1", 0, df, "Dia1 = 8, Len1 = 3, Dia2 = 8, Len2 = -2",
              {" - Negative Length for Diameter 2"}},
             {"lengths not entered", "0", 0, df, "Dia5 = 8, Len7 = 12, Len5 = -2", {}},
+            // The calculation reads a text that is no number as 0: it is named, never judged by
+            // the number it begins with.
             {"diameter as text, its number below 4", "0", 0, df, "Dia1 = '3 in'",
-             {" - Diameter less than 4 inches for Diameter 1"}},
-            {"diameter as text, its number 12", "0", 0, df, "Dia1 = '12 in'", {}},
-            {"length as text", "1", 0, df, "Dia1 = 8, Len1 = 'long'", {" - Missing Length for Diameter 1"}},
+             {" - Diameter 1 holds \"3 in\", which is not a number."}},
+            {"diameter as text, its number 12", "0", 0, df, "Dia1 = '12 in'",
+             {" - Diameter 1 holds \"12 in\", which is not a number."}},
+            {"diameter as text beside a number", "1", 0, df, "Dia1 = 8, Len1 = 3, Dia2 = 'big', Len2 = 4",
+             {" - Diameter 2 holds \"big\", which is not a number."}},
+            {"length as text", "1", 0, df, "Dia1 = 8, Len1 = 'long'", {" - Length 1 holds \"long\", which is not a number."}},
+            {"length as text, lengths not entered", "0", 0, df, "Dia1 = 8, Len1 = 'long'", {}},
+            {"blank diameter", "0", 0, df, "Dia1 = '  '", {" - No Diameters Entered"}},
+            {"diameter as text after 40 rows", "0", 40, df, "Dia3 = '1,5'",
+             {" - Diameter 3 holds \"1,5\", which is not a number."}},
+            // A row without a species (as "Add 3.1"+ Row" leaves it) is left out of the
+            // calculation, whatever its pieces.
+            {"no species, a piece typed in", "1", 0, QVariant(), "Dia1 = 12, Len1 = 20", {" - Missing Species for Diameter 1"}},
+            {"empty species, a diameter in slot 4", "0", 0, QStringLiteral(""), "Dia4 = 8",
+             {" - Missing Species for Diameter 4"}},
+            {"no species, a small diameter", "0", 0, QVariant(), "Dia2 = 3",
+             {" - Missing Species for Diameter 2", " - Diameter less than 4 inches for Diameter 2"}},
+            {"no species, a text diameter", "0", 0, QVariant(), "Dia2 = 'big'",
+             {" - Missing Species for Diameter 2", " - Diameter 2 holds \"big\", which is not a number."}},
+            {"no species, a length alone", "1", 0, QVariant(), "Len3 = 5",
+             {" - Missing Species for Length 3", " - Missing Diameter for Length 3"}},
+            {"no species, a length alone, lengths not entered", "0", 0, QVariant(), "Len3 = 5", {}},
+            {"no species after 40 rows", "1", 40, QVariant(), "Dia1 = 12, Len1 = 20", {" - Missing Species for Diameter 1"}},
+            {"species of two blanks with a piece", "1", 0, QStringLiteral("  "), "Dia1 = 12, Len1 = 20", {}},
             {"after 40 rows with nothing to say", "1", 40, df, "Dia6 = 2, Len6 = 5",
              {" - Diameter less than 4 inches for Diameter 6"}},
             {"after 40 rows, species without diameters", "0", 40, QStringLiteral("WF"), "", {" - No Diameters Entered"}},
@@ -325,6 +352,77 @@ private slots:
             else
                 QCOMPARE(lines[i], expected[i]);
         }
+    }
+
+    // A text that is no number where the calculation reads a number is named, field by field,
+    // where it stands: the parameter boxes (as loaded from the file) and the plots of the
+    // inventory's kind. Numbers, Null and empty or blank texts are what the program itself
+    // leaves there, and pass.
+    void textsThatAreNoNumber_data()
+    {
+        QTest::addColumn<InventoryKind>("kind");
+        QTest::addColumn<QString>("plotTwo");   // assignments to plot 2
+        QTest::addColumn<QString>("boxes");     // "box=text" pairs, separated by '|'
+        QTest::addColumn<QStringList>("expected");
+        const auto pi = InventoryKind::PlanarIntercept;
+        const auto ps = InventoryKind::PhotoSeries;
+        const auto plot2 = [](const char *field, const char *text) {
+            return QStringLiteral("Plot 2: %1 holds \"%2\", which is not a number.").arg(QString::fromUtf8(field), QString::fromUtf8(text));
+        };
+        const auto box = [](const char *name, const char *text) {
+            return QStringLiteral("- %1 holds \"%2\", which is not a number.").arg(QString::fromUtf8(name), QString::fromUtf8(text));
+        };
+        QTest::newRow("slope") << pi << "TrnsSlope = 'steep'" << "" << QStringList{plot2("Slope", "steep")};
+        QTest::newRow("count and herb, in field order")
+            << pi << "HerbTonsPerAcre = '0,5', ParticleCount1_3 = 'many'" << ""
+            << QStringList{plot2("Particle Count 1.1 to 3\"", "many"), plot2("Herb Loading", "0,5")};
+        QTest::newRow("a text beside a negative value")
+            << pi << "DuffDepth1 = 'deep', DuffDepth2 = -1" << ""
+            << QStringList{plot2("Duff Depth 1", "deep"), "Plot: 2 - Negative Duff Depth 2"};
+        QTest::newRow("the plot's needle loading") << pi << "tpaneedles = 'x'" << "" << QStringList{plot2("Needle Loading", "x")};
+        QTest::newRow("a long text on two lines")
+            << pi << "FuelBedDepth3 = 'steep' || char(10) || 'slope of the north face, measured twice'" << ""
+            << QStringList{plot2("Fuel Bed Depth 3", "steep slope of the north face, measured ...")};
+        QTest::newRow("plot number")
+            << pi << "PlotNumber = 'two'" << ""
+            << QStringList{"Plot two: Plot Number holds \"two\", which is not a number."};
+        QTest::newRow("numbers as text, Null, empty and blank texts")
+            << pi << "TrnsSlope = '12', FuelBedDepth1 = ' 3.5 ', FuelBedDepth2 = NULL, DuffDepth1 = '', DuffDepth2 = '  '"
+            << "acres= 12.5 |tran1=6.|needles=" << QStringList();
+        QTest::newRow("photo loadings")
+            << ps << "TPABrk1 = 'lots', DuffDepthAvg = 'n/a'" << ""
+            << QStringList{plot2("0 to .25\" Loading", "lots"), plot2("Average Duff Depth", "n/a")};
+        QTest::newRow("photo series: fields it does not read") << ps << "TrnsSlope = 'steep'" << "tran2=abc|break2=nine"
+                                                                << QStringList();
+        QTest::newRow("acres, foliage, a class break")
+            << pi << "" << "acres=forty|needles=lots|break2=nine"
+            << QStringList{BreaksNotIncreasing, box("Acres", "forty"), box("% Foliage Retained", "lots"),
+                           box("3.1\"+ Class Break 2", "nine")};
+        QTest::newRow("a transect beginning with a number")
+            << pi << "" << "tran2=10ft" << QStringList{box("Transect Length .26\" - 1\"", "10ft")};
+        QTest::newRow("photo series: acres and a composition diameter")
+            << ps << "" << "acres=forty|dbh3=wide" << QStringList{box("Acres", "forty"), box("Species 3 Avg. DBH", "wide")};
+    }
+    void textsThatAreNoNumber()
+    {
+        QFETCH(InventoryKind, kind);
+        QFETCH(QString, plotTwo);
+        QFETCH(QString, boxes);
+        QFETCH(QStringList, expected);
+        const QHash<QString, AreaControl> named = {
+            {"acres", AreaControl::Acres}, {"needles", AreaControl::Needles}, {"tran1", AreaControl::TranLen1},
+            {"tran2", AreaControl::TranLen2}, {"break2", AreaControl::LrgeWdyBp2}, {"dbh3", AreaControl::DBH3}};
+        Inventory inv(kind);
+        inv.addPlot(1);
+        const qint64 plot = inv.addPlot(2);
+        if (!plotTwo.isEmpty())
+            inv.f.state.gConnInventory.exec(QStringLiteral("UPDATE Plot SET ") + plotTwo + QStringLiteral(" WHERE ID = ?"), {plot});
+        inv.f.state.gRsPlot.requery();
+        for (const QString &pair : boxes.split(u'|', Qt::SkipEmptyParts))
+            inv.f.window->texts[named.value(pair.section(u'=', 0, 0))] = pair.section(u'=', 1);
+        bool errors = false;
+        QCOMPARE(inv.run(&errors), expected);
+        QCOMPARE(errors, !expected.isEmpty());
     }
 
     // Values no entry can mean stop the calculation like any other error, in check order.

@@ -1,5 +1,6 @@
 #include "validate/ValidationRules.h"
 #include "mainwin/InputRules.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 #include <QtTest>
@@ -97,7 +98,10 @@ private slots:
             p.species = QStringLiteral("|Pine|Fir");
             p.percents = QStringLiteral("60|50|0");
             p.dbhs = QStringLiteral("0|0|0");
-            QTest::newRow("foliage 0 silences the composition") << inputsOf(p) << QStringList();
+            QTest::newRow("foliage 0 silences the composition but a total over 100")
+                << inputsOf(p) << QStringList{CompositionOver100};
+            p.percents = QStringLiteral("0|50|50");
+            QTest::newRow("foliage 0 silences the composition of 100") << inputsOf(p) << QStringList();
         }
         {
             // The calculation weighs the species by these percents whatever the foliage.
@@ -228,6 +232,57 @@ private slots:
         QCOMPARE(CheckAreaInputs(inputs), expected);
     }
 
+    // The composition weighs the fine fuels whatever the foliage: past 100 percent it would
+    // weigh them with a negative share of a species nobody entered (60 / 30 / 50 leaves -40).
+    void compositionOver100AtAnyFoliage_data()
+    {
+        QTest::addColumn<QString>("needles");
+        QTest::addColumn<QString>("percents");
+        QTest::addColumn<bool>("over100");
+        for (const char *needles : {"0", "", "50", "100", "-10"}) {
+            QTest::addRow("foliage '%s', 60 30 50", needles) << QString::fromLatin1(needles) << "60|30|50" << true;
+            QTest::addRow("foliage '%s', 60 30 10.5", needles) << QString::fromLatin1(needles) << "60|30|10.5" << true;
+            QTest::addRow("foliage '%s', 60 30 10", needles) << QString::fromLatin1(needles) << "60|30|10" << false;
+            QTest::addRow("foliage '%s', 60 30 0", needles) << QString::fromLatin1(needles) << "60|30|0" << false;
+        }
+    }
+    void compositionOver100AtAnyFoliage()
+    {
+        QFETCH(QString, needles);
+        QFETCH(QString, percents);
+        QFETCH(bool, over100);
+        Block b;
+        b.needles = needles;
+        b.species = QStringLiteral("Douglas-fir|White fir|Ponderosa pine");
+        b.percents = percents;
+        b.dbhs = QStringLiteral("10|10|10");
+        const QStringList messages = CheckAreaInputs(inputsOf(b));
+        QCOMPARE(messages.count(CompositionOver100), over100 ? 1 : 0);
+    }
+
+    // A stored text is a number when it is one whole C-locale number, blanks around it
+    // allowed; the validation names every other text, and the save keeps it as it is.
+    void whatHoldsNoNumber_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("holdsNoNumber");
+        for (const char *number : {"12", " 12.5 ", "1e3", "+5", "-0.5", ".5", "6."})
+            QTest::addRow("number '%s'", number) << QVariant(QString::fromLatin1(number)) << false;
+        for (const char *empty : {"", "   ", "\t"})
+            QTest::addRow("empty '%s'", empty) << QVariant(QString::fromLatin1(empty)) << false;
+        QTest::newRow("Null") << QVariant() << false;
+        QTest::newRow("a real") << QVariant(3.5) << false;
+        QTest::newRow("a whole number") << QVariant(qlonglong(4)) << false;
+        for (const char *text : {"steep", "forty", "12 in", "1,5", "1.000,5", "0x10", "inf", "nan", "1e999", "12.5.1", "- 5"})
+            QTest::addRow("text '%s'", text) << QVariant(QString::fromLatin1(text)) << true;
+    }
+    void whatHoldsNoNumber()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, holdsNoNumber);
+        QCOMPARE(HoldsNoNumber(stored), holdsNoNumber);
+    }
+
     void pieceChecks_data()
     {
         QTest::addColumn<PieceRow>("row");
@@ -247,6 +302,12 @@ private slots:
         QTest::newRow("missing length and missing diameter")
             << piece(QStringLiteral("DF"), {{5, 8.0}}, {{7, 12.0}}) << true
             << QStringList{p + " - Missing Length for Diameter 5", p + " - Missing Diameter for Length 7"};
+        QTest::newRow("no species, a piece in slot 3")
+            << piece(QVariant(), {{3, 12.0}}, {{3, 20.0}}) << true << QStringList{p + " - Missing Species for Diameter 3"};
+        QTest::newRow("no species, a length alone")
+            << piece(QString(""), {}, {{2, 20.0}}) << true
+            << QStringList{p + " - Missing Species for Length 2", p + " - Missing Diameter for Length 2"};
+        QTest::newRow("no species, a length alone, lengths not entered") << piece(QVariant(), {}, {{2, 20.0}}) << false << QStringList();
         QTest::newRow("order within a row")
             << piece(QStringLiteral("DF"), {{2, 3.0}, {1, 0.0}}, {{1, 5.0}}) << true
             << QStringList{p + " - Diameter less than 4 inches for Diameter 2", p + " - Missing Length for Diameter 2",

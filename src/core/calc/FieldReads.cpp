@@ -1,6 +1,7 @@
 #include "calc/FieldReads.h"
 #include "inventory/SqlStatement.h"
 #include "support/Error.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 #include <cmath>
@@ -32,12 +33,9 @@ std::optional<double> parse(const QVariant &value, ReadFailure &failure)
     default:
         break;
     }
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok); // C locale
-    if (!ok || !std::isfinite(number)) {
+    const std::optional<double> number = NumberInText(value.toString());
+    if (!number)
         failure = ReadFailure::NotANumber;
-        return std::nullopt;
-    }
     return number;
 }
 

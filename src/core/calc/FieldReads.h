@@ -12,9 +12,11 @@ namespace brn::calc {
 constexpr int InvalidUseOfNull = 94;   // the failure number of an empty value where one is required
 
 // How the calculation reads stored values. A value that cannot be read gives nothing, and
-// the callers use 0 for it: a value from an earlier plot or run never stands in.
+// the callers use 0 for it: a value from an earlier plot or run never stands in. The
+// validation before every calculation names each text that is no number (HoldsNoNumber),
+// so that 0 stands only for an empty value.
 
-// A number, or a text that is a number (blanks around it allowed); nothing when empty.
+// A number, or a text that is a number (NumberInText); nothing when empty.
 std::optional<double> ToNumber(const QVariant &value);
 // As ToNumber, rounded half to even into the signed 16-bit range ("122" gives 122,
 // "000" gives 0, 10.5 gives 10); nothing when empty, not a number or out of range.

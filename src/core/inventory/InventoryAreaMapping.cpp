@@ -7,6 +7,7 @@
 #include "inventory/StructureCheck.h"
 #include "inventory/WorkingCopy.h"
 #include "support/Error.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 #include "support/DateText.h"
@@ -82,6 +83,16 @@ QString dateText(const QVariant &value)
 QString numberText(const QVariant &value)
 {
     return vb::isNull(value) ? QStringLiteral("0") : vb::plainText(value);
+}
+
+// What a numeric box stores: the number its text begins with, or, for a text that holds
+// no number (loaded from the file, since typing puts only digits in), that text itself: it
+// stays as it was until the user changes it, and the validation names it meanwhile.
+QVariant numberToStore(const QString &text)
+{
+    if (HoldsNoNumber(text))
+        return text;
+    return vb::Val(text);
 }
 
 QString checkText(const QVariant &value)
@@ -211,15 +222,15 @@ void SaveInventoryArea(AppState &state)
                 area.setValue(field, QVariant());
             break;
         case Conversion::Number:
-            area.setValue(field, vb::Val(text));
+            area.setValue(field, numberToStore(text));
             break;
         case Conversion::NumberIfFilled:
             if (!text.isEmpty())
-                area.setValue(field, vb::Val(text));
+                area.setValue(field, numberToStore(text));
             break;
         case Conversion::Break:
             if (planarIntercept)
-                area.setValue(field, vb::Val(text));
+                area.setValue(field, numberToStore(text));
             break;
         case Conversion::AgeClass:
         case Conversion::SpeciesText:

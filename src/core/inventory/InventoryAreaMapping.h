@@ -20,7 +20,8 @@ void LoadInventory(AppState &state);
 void LoadAreaControls(AppState &state);
 
 // Writes the controls into the area record of the working copy in one update: empty
-// texts as one blank, numeric boxes as the leading number of their text, the date only
+// texts as one blank, numeric boxes as the leading number of their text (a text that holds
+// no number, as loaded, as that text), the date only
 // when it reads as a date, the class breaks only for planar intercept, the age class,
 // species texts and DBH only when their box is not empty. Throws brn::Error on failure.
 void SaveInventoryArea(AppState &state);

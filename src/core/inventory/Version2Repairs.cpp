@@ -2,7 +2,7 @@
 #include "inventory/Connection.h"
 #include "inventory/SpeciesCodes.h"
 #include "support/Error.h"
-#include "support/VbConversions.h"
+#include "support/StoredNumber.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -179,6 +179,10 @@ int Fix3InchLogs(const Connection &inventory)
     QHash<QString, std::shared_ptr<Prepared>> zeroing;   // by their SQL: which diameters they set to 0
     int moved = 0;
     for (const Plot &plot : plots) {
+        // A count that holds no number is kept for the validation to name: nothing is
+        // added to it, so the plot's small logs stay where they are too.
+        if (HoldsNoNumber(plot.count))
+            continue;
         struct PieceChange {
             QVariant rowId;
             QStringList zeroed;
@@ -189,11 +193,9 @@ int Fix3InchLogs(const Connection &inventory)
         while (pieces.next()) {
             PieceChange change{pieces.value(0), {}};
             for (int i = 0; i < diameters.size(); ++i) {
-                const QVariant value = pieces.value(1 + i);
-                if (value.isNull())
-                    continue;
-                const double d = vb::toDouble(value);
-                if (d > 0 && d < 4)
+                // A text that holds no number is kept for the validation to name.
+                const std::optional<double> d = StoredNumber(pieces.value(1 + i));
+                if (d && *d > 0 && *d < 4)
                     change.zeroed << diameters[i];
             }
             if (!change.zeroed.isEmpty()) {
@@ -213,7 +215,7 @@ int Fix3InchLogs(const Connection &inventory)
             update->run({change.rowId});
         }
         if (movedHere > 0) {
-            countUpdate.run({vb::toDouble(plot.count) + movedHere, plot.rowId});
+            countUpdate.run({StoredNumber(plot.count).value_or(0.0) + movedHere, plot.rowId});
             moved += movedHere;
         }
     }

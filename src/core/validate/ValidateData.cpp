@@ -1,4 +1,5 @@
 #include "validate/ValidateData.h"
+#include "validate/NumberTexts.h"
 #include "validate/PieceRowScreen.h"
 #include "validate/ValueRanges.h"
 #include "inventory/AppState.h"
@@ -6,6 +7,7 @@
 #include "inventory/SqlStatement.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 #include <QHash>
@@ -140,6 +142,22 @@ void zeroNulls(const Connection &inventory)
     update.run();
 }
 
+// A diameter or length as the calculation reads it: Null and blanks as 0, and a text that
+// is no number as 0 with the text kept for its message.
+double slotValue(const SqlStatement &rows, int column, QString &notANumber)
+{
+    if (rows.isNumber(column))
+        return rows.real(column);
+    if (rows.isNull(column))
+        return 0.0;
+    const QVariant stored = rows.value(column);
+    if (HoldsNoNumber(stored)) {
+        notANumber = stored.toString();
+        return 0.0;
+    }
+    return NumberInText(stored.toString()).value_or(0.0);
+}
+
 // The row, its Null diameters and lengths read as 0; sawNull set when it has one.
 PieceRow readPieceRow(const SqlStatement &rows, bool &sawNull)
 {
@@ -148,8 +166,8 @@ PieceRow readPieceRow(const SqlStatement &rows, bool &sawNull)
     row.species = rows.value(SpeciesColumn);
     for (int k = 0; k < 20; ++k) {
         sawNull = sawNull || rows.isNull(diaColumn(k)) || rows.isNull(lenColumn(k));
-        row.dia[k] = numberOrZero(rows, diaColumn(k));
-        row.len[k] = numberOrZero(rows, lenColumn(k));
+        row.dia[k] = slotValue(rows, diaColumn(k), row.diaText[k]);
+        row.len[k] = slotValue(rows, lenColumn(k), row.lenText[k]);
     }
     return row;
 }
@@ -244,39 +262,62 @@ void checkPieces(AppState &state, const PlotTableFields &plotFields, bool length
     }
 }
 
-// The plot fields that cannot be negative, plot by plot in PlotNumber order.
-void checkPlotEntries(const AppState &state, const PlotTableFields &plotFields, QStringList &out)
+// Plot by plot in PlotNumber order: the fields that hold numbers and hold a text that is
+// none, then (planar intercept) the fields that cannot be negative.
+void checkPlots(const AppState &state, const PlotTableFields &plotFields, InventoryKind kind, QStringList &out)
 {
     try {
-        QStringList names{QStringLiteral("PlotNumber")};
-        for (const PlotEntryField &f : PlotEntryFields())
+        const QList<PlotNumberField> &numberFields = PlotNumberFields(kind);
+        QStringList names;
+        for (const PlotNumberField &f : numberFields)
             names << QString::fromLatin1(f.field);
-        // A field the table lacks reads as empty.
+        const bool planar = kind == InventoryKind::PlanarIntercept;
+        if (planar)
+            for (const PlotEntryField &f : PlotEntryFields())
+                names << QString::fromLatin1(f.field);
+        // A field the table lacks reads as empty; a field named twice is read once.
         QStringList selected;
         QList<int> columns;
         for (const QString &field : plotFields.existing(names)) {
-            columns << (field.isEmpty() ? -1 : int(selected.size()));
-            if (!field.isEmpty())
+            const int at = field.isEmpty() ? -1 : int(selected.indexOf(field));
+            if (!field.isEmpty() && at < 0)
                 selected << field;
+            columns << (field.isEmpty() ? -1 : at >= 0 ? at : int(selected.size()) - 1);
         }
-        const int number = columns.takeFirst();   // the order names PlotNumber, so the table has it
+        const int number = columns.first();   // the order names PlotNumber, so the table has it
         SqlStatement plots(state.gConnInventory, QStringLiteral("SELECT ") + selected.join(u',') + PlotOrder);
         plots.query();
+        const qsizetype numberCount = numberFields.size();
+        const auto isText = [&plots](int column) {
+            return column >= 0 && !plots.isNull(column) && !plots.isNumber(column);
+        };
+        QList<QVariant> stored;
         QList<std::optional<double>> values;
         while (plots.next()) {
+            // Only a text can hold no number: most plots hold none, and nothing is handed out.
+            bool anyText = false;
+            for (qsizetype i = 0; i < numberCount && !anyText; ++i)
+                anyText = isText(columns[i]);
+            const QVariant plotNumber = number >= 0 ? plots.value(number) : QVariant();
+            if (anyText) {
+                stored.clear();
+                for (qsizetype i = 0; i < numberCount; ++i)
+                    stored << (isText(columns[i]) ? plots.value(columns[i]) : QVariant());
+                out << CheckPlotNumbers(kind, plotNumber, stored);
+            }
+            if (!planar)
+                continue;
             values.clear();
-            for (int column : columns) {
+            for (qsizetype i = numberCount; i < columns.size(); ++i) {
+                const int column = columns[i];
                 if (column < 0 || plots.isNull(column))
                     values << std::nullopt;
                 else if (plots.isNumber(column))
                     values << plots.real(column);
-                else {
-                    bool ok = false;
-                    const double v = plots.value(column).toDouble(&ok);
-                    values << (ok ? std::optional<double>(v) : std::nullopt);
-                }
+                else
+                    values << NumberInText(plots.text(column));   // a text that is none is named above
             }
-            out << CheckPlotEntries(number >= 0 ? plots.value(number) : QVariant(), values);
+            out << CheckPlotEntries(plotNumber, values);
         }
     } catch (const std::exception &e) {
         out << failureMessage(QStringLiteral("The plots could not be read"), e);
@@ -307,6 +348,7 @@ AreaInputs ReadAreaInputs(const AppState &state)
         in.lrgeWdyBp[i] = w->controlText(bp[i]);
     }
     in.percentMixed = percentYetToAllocate(in.percent[0], in.percent[1], in.percent[2]);
+    in.acres = w->controlText(AreaControl::Acres);
     in.threePlusLens = int(vb::Val(w->controlText(AreaControl::ThreePlusLens)));
     for (int i = 0; i < 3; ++i)
         in.storedSpeciesCode[i] = state.gRsInventoryArea.value(QStringLiteral("Species%1").arg(i + 1));
@@ -317,18 +359,18 @@ QStringList CollectValidationMessages(AppState &state, const AreaInputs &inputs)
 {
     QStringList out = CheckAreaInputs(inputs);
     out << CheckAreaRanges(inputs);
+    out << CheckAreaNumbers(inputs);
     try {
         if (!state.gRsPlot.isOpen() || state.gRsPlot.recordCount() < 1)
             out << ValidationText::NoPlots;
     } catch (const std::exception &) {
         out << ValidationText::NoPlots;
     }
-    if (inputs.inventoryType == InventoryKind::PlanarIntercept) {
-        const PlotTableFields plotFields(state.gConnInventory);
-        if (state.gRsPlot.isOpen())
-            checkPlotEntries(state, plotFields, out);
+    const PlotTableFields plotFields(state.gConnInventory);
+    if (state.gRsPlot.isOpen())
+        checkPlots(state, plotFields, inputs.inventoryType, out);
+    if (inputs.inventoryType == InventoryKind::PlanarIntercept)
         checkPieces(state, plotFields, inputs.threePlusLens == 1, out);
-    }
     return out;
 }
 

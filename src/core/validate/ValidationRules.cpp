@@ -1,4 +1,5 @@
 #include "validate/ValidationRules.h"
+#include "validate/NumberTexts.h"
 #include "support/VbConversions.h"
 
 #include <cmath>
@@ -89,11 +90,13 @@ QStringList CheckAreaInputs(const AreaInputs &in)
         out << CompositionNot100;
     if (foliageSet && vb::trimBlanks(speciesShown(in.spPercent[2]) + speciesShown(in.spPercent[1]) + speciesShown(in.spPercent[0])).isEmpty())
         out << NoCompositionSpecies;
+    if (foliagePositive && (chosen[2] || chosen[1]) && (!chosen[1] || !chosen[0]))
+        out << CompositionGap;
+    // Whatever the foliage: the calculation weighs the fine fuels by the composition, and
+    // past 100 percent by a negative share of a species nobody entered.
+    if (PercentYetToAllocate(vb::Val(in.percent[0]), vb::Val(in.percent[1]), vb::Val(in.percent[2])) < 0.0)
+        out << CompositionOver100;
     if (foliagePositive) {
-        if ((chosen[2] || chosen[1]) && (!chosen[1] || !chosen[0]))
-            out << CompositionGap;
-        if (PercentYetToAllocate(vb::Val(in.percent[0]), vb::Val(in.percent[1]), vb::Val(in.percent[2])) < 0.0)
-            out << CompositionOver100;
         for (int slot = 0; slot < 3; ++slot)
             if (chosen[slot] && vb::Val(in.dbh[slot]) == 0.0)
                 out << QStringLiteral("- DBH for Species: ") + in.spPercent[slot] + QStringLiteral(" must be greater than 0");
@@ -130,22 +133,45 @@ QString PieceMessagePrefix(const QVariant &plotNumber, const QVariant &species)
 QStringList CheckPieceRow(const PieceRow &row, const QString &prefix, bool lengthsEntered)
 {
     QStringList out;
+    const auto diameterEntered = [&](int k) { return row.dia[k] != 0.0 || !row.diaText[k].isEmpty(); };
+    const auto lengthEntered = [&](int k) { return lengthsEntered && (row.len[k] != 0.0 || !row.lenText[k].isEmpty()); };
     if (!vb::toText(row.species).isEmpty()) {
         double sum = 0.0;
-        for (double d : row.dia)
-            sum += d;
-        if (sum == 0.0)
+        bool text = false;
+        for (int k = 0; k < 20; ++k) {
+            sum += row.dia[k];
+            text = text || !row.diaText[k].isEmpty();
+        }
+        if (sum == 0.0 && !text)   // a text is named below
             out << prefix + QStringLiteral(" - No Diameters Entered");
+    } else {
+        // The calculation leaves a row without a species out: its pieces would count nowhere.
+        QString missing;
+        for (int k = 0; k < 20 && missing.isEmpty(); ++k)
+            if (diameterEntered(k))
+                missing = QStringLiteral(" - Missing Species for Diameter %1").arg(k + 1);
+        for (int k = 0; k < 20 && missing.isEmpty(); ++k)
+            if (lengthEntered(k))
+                missing = QStringLiteral(" - Missing Species for Length %1").arg(k + 1);
+        if (!missing.isEmpty())
+            out << prefix + missing;
     }
+    for (int k = 0; k < 20; ++k)
+        if (!row.diaText[k].isEmpty())
+            out << prefix + QStringLiteral(" - ") + ValidationText::NotANumber(QStringLiteral("Diameter %1").arg(k + 1), row.diaText[k]);
+    if (lengthsEntered)
+        for (int k = 0; k < 20; ++k)
+            if (!row.lenText[k].isEmpty())
+                out << prefix + QStringLiteral(" - ") + ValidationText::NotANumber(QStringLiteral("Length %1").arg(k + 1), row.lenText[k]);
     for (int k = 0; k < 20; ++k)
         if (row.dia[k] < 4.0 && row.dia[k] != 0.0)
             out << prefix + QStringLiteral(" - Diameter less than 4 inches for Diameter %1").arg(k + 1);
     if (lengthsEntered) {
         for (int k = 0; k < 20; ++k)
-            if (row.dia[k] > 0.0 && row.len[k] == 0.0)
+            if (row.dia[k] > 0.0 && row.len[k] == 0.0 && row.lenText[k].isEmpty())
                 out << prefix + QStringLiteral(" - Missing Length for Diameter %1").arg(k + 1);
         for (int k = 0; k < 20; ++k)
-            if (row.len[k] > 0.0 && row.dia[k] == 0.0)
+            if (row.len[k] > 0.0 && row.dia[k] == 0.0 && row.diaText[k].isEmpty())
                 out << prefix + QStringLiteral(" - Missing Diameter for Length %1").arg(k + 1);
     }
     return out;

@@ -19,16 +19,20 @@ struct AreaInputs {
     std::array<QString, 3> percent;
     std::array<QString, 3> dbh;
     std::array<QString, 3> lrgeWdyBp;    // 3.1+ class breaks
+    QString acres;
     int threePlusLens = 0;               // 1 when log lengths are entered
     std::array<QVariant, 3> storedSpeciesCode;   // Species1..3 of the area record
 };
 
-// One stored 3.1+ piece row.
+// One stored 3.1+ piece row. A slot whose stored text is no number holds that text in
+// diaText or lenText and 0 in dia or len; the other slots hold an empty text.
 struct PieceRow {
     QVariant plotId;
     QVariant species;
     std::array<double, 20> dia{};
     std::array<double, 20> len{};
+    std::array<QString, 20> diaText{};
+    std::array<QString, 20> lenText{};
 };
 
 namespace ValidationText {
@@ -59,8 +63,10 @@ QStringList CheckAreaInputs(const AreaInputs &inputs);
 
 // "Plot: <n>, 3.1" + Material for Species: <species>", the head of every piece message.
 QString PieceMessagePrefix(const QVariant &plotNumber, const QVariant &species);
-// The messages of one piece row: no diameters, small diameters, then (with log lengths)
-// missing lengths and missing diameters.
+// The messages of one piece row: no diameters (or, without a species, the first slot that
+// has a piece the calculation would drop), texts that are no number, small diameters, then
+// (with log lengths) missing lengths and missing diameters. Lengths count only with log
+// lengths, as the calculation reads them only then.
 QStringList CheckPieceRow(const PieceRow &row, const QString &prefix, bool lengthsEntered);
 // A piece row whose plot is gone: it is shown in no grid and counted in no plot.
 QString OrphanPieceMessage(const PieceRow &row);

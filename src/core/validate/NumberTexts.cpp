@@ -1,0 +1,85 @@
+#include "validate/NumberTexts.h"
+#include "support/StoredNumber.h"
+#include "support/VbConversions.h"
+
+namespace brn {
+
+QString ValidationText::NotANumber(const QString &name, const QString &text)
+{
+    return name + QStringLiteral(" holds \"") + ShownStoredText(text) + QStringLiteral("\", which is not a number.");
+}
+
+QStringList CheckAreaNumbers(const AreaInputs &in)
+{
+    const QChar inch = u'"';
+    QList<std::pair<QString, QString>> boxes = {{QStringLiteral("Acres"), in.acres},
+                                                 {QStringLiteral("% Foliage Retained"), in.needles}};
+    if (in.inventoryType == InventoryKind::PlanarIntercept) {
+        const QString classes[4] = {QStringLiteral("0") + inch + QStringLiteral(" - .25") + inch,
+                                    QStringLiteral(".26") + inch + QStringLiteral(" - 1") + inch,
+                                    QStringLiteral("1.1") + inch + QStringLiteral("- 3") + inch,
+                                    QStringLiteral("3.1") + inch + QStringLiteral(" +")};
+        for (int i = 0; i < 4; ++i)
+            boxes.append({QStringLiteral("Transect Length ") + classes[i], in.tranLen[i]});
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        boxes.append({QStringLiteral("Species %1 Percent").arg(slot + 1), in.percent[slot]});
+        boxes.append({QStringLiteral("Species %1 Avg. DBH").arg(slot + 1), in.dbh[slot]});
+    }
+    if (in.inventoryType == InventoryKind::PlanarIntercept)
+        for (int i = 0; i < 3; ++i)
+            boxes.append({QStringLiteral("3.1") + inch + QStringLiteral("+ Class Break %1").arg(i + 1), in.lrgeWdyBp[i]});
+
+    QStringList out;
+    for (const auto &[name, text] : boxes)
+        if (HoldsNoNumber(text))
+            out << QStringLiteral("- ") + ValidationText::NotANumber(name, text);
+    return out;
+}
+
+const QList<PlotNumberField> &PlotNumberFields(InventoryKind kind)
+{
+    static const QList<PlotNumberField> planar = {
+        {"PlotNumber", "Plot Number"},
+        {"TrnsSlope", "Slope"},
+        {"FuelBedDepth1", "Fuel Bed Depth 1"},
+        {"FuelBedDepth2", "Fuel Bed Depth 2"},
+        {"FuelBedDepth3", "Fuel Bed Depth 3"},
+        {"DuffDepth1", "Duff Depth 1"},
+        {"DuffDepth2", "Duff Depth 2"},
+        {"ParticleCount0_25", "Particle Count 0 to .25\""},
+        {"ParticleCount25_1", "Particle Count .26 to 1\""},
+        {"ParticleCount1_3", "Particle Count 1.1 to 3\""},
+        {"HerbTonsPerAcre", "Herb Loading"},
+        {"woodyTonsPerAcre", "Shrub Loading"},
+        {"tpaneedles", "Needle Loading"},
+    };
+    static const QList<PlotNumberField> photoSeries = {
+        {"PlotNumber", "Plot Number"},
+        {"TPABrk1", "0 to .25\" Loading"},
+        {"TPABrk2", ".26 to 1\" Loading"},
+        {"TPABrk3", "1.1 to 3\" Loading"},
+        {"TPABrk4", "3.1\"+ Loading 1"},
+        {"TPABrk5", "3.1\"+ Loading 2"},
+        {"TPABrk6", "3.1\"+ Loading 3"},
+        {"TPABrk7", "3.1\"+ Loading 4"},
+        {"HerbTonsPerAcre", "Herb Loading"},
+        {"woodyTonsPerAcre", "Shrub Loading"},
+        {"DuffDepthAvg", "Average Duff Depth"},
+        {"FuelBedDepthAvg", "Average Fuel Bed Depth"},
+    };
+    return kind == InventoryKind::PlanarIntercept ? planar : photoSeries;
+}
+
+QStringList CheckPlotNumbers(InventoryKind kind, const QVariant &plotNumber, const QList<QVariant> &values)
+{
+    QStringList out;
+    const QList<PlotNumberField> &fields = PlotNumberFields(kind);
+    for (qsizetype i = 0; i < values.size() && i < fields.size(); ++i)
+        if (HoldsNoNumber(values[i]))
+            out << QStringLiteral("Plot ") + ShownStoredText(vb::plainText(plotNumber)) + QStringLiteral(": ")
+                       + ValidationText::NotANumber(QString::fromLatin1(fields[i].name), values[i].toString());
+    return out;
+}
+
+}
