@@ -2,6 +2,7 @@
 #include "mainwin/CommandsHelp.h"
 #include "mainwin/MainCommands.h"
 #include "mainwin/MainWindow.h"
+#include "photos/PhotoPrograms.h"
 #include "support/SettingsStore.h"
 #include "support/TestProgramFolder.h"
 #include "validate/ErrorWindow.h"

@@ -319,13 +319,25 @@ private slots:
         QFETCH(QString, bookLabel);
         QFETCH(QString, photoLabel);
         PhotoFixture f;
+        f.setArea({{"InventoryType", "MB"}});
         f.addBook(QStringLiteral("B"));
-        f.addPhoto(QStringLiteral("B"), QStringLiteral("P1"));
         const char *fields[4][2] = {{"tpa1booklabel", "TPA1PhotoLabel"}, {"tpa4booklabel", "tpa4photolabel"},
                                     {"Duffavgbooklabel", "Duffavgphotolabel"}, {"HerbBookLabel", "herbphotolabel"}};
+        // The plot holds what its photos give (every value 1; with several books the four
+        // 3.1"+ classes in the first), so nothing marks it as typed over.
         QVariantMap plot{{"PhotoLabel", "P0*"}};
+        for (const char *field : PhotoBrowser::SavedValueFields)
+            plot.insert(QString::fromLatin1(field), 1);
+        plot.insert(QStringLiteral("TPABrk4"), 4);
+        for (const char *field : {"TPABrk5", "TPABrk6", "TPABrk7"})
+            plot.insert(QString::fromLatin1(field), 0);
+        QStringList added;
         for (int g = 0; g < 4; ++g)
             if (!sources[g].isEmpty()) {
+                if (!added.contains(sources[g]) && sources[g] != QLatin1String(" / ")) {
+                    f.addPhoto(sources[g].section(u'/', 0, 0), sources[g].section(u'/', 1));
+                    added << sources[g];
+                }
                 plot.insert(QString::fromLatin1(fields[g][0]), sources[g].section(u'/', 0, 0));
                 plot.insert(QString::fromLatin1(fields[g][1]), sources[g].section(u'/', 1));
             }
@@ -341,6 +353,64 @@ private slots:
         QCOMPARE(f.stored("BookLabel").toString(), bookLabel);
         QCOMPARE(f.stored("PhotoLabel").toString(), photoLabel);
         QCOMPARE(f.folder.window->gridCommits, accepted ? 1 : 0);
+    }
+
+    // A plot whose values were typed over its photos' (the "*" after its label) keeps the
+    // mark through a choice for another group, and loses it once every value is a photo's.
+    void typedOverMarkStaysWhileValuesDifferFromThePhotos_data()
+    {
+        QTest::addColumn<QVariantMap>("typed");
+        QTest::addColumn<QString>("group");       // chosen anew: live from P2, or fine from P1
+        QTest::addColumn<bool>("photoRemoved");   // P1 left the photo database meanwhile
+        QTest::addColumn<QString>("photoLabel");
+        const QVariantMap none;
+        const QVariantMap fine{{"TPABrk1", 9.99}};
+        const QVariantMap live{{"HerbTonsPerAcre", 7.77}};
+        QTest::newRow("nothing typed, live chosen") << none << "live" << false << "P1/P1/P2/P1";
+        QTest::newRow("fine typed, live chosen") << fine << "live" << false << "P1/P1/P2/P1*";
+        QTest::newRow("fine typed, fine chosen again") << fine << "fine" << false << "P1";
+        QTest::newRow("live typed, live chosen") << live << "live" << false << "P1/P1/P2/P1";
+        QTest::newRow("fine typed, its photo gone") << fine << "live" << true << "P1/P1/P2/P1*";
+        QTest::newRow("nothing typed, its photo gone") << none << "live" << true << "P1/P1/P2/P1";
+    }
+    void typedOverMarkStaysWhileValuesDifferFromThePhotos()
+    {
+        QFETCH(QVariantMap, typed);
+        QFETCH(QString, group);
+        QFETCH(bool, photoRemoved);
+        QFETCH(QString, photoLabel);
+        PhotoFixture f;
+        f.setArea({{"InventoryType", "MB"}});
+        f.addBook(QStringLiteral("B"));
+        const qint64 p1 = f.addPhoto(QStringLiteral("B"), QStringLiteral("P1"));
+        f.addPhoto(QStringLiteral("B"), QStringLiteral("P2"), {{"HerbTonsPerAcre", 2}, {"woodyTonsPerAcre", 2}});
+        f.addPlot();
+        PhotoBrowser browser(f.state);
+        browser.beginChoices();
+        QVERIFY(browser.SetForm());
+        select(browser, QStringLiteral("B/P1"));
+        browser.selectAll();
+        QVERIFY(browser.accept());
+        QCOMPARE(f.stored("PhotoLabel").toString(), QStringLiteral("P1"));
+        if (!typed.isEmpty()) {
+            for (auto it = typed.begin(); it != typed.end(); ++it)
+                f.state.gRsPlot.setValue(it.key(), it.value());
+            f.state.gRsPlot.setValue(QStringLiteral("PhotoLabel"), QStringLiteral("P1*"));
+            f.state.gRsPlot.update();
+        }
+        if (photoRemoved)
+            f.state.gConnPhoto.exec(QStringLiteral("DELETE FROM Photos WHERE ID = ?"), {p1});
+
+        browser.beginChoices();
+        QVERIFY(browser.SetForm());
+        const bool live = group == QLatin1String("live");
+        select(browser, live ? QStringLiteral("B/P2") : QStringLiteral("B/P1"));
+        browser.SetLoadings(live ? LoadingSelector::SelectLive : LoadingSelector::SelectFine);
+        QVERIFY(browser.accept());
+        QCOMPARE(f.stored("PhotoLabel").toString(), photoLabel);
+        // The typed values stay unless their own group was chosen again.
+        QCOMPARE(f.stored("TPABrk1").toDouble(), typed.contains(QStringLiteral("TPABrk1")) && live ? 9.99 : 1.0);
+        QCOMPARE(f.stored("HerbTonsPerAcre").toDouble(), live ? 2.0 : typed.value(QStringLiteral("HerbTonsPerAcre"), 1).toDouble());
     }
 
     void combinedLabelOfMissingAndEmptyLabels_data()

@@ -1,7 +1,7 @@
 #include "PhotoFixture.h"
-#include "mainwin/CommandsHelp.h"
 #include "photos/PhotoImages.h"
 #include "photos/PhotoPreview.h"
+#include "photos/PhotoPrograms.h"
 #include "photos/PhotoQueries.h"
 
 #include "support/Error.h"

@@ -42,6 +42,12 @@ struct BusyCalculating {
     AppState &state;
 };
 
+// Results about to be shown are calculated first when a calculation is pending.
+PhotoChoiceStep showingStep(const AppState &state)
+{
+    return state.gNeedsCalc ? PhotoChoiceStep::Calculating : PhotoChoiceStep::Showing;
+}
+
 void reportStopped(AppState &state, const CalcResult &result)
 {
     if (!state.dialogs)
@@ -132,18 +138,26 @@ CalcLoadingOutcome CalculateCommand(AppState &state, CommandWindow &window)
 
 bool CalculateIfPending(AppState &state, CommandWindow &window)
 {
+    // A choice not accepted yet shows in the plot rows but not in the results: settled
+    // first, whether or not a calculation is pending, so the two never disagree.
+    if (!SettlePhotoChoices(state, showingStep(state)))
+        return false;
     if (!state.gNeedsCalc)
         return true;
-    if (!SettlePhotoChoices(state, PhotoChoiceStep::Calculating) || ValidateData(state, window.errorList()))
+    if (ValidateData(state, window.errorList()))
         return false;
     return CalcLoading(state, window) == CalcLoadingOutcome::Done;
 }
 
 bool ResultsTabSwitch(AppState &state, CommandWindow &window, int to)
 {
-    if (to != ResultsTopTab || !state.gNeedsCalc)
+    if (to != ResultsTopTab)
         return true;
-    if (!SettlePhotoChoices(state, PhotoChoiceStep::Calculating) || ValidateData(state, window.errorList()))
+    if (!SettlePhotoChoices(state, showingStep(state)))
+        return false;
+    if (!state.gNeedsCalc)
+        return true;
+    if (ValidateData(state, window.errorList()))
         return false;
     window.selectResultsPage(SummaryTab);
     window.setTotalChartVisible(false);

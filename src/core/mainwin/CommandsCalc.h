@@ -35,12 +35,14 @@ CalcLoadingOutcome CalcLoading(AppState &state, CommandWindow &window);
 // until the main window is activated again, when the error window closes).
 CalcLoadingOutcome CalculateCommand(AppState &state, CommandWindow &window);
 
-// The step before a loading report or graph sheet: validates and calculates when a
-// calculation is pending. True when the results are current.
+// The step before a loading report or graph sheet: settles photo choices not accepted yet,
+// then validates and calculates when a calculation is pending. True when the results are
+// current.
 bool CalculateIfPending(AppState &state, CommandWindow &window);
 
-// The switch of the top tabs to tab `to`. False cancels the switch (validation errors or a
-// calculation that did not complete); the data-entry tab is then to stay shown.
+// The switch of the top tabs to tab `to`. To the results, photo choices not accepted yet
+// are settled first. False cancels the switch (choices left pending, validation errors or
+// a calculation that did not complete); the data-entry tab is then to stay shown.
 bool ResultsTabSwitch(AppState &state, CommandWindow &window, int to);
 
 }

@@ -10,7 +10,9 @@ QString PendingPhotoChoicesQuestion(const QStringList &plots, PhotoChoiceStep st
 {
     const QString which = plots.size() == 1 ? QStringLiteral("plot ") + plots.first()
                                             : QStringLiteral("plots ") + plots.join(QStringLiteral(", "));
-    const QString doing = step == PhotoChoiceStep::Saving ? QStringLiteral("saving") : QStringLiteral("calculating");
+    const QString doing = step == PhotoChoiceStep::Saving        ? QStringLiteral("saving")
+                        : step == PhotoChoiceStep::Calculating ? QStringLiteral("calculating")
+                                                               : QStringLiteral("showing the results");
     return QStringLiteral("The photo dialog holds choices for %1 that are not accepted yet.\r\r").arg(which)
          + QStringLiteral("Accept them before %1?\r").arg(doing)
          + QStringLiteral("Yes accepts them; No cancels them and puts the plot values back; Cancel stops without %1.")

@@ -19,13 +19,14 @@ public:
     virtual bool cancelChoices() = 0;
 };
 
-// What the command that meets pending choices is about to do.
-enum class PhotoChoiceStep { Saving, Calculating };
+// What the command that meets pending choices is about to do: save, calculate, or show
+// plots and results (a report, graph sheets, the Results tab).
+enum class PhotoChoiceStep { Saving, Calculating, Showing };
 
 // The question about the choices still pending for these plots.
 QString PendingPhotoChoicesQuestion(const QStringList &plots, PhotoChoiceStep step);
 
-// Before anything is saved or calculated: while the photo dialog holds choices not
+// Before anything is saved, calculated or shown: while the photo dialog holds choices not
 // accepted yet, asks whether to accept them first. Yes accepts them as the dialog's Accept
 // does, No puts the plots back as its Cancel does. False stops the command with nothing
 // saved or calculated: Cancel, an Accept the dialog refused, or a Cancel that failed.

@@ -3,6 +3,7 @@
 #include "inventory/CreateInventory.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/SystemHelpers.h"
+#include "photos/PhotoChoiceValues.h"
 #include "photos/PhotoQueries.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
@@ -193,6 +194,7 @@ void PhotoBrowser::cancel()
     // Results computed from the choices no longer belong to the values put back.
     if (valuesChanged && calculatedMeanwhile && !m_state.gNeedsCalc)
         SetNeedsCalc(m_state);
+    showCalcState();
 }
 
 QStringList PhotoBrowser::plotsWithPendingChoices() const
@@ -325,107 +327,47 @@ void PhotoBrowser::SetLoadings(LoadingSelector selector)
     ensurePanelMatchesPhoto();
     switch (selector) {
     case LoadingSelector::SelectDepths:
-        copyDepths();
+        copyGroup(SourceGroup::Depths);
         break;
     case LoadingSelector::SelectFine:
-        copyFine();
+        copyGroup(SourceGroup::Fine);
         if (m_depthsWith == SourceGroup::Fine)
             SetLoadings(LoadingSelector::SelectDepths);
         break;
     case LoadingSelector::SelectLarge:
-        copyLarge();
+        copyGroup(SourceGroup::Large);
         if (m_depthsWith == SourceGroup::Large)
             SetLoadings(LoadingSelector::SelectDepths);
         break;
     case LoadingSelector::SelectLive:
-        copyLive();
+        copyGroup(SourceGroup::Live);
         break;
     }
+    showCalcState();
 }
 
-static double notBelowZero(double value)
+void PhotoBrowser::showCalcState()
 {
-    return value < 0 ? 0 : value;
+    // The grid shows choices the results do not hold yet: Calculate is offered to settle them.
+    if (m_state.mainWindow)
+        m_state.mainWindow->setCalcEnabled(m_state.gNeedsCalc || !plotsWithPendingChoices().isEmpty());
 }
 
-void PhotoBrowser::copyDepths()
+void PhotoBrowser::copyGroup(SourceGroup group)
 {
     Recordset &plot = m_state.gRsPlot;
+    const SourceLabelFields labels = SourceLabelsOf(group);
     try {
-        plot.setValue(QStringLiteral("DuffDepthAvg"), notBelowZero(PanelNumber(mArr.value(PanelRowIndex::DuffDepth).value)));
-        plot.setValue(QStringLiteral("FuelBedDepthAvg"),
-                      notBelowZero(PanelNumber(mArr.value(PanelRowIndex::FuelbedDepth).value)));
-        plot.setValue(QStringLiteral("Duffavgbooklabel"), rsPhotoTmp.value(QStringLiteral("BookLabel")));
-        plot.setValue(QStringLiteral("Duffavgphotolabel"), rsPhotoTmp.value(QStringLiteral("PhotoLabel")));
+        for (const PlotFieldValue &chosen : PhotoChoiceValues(group, mArr, rsPhotoTmp, inventoryType()))
+            plot.setValue(QString::fromLatin1(chosen.field), chosen.value);
+        plot.setValue(QString::fromLatin1(labels.book), rsPhotoTmp.value(QStringLiteral("BookLabel")));
+        plot.setValue(QString::fromLatin1(labels.photo), rsPhotoTmp.value(QStringLiteral("PhotoLabel")));
     } catch (...) {
         plot.cancelUpdate();
         throw;
     }
     commitPlot();
-    m_captions[int(SourceGroup::Depths)] = photoKey();
-    refreshSelectorsQuietly();
-}
-
-void PhotoBrowser::copyFine()
-{
-    Recordset &plot = m_state.gRsPlot;
-    try {
-        plot.setValue(QStringLiteral("TPABrk1"), PanelNumber(mArr.value(PanelRowIndex::Class1).value));
-        plot.setValue(QStringLiteral("TPABrk2"), PanelNumber(mArr.value(PanelRowIndex::Class2).value));
-        plot.setValue(QStringLiteral("TPABrk3"), PanelNumber(mArr.value(PanelRowIndex::Class3).value));
-        plot.setValue(QStringLiteral("tpa1booklabel"), rsPhotoTmp.value(QStringLiteral("BookLabel")));
-        plot.setValue(QStringLiteral("TPA1PhotoLabel"), rsPhotoTmp.value(QStringLiteral("PhotoLabel")));
-    } catch (...) {
-        plot.cancelUpdate();
-        throw;
-    }
-    commitPlot();
-    m_captions[int(SourceGroup::Fine)] = photoKey();
-    refreshSelectorsQuietly();
-}
-
-void PhotoBrowser::copyLarge()
-{
-    Recordset &plot = m_state.gRsPlot;
-    // A negative class loading means "not available" for the photo and a missing one was
-    // never recorded: neither may count as a loading of the plot.
-    double classes[4];
-    for (int k = 0; k < 4; ++k)
-        classes[k] = notBelowZero(vb::toDouble(rsPhotoTmp.value(QStringLiteral("TonsPerAcreBreak%1").arg(k + 4))));
-    try {
-        if (BookModeOf(inventoryType()) == MultipleBookMode) {
-            plot.setValue(QStringLiteral("TPABrk4"), classes[0] + classes[1] + classes[2] + classes[3]);
-            for (int k = 5; k <= 7; ++k)
-                plot.setValue(QStringLiteral("TPABrk%1").arg(k), 0.0);
-        } else {
-            for (int k = 4; k <= 7; ++k)
-                plot.setValue(QStringLiteral("TPABrk%1").arg(k), classes[k - 4]);
-        }
-        plot.setValue(QStringLiteral("tpa4booklabel"), rsPhotoTmp.value(QStringLiteral("BookLabel")));
-        plot.setValue(QStringLiteral("tpa4photolabel"), rsPhotoTmp.value(QStringLiteral("PhotoLabel")));
-    } catch (...) {
-        plot.cancelUpdate();
-        throw;
-    }
-    commitPlot();
-    m_captions[int(SourceGroup::Large)] = photoKey();
-    refreshSelectorsQuietly();
-}
-
-void PhotoBrowser::copyLive()
-{
-    Recordset &plot = m_state.gRsPlot;
-    try {
-        plot.setValue(QStringLiteral("HerbTonsPerAcre"), notBelowZero(PanelNumber(mArr.value(PanelRowIndex::Herb).value)));
-        plot.setValue(QStringLiteral("woodyTonsPerAcre"), notBelowZero(PanelNumber(mArr.value(PanelRowIndex::Shrub).value)));
-        plot.setValue(QStringLiteral("HerbBookLabel"), rsPhotoTmp.value(QStringLiteral("BookLabel")));
-        plot.setValue(QStringLiteral("herbphotolabel"), rsPhotoTmp.value(QStringLiteral("PhotoLabel")));
-    } catch (...) {
-        plot.cancelUpdate();
-        throw;
-    }
-    commitPlot();
-    m_captions[int(SourceGroup::Live)] = photoKey();
+    m_captions[int(group)] = photoKey();
     refreshSelectorsQuietly();
 }
 
@@ -465,6 +407,7 @@ void PhotoBrowser::ReSetLoadings()
     setCaptionsFromSaved();
     commitPlot();
     refreshSelectorsQuietly();
+    showCalcState();
 }
 
 bool PhotoBrowser::accept()
@@ -511,11 +454,15 @@ void PhotoBrowser::writeCombinedLabels(Recordset &plot)
         return std::array<QVariant, 4>{plot.value(QString::fromLatin1(a)), plot.value(QString::fromLatin1(b)),
                                        plot.value(QString::fromLatin1(c)), plot.value(QString::fromLatin1(d))};
     };
+    QString photoLabel = CombinedSourceLabel(labels("TPA1PhotoLabel", "tpa4photolabel", "herbphotolabel", "Duffavgphotolabel"));
+    // A value typed over a photo's keeps the plot's mark until a choice gives the photo's back.
+    const bool markedBefore = vb::toText(plot.value(QStringLiteral("PhotoLabel"))).endsWith(u'*');
+    if (ValuesDifferFromChosenPhotos(m_state.gConnPhoto, plot, inventoryType()).value_or(markedBefore))
+        photoLabel += u'*';
     try {
         plot.setValue(QStringLiteral("BookLabel"),
                       CombinedSourceLabel(labels("tpa1booklabel", "tpa4booklabel", "HerbBookLabel", "Duffavgbooklabel")));
-        plot.setValue(QStringLiteral("PhotoLabel"), CombinedSourceLabel(labels("TPA1PhotoLabel", "tpa4photolabel",
-                                                                               "herbphotolabel", "Duffavgphotolabel")));
+        plot.setValue(QStringLiteral("PhotoLabel"), photoLabel);
         plot.update();
     } catch (...) {
         plot.cancelUpdate();

@@ -13,9 +13,6 @@ namespace brn {
 
 struct AppState;
 
-// The four groups a plot takes from photos, in the order of the source captions.
-enum class SourceGroup { Fine = 0, Large = 1, Depths = 2, Live = 3 };
-
 // The photo dialog without its widgets: the photo list with its book filter, sorting and
 // finding, the choices that copy photo values into the current plot of gRsPlot, the
 // plot's values as they were at set-up, the data panel rows and the frame of current
@@ -86,13 +83,11 @@ private:
     void closeWithMessage(const QString &text);
     void saveSetUpValues();
     void setCaptionsFromSaved();
-    void copyDepths();
-    void copyFine();
-    void copyLarge();
-    void copyLive();
+    void copyGroup(SourceGroup group);
     void commitPlot();
     void rememberOpening();
-    static void writeCombinedLabels(Recordset &plot);
+    void writeCombinedLabels(Recordset &plot);
+    void showCalcState();
     void refreshSelectorsQuietly();
     void ensurePanelMatchesPhoto();
     QVariant inventoryType() const;

@@ -1,7 +1,6 @@
 #include "photos/PhotoImages.h"
 #include "inventory/AppState.h"
-#include "inventory/SystemHelpers.h"
-#include "mainwin/CommandsHelp.h"
+#include "photos/PhotoPrograms.h"
 #include "support/Error.h"
 #include "support/ProgramFolder.h"
 #include "support/UserDialogs.h"
@@ -123,7 +122,7 @@ QString LocalImagePath(const ProgramFolder &folder, const QString &bookLabel, co
 
 QString PhotoFolderWarningText(const QString &photoDir)
 {
-    return QStringLiteral("The default drive/folder (") + photoDir.toUpper()
+    return QStringLiteral("The default drive/folder (") + photoDir
         + QStringLiteral(") that contains the photo images is not accessible.\r\r")
         + QStringLiteral("You can take the following actions: \r\r")
         + QStringLiteral(" 1. Insert the CD or Disk into the correct drive and press RETRY.\r")
@@ -163,22 +162,6 @@ QString NoPictureText()
 QString CannotLoadDataText()
 {
     return QStringLiteral("Can't load data\rCheck disk drive");
-}
-
-void RunPhotoManagementTool(AppState &state)
-{
-    const QString tool = PhotoManagementToolPath(state.folder);
-    const QString what = QStringLiteral("photo-management program");
-    if (!QFileInfo(tool).isFile()) {
-        if (state.dialogs)
-            state.dialogs->message(CompanionProgramMissingMessage(what, tool), MsgButtons::Ok, MsgIcon::Information);
-    } else {
-        const RunResult run = RunAndWait(QStringLiteral("\"%1\"").arg(tool));
-        if (!run.started && state.dialogs)
-            state.dialogs->message(CompanionProgramFailedMessage(what, tool, run.error), MsgButtons::Ok,
-                                   MsgIcon::Exclamation);
-    }
-    ReadPhotoDirSetting(state);
 }
 
 QStringList ViewerImageCandidates(const AppState &state, const PhotoSession &session, const QString &bookLabel,

@@ -52,10 +52,6 @@ QString RetrievingImageText();
 QString NoPictureText();
 QString CannotLoadDataText();
 
-// Runs the photo-management tool (when this platform has it; else says so), then reads
-// the photo folder setting again.
-void RunPhotoManagementTool(AppState &state);
-
 // Where the viewer reads a photo's images from: the folder where the preview last found
 // its image (the photo folder for the book "Demo"), then the other folder when the image
 // is not there. The photo folder is left out once the user chose to search locally only,

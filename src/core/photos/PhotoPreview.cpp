@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/Recordset.h"
 #include "photos/PhotoImages.h"
+#include "photos/PhotoPrograms.h"
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
 

@@ -42,6 +42,11 @@ void OpenLabelledPhotos(Recordset &photos, const Connection &photoDb)
                                         " ORDER BY BookLabel COLLATE NOCASE, PhotoLabel COLLATE NOCASE, ID;"));
 }
 
+void OpenPhotoById(Recordset &photos, const Connection &photoDb, const QVariant &id)
+{
+    photos.open(photoDb, QStringLiteral("SELECT * FROM Photos WHERE ID = ?;"), {id});
+}
+
 std::optional<BookBreaks> ReadBookBreaks(const Connection &photoDb, const QVariant &bookLabel)
 {
     if (vb::isNull(bookLabel))

@@ -6,6 +6,9 @@ namespace brn {
 // Which group of a plot's values a photo choice copies.
 enum class LoadingSelector { SelectDepths = 1, SelectFine = 2, SelectLarge = 3, SelectLive = 4 };
 
+// The four groups a plot takes from photos, in the order of the source captions.
+enum class SourceGroup { Fine = 0, Large = 1, Depths = 2, Live = 3 };
+
 // Where the preview last found its image.
 enum class PhotoSource { PhotoFoundLocal = 0, PhotoFoundInPhotoDir = 1, PhotoNotFound = 2 };
 

@@ -9,6 +9,7 @@
 #include "mainwin/MainWindow.h"
 #include "mainwin/NotesWindow.h"
 #include "mainwin/PreferencesDialog.h"
+#include "photos/PhotoPrograms.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
 #include "support/WindowHelpers.h"
@@ -35,9 +36,6 @@
 namespace brn {
 
 namespace {
-
-const QString PhotoManagementTool = QStringLiteral("photo-management program");
-const QString PhotoSeriesViewer = QStringLiteral("photo-series viewer");
 
 // ---- reports: the report and graph-sheet commands ----
 const QString GraphPrintingHead = QStringLiteral("Error while printing graphs:");
@@ -266,22 +264,9 @@ void MainCommands::mnuPerferences_Click()
     RunPreferencesCommand(m_state, &m_window, [this] { m_window.rebuildSpeciesLists(); });
 }
 
-void MainCommands::runCompanionProgram(const QString &path, const QString &what)
-{
-    if (!QFileInfo(path).isFile()) {
-        m_state.dialogs->message(CompanionProgramMissingMessage(what, path), MsgButtons::Ok, MsgIcon::Information);
-        return;
-    }
-    const RunResult run = RunAndWait(QStringLiteral("\"%1\"").arg(path));
-    if (!run.started)
-        m_state.dialogs->message(CompanionProgramFailedMessage(what, path, run.error), MsgButtons::Ok,
-                                 MsgIcon::Exclamation);
-}
-
 void MainCommands::mnuMP_Click()
 {
-    runCompanionProgram(PhotoManagementToolPath(m_state.folder), PhotoManagementTool);
-    ReadPhotoDirSetting(m_state);
+    RunPhotoManagementTool(m_state);
 }
 
 void MainCommands::mnuExit_Click()
@@ -296,7 +281,7 @@ void MainCommands::mnuValidate_Click()
 
 void MainCommands::mnuBrowsePhotos_Click()
 {
-    runCompanionProgram(PhotoSeriesViewerPath(m_state.folder), PhotoSeriesViewer);
+    RunPhotoSeriesViewer(m_state);
 }
 
 void MainCommands::mnuCalc_Click()

@@ -63,7 +63,6 @@ public:
 private:
     void connectActions();
     void tabMain_Switch(int from, int to, bool &cancel);
-    void runCompanionProgram(const QString &fileName, const QString &what);
     // Runs a command, reporting any failure that escapes it with its cause.
     template <typename F> void guarded(const QString &head, F &&command);
 
