@@ -5,6 +5,7 @@
 #include "mainwin/MainWindow.h"
 #include "photos/CreatePhotoSeriesDialog.h"
 #include "photos/PhotoBrowseDialog.h"
+#include "reports/ReportPreviewWindow.h"
 #include "startup/EntranceDialog.h"
 #include "support/ModalWindows.h"
 
@@ -270,6 +271,107 @@ private slots:
             // Calculated from the values stored: D02's fine loadings are 0.2 + 0.9 + 1.4, D05's 0.4 + 1.6 + 2.6.
             QCOMPARE(state.gRsPlot.value(QStringLiteral("TotTPA0to3")).toDouble(), accepted ? 4.6 : 2.5);
         }
+    }
+
+    // With the results calculated, a choice made in the photo dialog offers Calculate, and a
+    // command that shows plots or results settles it first: Yes accepts and calculates, No
+    // puts the plot back beside the results it belongs to, Cancel shows nothing.
+    void pendingPhotoChoiceIsSettledBeforeShowing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<MsgAnswer>("answer");
+        for (const char *command : {"Photo Series Loading", "Results tab"})
+            for (auto [answer, name] : {std::pair{MsgAnswer::Yes, "Yes"}, {MsgAnswer::No, "No"}, {MsgAnswer::Cancel, "Cancel"}})
+                QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << answer;
+    }
+    void pendingPhotoChoiceIsSettledBeforeShowing()
+    {
+        QFETCH(QString, command);
+        QFETCH(MsgAnswer, answer);
+        PhotoWindowFixture p;
+        MainWindow &window = p.f.window();
+        AppState &state = p.f.state();
+        ScriptedDialogs &dialogs = p.f.folder.dialogs;
+        QVERIFY(p.f.showAndActivate());
+        // D02 accepted for plot 1 and calculated: D02's fine loadings are 0.2 + 0.9 + 1.4.
+        window.showPhotoDialogHandler();
+        PhotoBrowseDialog *dialog = shownPhotoDialog();
+        QVERIFY(dialog);
+        QVERIFY(choosePhoto(*dialog, QStringLiteral("D02")));
+        dialog->cmdSelectAll->click();
+        dialog->cmdAccept->click();
+        window.barButton(QStringLiteral("Calc"))->trigger();
+        QVERIFY(!state.gNeedsCalc);
+        QVERIFY(!window.calcEnabled());
+        const auto fineTotal = [&state] { return state.gRsPlot.value(QStringLiteral("TotTPA0to3")).toDouble(); };
+        QCOMPARE(fineTotal(), 2.5);
+
+        // D05 chosen, not accepted: the grid shows it, the results do not, Calculate is offered.
+        QApplication::setActiveWindow(&window);
+        window.showPhotoDialogHandler();
+        dialog = shownPhotoDialog();
+        QVERIFY(dialog);
+        QVERIFY(choosePhoto(*dialog, QStringLiteral("D05")));
+        dialog->cmdSelectAll->click();
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.4);
+        QVERIFY(!state.gNeedsCalc);
+        QVERIFY(window.calcEnabled());
+        QApplication::setActiveWindow(&window);
+        dialogs.clearShown();
+        dialogs.queueAnswer(answer);
+
+        int previews = 0;
+        if (command == QLatin1String("Results tab")) {
+            window.tabMain->setCurrentIndex(1);
+        } else {
+            QVERIFY(window.mnuPhoto->isEnabled());
+            // The preview is closed as soon as it shows; the poll ends with the command.
+            auto done = std::make_shared<bool>(false);
+            auto poll = std::make_shared<std::function<void()>>();
+            *poll = [&previews, done, poll] {
+                if (auto *preview = qobject_cast<ReportPreviewWindow *>(QApplication::activeModalWidget())) {
+                    ++previews;
+                    preview->reject();
+                } else if (!*done) {
+                    QTimer::singleShot(10, *poll);
+                }
+            };
+            QTimer::singleShot(0, *poll);
+            window.mnuPhoto->trigger();
+            *done = true;
+        }
+
+        QCOMPARE(dialogs.pendingAnswers(), 0);
+        QVERIFY(!dialogs.shown().isEmpty());
+        const ScriptedDialogs::Shown &asked = dialogs.shown().first();
+        QCOMPARE(asked.buttons, MsgButtons::YesNoCancel);
+        QVERIFY2(asked.text.startsWith(QStringLiteral("The photo dialog holds choices for plot 1 that are not accepted yet.")),
+                 qPrintable(asked.text));
+        QVERIFY(asked.text.contains(QStringLiteral("Accept them before showing the results?")));
+        // Nothing else went wrong; a report tells that no printer is installed here.
+        QStringList others = dialogs.messages().mid(1);
+        others.removeAll(QStringLiteral("Printer is not connected"));
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(u'|')));
+        const bool shown = command == QLatin1String("Results tab") ? window.tabMain->currentIndex() == 1 : previews == 1;
+        if (answer == MsgAnswer::Cancel) {
+            QVERIFY(!shown);
+            QCOMPARE(shownPhotoDialog(), dialog);
+            QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.4);
+            QCOMPARE(fineTotal(), 2.5);
+            QVERIFY(window.calcEnabled());
+            QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);   // its own Cancel: nothing left to settle
+            QVERIFY(!window.calcEnabled());
+            return;
+        }
+        QVERIFY(shown);
+        QVERIFY(!shownPhotoDialog());
+        const bool accepted = answer == MsgAnswer::Yes;
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), accepted ? QStringLiteral("D05") : QStringLiteral("D02"));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), accepted ? 0.4 : 0.2);
+        // The results are those of the values shown: D05's fine loadings are 0.4 + 1.6 + 2.6.
+        QCOMPARE(fineTotal(), accepted ? 4.6 : 2.5);
+        QVERIFY(!state.gNeedsCalc);
+        QVERIFY(!window.calcEnabled());
     }
 
     void cancelledNewPhotoSeriesKeepsTheOpenInventory()

@@ -2,6 +2,7 @@
 #include "photos/CreatePhotoSeriesDialog.h"
 #include "photos/PhotoBrowseDialog.h"
 #include "photos/PhotoDialogs.h"
+#include "photos/PhotoFolderWarning.h"
 #include "photos/PhotoImages.h"
 #include "photos/PhotoSeriesCreation.h"
 #include "photos/PhotoViewer.h"
@@ -301,6 +302,15 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!dialog);
         QVERIFY(!host.photoDialog());
+    }
+
+    // The folder is named as it is set: in capitals it would name another folder here.
+    void folderWarningNamesTheFolderAsSet()
+    {
+        const QString folder = QStringLiteral("/media/cdrom0/PhotoImages/");
+        PhotoFolderWarning warning(folder);
+        QVERIFY2(warning.lblWarn->text().startsWith(QStringLiteral("The default drive/folder (") + folder + u')'),
+                 qPrintable(warning.lblWarn->text()));
     }
 
     void noPlotToChooseFor()
