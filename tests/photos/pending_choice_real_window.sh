@@ -8,12 +8,15 @@
 #  - No: the dialog closes as by its Cancel; the file holds D02's values and labels;
 #  - Cancel: nothing is saved or calculated and the dialog stays, so its Cancel is pressed.
 # Then File > Exit, No to "Save Changes?".
+# The same choice made after a calculation, then Reports > Photo Series Loading: the same
+# question first; the report, saved as PDF and read back with pdftotext, shows plot 1 with
+# the statistics of the values it shows (D05 after Yes, D02 after No); Cancel shows none.
 #   pending_choice_real_window.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
 . "$(dirname "$0")/../support/real_program.sh"
-require_tools xvfb-run xdotool xwininfo sqlite3
-in_display "$0" "$program_dir" 600
+require_tools xvfb-run xdotool xwininfo sqlite3 pdftotext
+in_display "$0" "$program_dir" 1100
 
 # start: the program on a fresh copy of the photo-series example, case.ks3; sets main, wx, wy.
 start() {
@@ -133,10 +136,97 @@ calculate_then() {
   stop
 }
 
+# Plot 1's row and the first class's mean in the report, with D05 and with D02.
+d05_report_row='1 Demo D05 0.40 1.60 2.60 4.60 1.80 1.30 2.20 0.00 5.30 9.90 0.00 0.30 0.30 1.20 3.10'
+d02_report_row='1 Demo D02 0.20 0.90 1.40 2.50 1.20 0.80 1.50 0.00 3.50 6.00 0.15 0.40 0.55 0.80 1.60'
+
+# other_window: a visible window of the program's other than the main window and the photo
+# dialog that shows within 5 s (a message or the report's preview), or nothing.
+other_window() {
+  local id
+  for _ in $(seq 1 20); do
+    id=$(xdotool search --onlyvisible --class brandolin3 2>/dev/null | grep -vx -e "$main" -e "${dialog:-none}" | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+}
+
+# save_report_pdf PDF NAME: from the report's preview, Save Report... to PDF; waits for it.
+save_report_pdf() {
+  local box chooser size=-1 now
+  # Where no printer is installed the program says so before its preview.
+  box=$(xdotool search --onlyvisible --name "^Brandolin 3$" 2>/dev/null | grep -vx "$main" | head -1)
+  if [ -n "$box" ]; then
+    focus "$box"
+    xdotool key Return
+    sleep 1.5
+  fi
+  xdotool key Tab space   # the preview opens with its pages focused; Save Report... is next
+  chooser=$(window_named "^Save Report") || { fail "$2: no report preview to save"; return 1; }
+  focus "$chooser"
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    now=$(stat -c %s "$1" 2>/dev/null || echo -1)
+    [ "$now" -gt 0 ] && [ "$now" = "$size" ] && break
+    size=$now
+  done
+  [ -s "$1" ] || { fail "$2: the report was not saved"; return 1; }
+  xdotool key Escape   # the preview's Close
+  sleep 0.8
+}
+
+# report_then KEY NAME ROW MEAN: the example calculated, D05 chosen for plot 1 and not
+# accepted, Reports > Photo Series Loading, KEY to the question. The report holds plot 1 as
+# ROW and MEAN as the mean of the finest class, with no other plot's row changed; after
+# Exit without saving the file holds D05 (Yes), or is as calculated (No, Cancel).
+report_then() {
+  local before pdf="$work/report.pdf" text row mean
+  start || { stop; return; }
+  rm -f "$pdf"
+  before=$(stat -c %Y.%s "$work/case.ks3")
+  click_at "${calculate_button[@]}"
+  wait_saved "$before" "$2: Calculate" || { stop; return; }
+  cp "$work/case.ks3" "$work/calculated.ks3"
+  choose_d05 || { stop; return; }
+  focus "$main"
+  xdotool key alt+r
+  sleep 0.6
+  xdotool key Return   # Photo Series Loading: the first item a photo-series inventory offers
+  answer "$1" "Photo Series Loading with a photo choice pending" || { stop; return; }
+  if [ "$1" = Escape ]; then
+    [ -z "$(other_window)" ] || fail "$2: a report or message came after Cancel"
+    [ -n "$(photo_dialog_shown)" ] || fail "$2: the photo dialog closed"
+    focus "$dialog"
+    xdotool key Escape   # the dialog's Cancel
+    sleep 0.8
+  else
+    save_report_pdf "$pdf" "$2" || { stop; return; }
+    [ -z "$(photo_dialog_shown)" ] || fail "$2: the photo dialog is still shown"
+    text=$(pdftotext -layout "$pdf" - 2>&1)
+    row=$(grep -E '^ +1 Demo ' <<<"$text" | tr -s ' ' | sed 's/^ //')
+    mean=$(grep -E '^ +Mean:' <<<"$text" | awk '{print $2}')
+    [ "$row" = "$3" ] && echo "ok: $wm: $2: plot 1 reads $row" || fail "$2: plot 1 reads '$row', not '$3'"
+    [ "$mean" = "$4" ] && echo "ok: $wm: $2: the mean is $mean" || fail "$2: the mean reads '$mean', not '$4'"
+  fi
+  exit_without_saving || { stop; return; }
+  if [ "$1" = y ]; then
+    expect_plot_one "$2, Exit without saving" "$d05"
+  else
+    cmp -s "$work/calculated.ks3" "$work/case.ks3" && echo "ok: $wm: $2: the file as calculated" \
+      || fail "$2: the file changed"
+  fi
+  stop
+}
+
 run_cases() {
   calculate_then y "Yes accepts D05" "$d05"
   calculate_then n "No puts D02 back" "$d02"
   calculate_then Escape "Cancel stops the calculation" "$d02"
+  report_then y "Report, Yes accepts D05" "$d05_report_row" 0.35
+  report_then n "Report, No puts D02 back" "$d02_report_row" 0.32
+  report_then Escape "Report, Cancel shows none"
 }
 
 with_and_without_wm run_cases

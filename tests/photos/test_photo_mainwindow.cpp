@@ -73,6 +73,28 @@ QString plotOneInFile(const QString &path)
     return fields.join(u' ');
 }
 
+// Rows of each command with each answer to the pending-choice question.
+void addCommandAnswerRows(std::initializer_list<const char *> commands)
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<MsgAnswer>("answer");
+    for (const char *command : commands)
+        for (auto [answer, name] : {std::pair{MsgAnswer::Yes, "Yes"}, {MsgAnswer::No, "No"}, {MsgAnswer::Cancel, "Cancel"}})
+            QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << answer;
+}
+
+// Opens the photo dialog on the current plot and chooses the photo of this label for all
+// values; the dialog, or nullptr when it did not open or has no such photo.
+PhotoBrowseDialog *chooseForAllValues(MainWindow &window, const QString &label)
+{
+    window.showPhotoDialogHandler();
+    PhotoBrowseDialog *dialog = shownPhotoDialog();
+    if (!dialog || !choosePhoto(*dialog, label))
+        return nullptr;
+    dialog->cmdSelectAll->click();
+    return dialog;
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -165,11 +187,7 @@ private slots:
     // nothing saved or calculated and the dialog as it was.
     void pendingPhotoChoiceIsSettledBeforeStoring_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<MsgAnswer>("answer");
-        for (const char *command : {"toolbar Calculate", "toolbar Save", "File > Save", "File > Save As", "Results tab", "Exit"})
-            for (auto [answer, name] : {std::pair{MsgAnswer::Yes, "Yes"}, {MsgAnswer::No, "No"}, {MsgAnswer::Cancel, "Cancel"}})
-                QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << answer;
+        addCommandAnswerRows({"toolbar Calculate", "toolbar Save", "File > Save", "File > Save As", "Results tab", "Exit"});
     }
     void pendingPhotoChoiceIsSettledBeforeStoring()
     {
@@ -182,11 +200,8 @@ private slots:
         QVERIFY(p.f.showAndActivate());
         const QString inventoryFile = state.gInventoryFile;
         // D02 is accepted for plot 1 and saved.
-        window.showPhotoDialogHandler();
-        PhotoBrowseDialog *dialog = shownPhotoDialog();
+        PhotoBrowseDialog *dialog = chooseForAllValues(window, QStringLiteral("D02"));
         QVERIFY(dialog);
-        QVERIFY(choosePhoto(*dialog, QStringLiteral("D02")));
-        dialog->cmdSelectAll->click();
         dialog->cmdAccept->click();
         window.mnuSave->trigger();
         const QString d02 = QStringLiteral("0.2 D02 D02 D02 D02 D02");
@@ -278,11 +293,7 @@ private slots:
     // puts the plot back beside the results it belongs to, Cancel shows nothing.
     void pendingPhotoChoiceIsSettledBeforeShowing_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<MsgAnswer>("answer");
-        for (const char *command : {"Photo Series Loading", "Results tab"})
-            for (auto [answer, name] : {std::pair{MsgAnswer::Yes, "Yes"}, {MsgAnswer::No, "No"}, {MsgAnswer::Cancel, "Cancel"}})
-                QTest::addRow("%s, %s", command, name) << QString::fromLatin1(command) << answer;
+        addCommandAnswerRows({"Photo Series Loading", "Results tab"});
     }
     void pendingPhotoChoiceIsSettledBeforeShowing()
     {
@@ -294,11 +305,8 @@ private slots:
         ScriptedDialogs &dialogs = p.f.folder.dialogs;
         QVERIFY(p.f.showAndActivate());
         // D02 accepted for plot 1 and calculated: D02's fine loadings are 0.2 + 0.9 + 1.4.
-        window.showPhotoDialogHandler();
-        PhotoBrowseDialog *dialog = shownPhotoDialog();
+        PhotoBrowseDialog *dialog = chooseForAllValues(window, QStringLiteral("D02"));
         QVERIFY(dialog);
-        QVERIFY(choosePhoto(*dialog, QStringLiteral("D02")));
-        dialog->cmdSelectAll->click();
         dialog->cmdAccept->click();
         window.barButton(QStringLiteral("Calc"))->trigger();
         QVERIFY(!state.gNeedsCalc);
@@ -308,11 +316,8 @@ private slots:
 
         // D05 chosen, not accepted: the grid shows it, the results do not, Calculate is offered.
         QApplication::setActiveWindow(&window);
-        window.showPhotoDialogHandler();
-        dialog = shownPhotoDialog();
+        dialog = chooseForAllValues(window, QStringLiteral("D05"));
         QVERIFY(dialog);
-        QVERIFY(choosePhoto(*dialog, QStringLiteral("D05")));
-        dialog->cmdSelectAll->click();
         QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.4);
         QVERIFY(!state.gNeedsCalc);
         QVERIFY(window.calcEnabled());

@@ -39,21 +39,12 @@ QStringList CheckAreaNumbers(const AreaInputs &in)
 
 const QList<PlotNumberField> &PlotNumberFields(InventoryKind kind)
 {
-    static const QList<PlotNumberField> planar = {
-        {"PlotNumber", "Plot Number"},
-        {"TrnsSlope", "Slope"},
-        {"FuelBedDepth1", "Fuel Bed Depth 1"},
-        {"FuelBedDepth2", "Fuel Bed Depth 2"},
-        {"FuelBedDepth3", "Fuel Bed Depth 3"},
-        {"DuffDepth1", "Duff Depth 1"},
-        {"DuffDepth2", "Duff Depth 2"},
-        {"ParticleCount0_25", "Particle Count 0 to .25\""},
-        {"ParticleCount25_1", "Particle Count .26 to 1\""},
-        {"ParticleCount1_3", "Particle Count 1.1 to 3\""},
-        {"HerbTonsPerAcre", "Herb Loading"},
-        {"woodyTonsPerAcre", "Shrub Loading"},
-        {"tpaneedles", "Needle Loading"},
-    };
+    // The entries whose ranges are checked, between the slope and the needles.
+    static const QList<PlotNumberField> planar = [] {
+        QList<PlotNumberField> fields{{"PlotNumber", "Plot Number"}, {"TrnsSlope", "Slope"}};
+        fields << PlotEntryFields() << PlotNumberField{"tpaneedles", "Needle Loading"};
+        return fields;
+    }();
     static const QList<PlotNumberField> photoSeries = {
         {"PlotNumber", "Plot Number"},
         {"TPABrk1", "0 to .25\" Loading"},

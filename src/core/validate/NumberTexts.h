@@ -1,6 +1,7 @@
 #pragma once
 #include "inventory/InventoryKind.h"
 #include "validate/ValidationRules.h"
+#include "validate/ValueRanges.h"
 
 #include <QList>
 #include <QString>
@@ -24,10 +25,7 @@ QStringList CheckAreaNumbers(const AreaInputs &inputs);
 
 // The plot fields of an inventory kind that hold the numbers its calculation reads, with
 // their names in the messages; PlotNumber first.
-struct PlotNumberField {
-    const char *field;
-    const char *name;
-};
+using PlotNumberField = PlotEntryField;
 const QList<PlotNumberField> &PlotNumberFields(InventoryKind kind);
 
 // One message per value that holds no number ("Plot 2: Slope holds "steep", which is not a
