@@ -2,6 +2,7 @@
 #include "inventory/Recordset.h"
 #include "photos/PhotoQueries.h"
 #include "photos/PlotSelectors.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 namespace brn {
@@ -74,10 +75,7 @@ std::optional<bool> ValuesDifferFromChosenPhotos(const Connection &photoDb, cons
                                      plot.value(QString::fromLatin1(labels.photo)));
         Recordset photo;
         try {
-            const QVariant id = FindPhotoIdByKey(photoDb, key);
-            if (vb::isNull(id))
-                return std::nullopt;
-            OpenPhotoById(photo, photoDb, id);
+            OpenPhotoByKey(photo, photoDb, key);
         } catch (const std::exception &) {
             return std::nullopt;
         }
@@ -86,10 +84,8 @@ std::optional<bool> ValuesDifferFromChosenPhotos(const Connection &photoDb, cons
         photo.moveFirst();
         const QVector<PanelRow> panel = PhotoDataRows(photo, std::nullopt);
         for (const PlotFieldValue &chosen : PhotoChoiceValues(group, panel, photo, inventoryType)) {
-            const QVariant stored = plot.value(QString::fromLatin1(chosen.field));
-            bool number = false;
-            const double value = stored.toDouble(&number);
-            if (vb::isNull(stored) || !number || value != chosen.value)
+            const std::optional<double> value = StoredNumber(plot.value(QString::fromLatin1(chosen.field)));
+            if (!value || *value != chosen.value)
                 return true;
         }
     }

@@ -42,9 +42,15 @@ void OpenLabelledPhotos(Recordset &photos, const Connection &photoDb)
                                         " ORDER BY BookLabel COLLATE NOCASE, PhotoLabel COLLATE NOCASE, ID;"));
 }
 
-void OpenPhotoById(Recordset &photos, const Connection &photoDb, const QVariant &id)
+namespace {
+// The photos of one key, the first stored first.
+const QString ByKey = QStringLiteral(" FROM Photos WHERE (ifnull(BookLabel, '') || '/' || ifnull(PhotoLabel, ''))"
+                                     " = ? COLLATE NOCASE ORDER BY ID LIMIT 1;");
+}
+
+void OpenPhotoByKey(Recordset &photos, const Connection &photoDb, const QString &key)
 {
-    photos.open(photoDb, QStringLiteral("SELECT * FROM Photos WHERE ID = ?;"), {id});
+    photos.open(photoDb, QStringLiteral("SELECT *") + ByKey, {key});
 }
 
 std::optional<BookBreaks> ReadBookBreaks(const Connection &photoDb, const QVariant &bookLabel)
@@ -62,10 +68,7 @@ std::optional<BookBreaks> ReadBookBreaks(const Connection &photoDb, const QVaria
 
 QVariant FindPhotoIdByKey(const Connection &photoDb, const QString &key)
 {
-    return photoDb.scalar(
-        QStringLiteral("SELECT ID FROM Photos WHERE (ifnull(BookLabel, '') || '/' || ifnull(PhotoLabel, ''))"
-                       " = ? COLLATE NOCASE ORDER BY ID LIMIT 1;"),
-        {key});
+    return photoDb.scalar(QStringLiteral("SELECT ID") + ByKey, {key});
 }
 
 }

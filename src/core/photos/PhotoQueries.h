@@ -27,8 +27,8 @@ void OpenPhotosOfBookByLabel(Recordset &photos, const Connection &photoDb, const
 // The photos that have a book label, by book, then photo label.
 void OpenLabelledPhotos(Recordset &photos, const Connection &photoDb);
 
-// The one photo with this ID.
-void OpenPhotoById(Recordset &photos, const Connection &photoDb, const QVariant &id);
+// The first stored photo with this key (none when no photo has it).
+void OpenPhotoByKey(Recordset &photos, const Connection &photoDb, const QString &key);
 
 // The class breaks of a book, or nothing when no book has the label (or it is missing).
 std::optional<BookBreaks> ReadBookBreaks(const Connection &photoDb, const QVariant &bookLabel);
