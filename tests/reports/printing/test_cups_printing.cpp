@@ -547,6 +547,13 @@ private slots:
         if (!option.isEmpty())
             QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), option}));
         makeDefault(queue);
+        // A job of an earlier row's queue of this name may still be ending: count only
+        // this row's.
+        const QList<int> earlier = cups->completedJobs(queue) + cups->waitingJobs(queue);
+        const auto thisRows = [&](QList<int> jobs) {
+            jobs.removeIf([&](int job) { return earlier.contains(job); });
+            return jobs;
+        };
 
         SheetRun run;
         QVERIFY2(run.print(), qPrintable(run.error));
@@ -571,8 +578,8 @@ private slots:
             QVERIFY2(pattern.match(status).hasMatch() && status.endsWith(u' ' + printerMessage(queue)), qPrintable(status));
         }
         QVERIFY2(!run.statuses.contains(PrintingComplete), qPrintable(run.statuses.join(QStringLiteral(" | "))));
-        QCOMPARE(cups->waitingJobs(queue).size(), stillWaiting ? 1 : 0);
-        QVERIFY(cups->completedJobs(queue).size() == (stillWaiting ? 0 : 1));
+        QCOMPARE(thisRows(cups->waitingJobs(queue)).size(), stillWaiting ? 1 : 0);
+        QCOMPARE(thisRows(cups->completedJobs(queue)).size(), stillWaiting ? 0 : 1);
         QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
     }
 
