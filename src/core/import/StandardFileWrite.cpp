@@ -56,7 +56,7 @@ private:
     double value(const QStringList &fields, int k) const { return ImportValue(field(fields, k)); }
 
     Recordset &areaRow();
-    void writeArea(const QStringList &fields, const QString &path);
+    void writeArea(const QStringList &fields);
     void writeNotes(const QString &path);
     void writePlot(const QStringList &fields);
     void writePieces(const QStringList &fields, Recordset &pieces);
@@ -77,7 +77,7 @@ Recordset &WritePass::areaRow()
     return area;
 }
 
-void WritePass::writeArea(const QStringList &fields, const QString &path)
+void WritePass::writeArea(const QStringList &fields)
 {
     Recordset &area = areaRow();
     area.setValue(QStringLiteral("LocationName"), field(fields, 2));
@@ -102,13 +102,11 @@ void WritePass::writeArea(const QStringList &fields, const QString &path)
         area.setValue(QStringLiteral("SpeciesPercent%1").arg(slot), value(fields, first + 1));
         area.setValue(QStringLiteral("Species%1DBH").arg(slot), value(fields, first + 2));
     }
-    // The notes are the user's (the notes window edits them): the import only adds its line.
-    area.setValue(QStringLiteral("Notes"), ImportedNotes(vb::toText(area.value(QStringLiteral("Notes"))), path));
-    area.update();
 }
 
 void WritePass::writeNotes(const QString &path)
 {
+    // The notes are the user's (the notes window edits them): the import only adds its line.
     Recordset &area = areaRow();
     area.setValue(QStringLiteral("Notes"), ImportedNotes(vb::toText(area.value(QStringLiteral("Notes"))), path));
     area.update();
@@ -164,9 +162,8 @@ void WritePass::run(const QStringList &lines, const QString &path)
         throw Error(ImportErrorNumber::PastEnd, QStringLiteral("Input past end of file"));
     m_line = 2;
     if (m_choice.replaceArea)
-        writeArea(SplitImportLine(lines.at(1)), path);
-    else
-        writeNotes(path);
+        writeArea(SplitImportLine(lines.at(1)));
+    writeNotes(path);
 
     // The piece grid's recordset holds one plot's rows; the new rows go through one of
     // their own, and the grid is synchronised afterwards.
