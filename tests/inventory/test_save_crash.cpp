@@ -75,24 +75,35 @@ private slots:
             access = accessOf(file);
             child = commandAs(UserB, child);
         }
-        QProcess saving;
-        saving.setProcessChannelMode(QProcess::ForwardedChannels);
-        if (!unnamedFiles) {
-            QProcessEnvironment environment = environmentPreloading(QStringLiteral(BRN_FAIL_TMPFILE));
-            if (moment == QLatin1String("named"))
-                environment.insert(QStringLiteral("BRN_KILL_AFTER_CREATING"), QFileInfo(file).fileName() + u'.');
-            saving.setProcessEnvironment(environment);
+        const QString program = child.takeFirst();
+        const QString journal = file + QStringLiteral("-journal");
+        bool cutShort = false;
+        // The kill while it writes into the file comes from a watcher thread of the saving
+        // run: on a busy machine the save can end first. Then the old content is put back in
+        // place (owner and access list kept) and the save is killed again.
+        for (int attempt = 1;; ++attempt) {
+            QProcess saving;
+            saving.setProcessChannelMode(QProcess::ForwardedChannels);
+            if (!unnamedFiles) {
+                QProcessEnvironment environment = environmentPreloading(QStringLiteral(BRN_FAIL_TMPFILE));
+                if (moment == QLatin1String("named"))
+                    environment.insert(QStringLiteral("BRN_KILL_AFTER_CREATING"), QFileInfo(file).fileName() + u'.');
+                saving.setProcessEnvironment(environment);
+            }
+            saving.start(program, child);
+            QVERIFY(saving.waitForFinished(60000));
+            QCOMPARE(saving.exitStatus(), QProcess::CrashExit);
+            cutShort = QFileInfo::exists(journal);
+            if (moment != QLatin1String("writing") || cutShort || attempt == 5)
+                break;
+            Connection c;
+            c.open(file);
+            c.exec(QStringLiteral("UPDATE InventoryArea SET LocationName = ?"), {QStringLiteral("old content")});
         }
-        saving.start(child.takeFirst(), child);
-        QVERIFY(saving.waitForFinished(60000));
-        QCOMPARE(saving.exitStatus(), QProcess::CrashExit);
         if (moment == QLatin1String("named"))
             QVERIFY2(QDir(folder).entryList(QDir::Files).size() > inFolder.size(), "the killed save left no named copy");
-
-        const QString journal = file + QStringLiteral("-journal");
-        const bool cutShort = QFileInfo::exists(journal);
         if (moment == QLatin1String("writing"))
-            QVERIFY2(cutShort, "the save was not killed while it wrote the file");
+            QVERIFY2(cutShort, "the save was not killed while it wrote the file, in five tries");
         if (byListedUser) {
             // The file's owner opens it first with this program: B's change cut short is
             // played back by A, and the file holds again what it held before it. (A journal
