@@ -410,8 +410,8 @@ bool SequenceRun::startInventory(const QString &what, const QString &answers, QL
         path = newFilePath(kind);
         m_newBook = which == QLatin1String("ps-mb") ? QStringLiteral("mb") : QStringLiteral("sb");
     } else if (which == QLatin1String("same")) {
-        if (!m_record)
-            return false;
+        if (!m_record || !QFile::exists(m_record->file))
+            return false;   // a file never saved is not there to open
         kind = m_record->kind;
         path = m_record->file;
     } else {
@@ -858,7 +858,11 @@ RunOutcome SequenceRun::play(const std::function<QString(int, SequenceRun &)> &n
         outcome.steps << step;
         if (m_verbose)
             QTextStream(stdout) << "  step " << i + 1 << ": " << step << '\n';
+        QElapsedTimer stepClock;
+        stepClock.start();
         const QList<Finding> found = playStep(step);
+        if (m_verbose)
+            QTextStream(stdout) << "    (" << stepClock.elapsed() << " ms)\n";
         if (m_verbose)
             for (const AnsweringDialogs::Asked &a : m_dialogs.asked())
                 QTextStream(stdout) << "    asked: " << QString(a.text).replace(u'\r', u' ').left(160) << " -> "
@@ -916,7 +920,7 @@ QString SequenceRun::randomStep(QRandomGenerator &random) const
              return QStringLiteral("plot %1 %2 %3").arg(row).arg(field, pick(values.value(field)));
          }},
         {4, [&] { return QStringLiteral("area site %1").arg(pick({"North_Ridge", "Elk_Flat_2", "Unit_9"})); }},
-        {5, [&] { return QStringLiteral("add"); }},
+        {plotRowCount() == 0 ? 25 : 5, [&] { return QStringLiteral("add"); }},
         {3, [&] { return QStringLiteral("dup %1").arg(row) + answers(); }},
         {2, [&] { return QStringLiteral("del %1").arg(row) + answers(); }},
         {2, [&] { return QStringLiteral("sort"); }},
@@ -927,9 +931,9 @@ QString SequenceRun::randomStep(QRandomGenerator &random) const
         {1, [&] { return QStringLiteral("new pi") + answers(); }},
         {1, [&] { return QStringLiteral("new ps-sb") + answers(); }},
         {1, [&] { return QStringLiteral("new ps-mb") + answers(); }},
-        {2, [&] { return QStringLiteral("open pi-example") + answers(); }},
-        {2, [&] { return QStringLiteral("open ps-example") + answers(); }},
-        {2, [&] { return QStringLiteral("open same") + answers(); }},
+        {1, [&] { return QStringLiteral("open pi-example") + answers(); }},
+        {1, [&] { return QStringLiteral("open ps-example") + answers(); }},
+        {1, [&] { return QStringLiteral("open same") + answers(); }},
     };
     if (intercept) {
         choices << Choice{6, [&] {
@@ -943,13 +947,13 @@ QString SequenceRun::randomStep(QRandomGenerator &random) const
         choices << Choice{3, [&] { return QStringLiteral("report loading") + answers(); }};
         choices << Choice{2, [&] { return QStringLiteral("report input") + answers(); }};
     } else {
-        choices << Choice{dialogOpen ? 2 : 8, [&] { return QStringLiteral("photo %1").arg(row); }};
+        choices << Choice{dialogOpen ? 2 : 10, [&] { return QStringLiteral("photo %1").arg(row); }};
         if (dialogOpen) {
-            choices << Choice{10, [&] {
+            choices << Choice{14, [&] {
                 return QStringLiteral("choose %1 %2").arg(pick({"D01", "D02", "D03", "D04", "D05", "D06"}),
                                                           pick({"all", "all", "fine", "large", "live"}));
             }};
-            choices << Choice{4, [&] { return QStringLiteral("accept") + answers(); }};
+            choices << Choice{7, [&] { return QStringLiteral("accept") + answers(); }};
             choices << Choice{3, [&] { return QStringLiteral("cancel"); }};
         }
         choices << Choice{3, [&] { return QStringLiteral("report photo") + answers(); }};

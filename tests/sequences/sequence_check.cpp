@@ -24,9 +24,9 @@ namespace {
 QTextStream out(stdout);
 
 struct Options {
-    QList<quint32> seeds{11, 23, 42};
+    QList<quint32> seeds{8, 12, 13};
     bool seedsGiven = false;
-    int steps = 45;
+    int steps = 50;
     int seconds = 0;        // 0: the seeds given, each once
     QString replay;
     bool shrink = true;
