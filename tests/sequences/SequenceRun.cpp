@@ -774,7 +774,10 @@ QList<Finding> SequenceRun::playStep(const QString &step)
         brn::PhotoBrowseDialog *dialog = photoDialog();
         if (intercept || !dialog)
             return found;
+        // The click activates the dialog, which sets itself up for the plot now current.
         QApplication::setActiveWindow(dialog);
+        if (window.grdPlot->currentIndex().row() >= 0)
+            m_opened << rowKey(window.grdPlot->currentIndex().row());
         if (command == QLatin1String("accept")) {
             dialog->cmdAccept->click();
             bool refused = false;
