@@ -1,0 +1,16 @@
+# Random sequences of the user's commands on the real main window, held against a record of
+# what was typed and answered. Every build plays a few fixed seeds; scripts/sequences.sh
+# plays random ones for a bounded time.
+brn_add_test(test_command_sequences UI SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/sequence_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SequenceRun.h ${CMAKE_CURRENT_LIST_DIR}/SequenceRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnsweringDialogs.h ${CMAKE_CURRENT_LIST_DIR}/AnsweringDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserRecord.h ${CMAKE_CURRENT_LIST_DIR}/UserRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportChecks.h ${CMAKE_CURRENT_LIST_DIR}/ReportChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlainSqlite.h ${CMAKE_CURRENT_LIST_DIR}/PlainSqlite.cpp)
+target_link_libraries(test_command_sequences PRIVATE SQLite::SQLite3)
+# Faults of the open issue that other branches mend: passed over until their mends are
+# merged. Remove each name here (and in scripts/sequences.sh) once its mend is on main.
+set(BRN_SEQUENCE_KNOWN_FAULTS "photo-cancel-typed,duplicate-pending,photo-mark,species-blanks,class-breaks")
+set_tests_properties(test_command_sequences PROPERTIES TIMEOUT 600
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BRN_SEQUENCE_KNOWN_FAULTS=${BRN_SEQUENCE_KNOWN_FAULTS}")
