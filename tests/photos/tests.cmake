@@ -1,5 +1,6 @@
 set(BRN_PHOTO_FIXTURE ${CMAKE_CURRENT_LIST_DIR}/PhotoFixture.h ${CMAKE_CURRENT_LIST_DIR}/PhotoFixture.cpp)
 brn_add_test(test_photo_choices SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_choices.cpp ${BRN_PHOTO_FIXTURE})
+brn_add_test(test_photo_accepted SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_accepted.cpp ${BRN_PHOTO_FIXTURE})
 brn_add_test(test_photo_images SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_images.cpp ${BRN_PHOTO_FIXTURE})
 brn_add_test(test_photo_examples SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo_examples.cpp)
 add_dependencies(test_photo_examples brn_data)
