@@ -473,6 +473,25 @@ private slots:
                  QStringLiteral("0.2 0.8 5.5 D02* D02 D02"));
     }
 
+    // The mark of a typed value ("*" after the photo label) follows the values: typed over
+    // D02's own, it shows; typed back, it goes, in the window and in the file.
+    void typedMarkFollowsTheValues()
+    {
+        PhotoWindowFixture p;
+        MainWindow &window = p.f.window();
+        AppState &state = p.f.state();
+        QVERIFY(p.f.showAndActivate());
+        PhotoBrowseDialog *dialog = chooseForAllValues(window, QStringLiteral("D02"));
+        QVERIFY(dialog);
+        dialog->cmdAccept->click();
+        typeIntoPlotCell(window, 0, "TPABrk1", QStringLiteral("0.9"));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), QStringLiteral("D02*"));
+        typeIntoPlotCell(window, 0, "TPABrk1", QStringLiteral("0.2"));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), QStringLiteral("D02"));
+        window.mnuSave->trigger();
+        QCOMPARE(plotInFile(state.gInventoryFile, 1, QStringLiteral("TPABrk1, PhotoLabel")), QStringLiteral("0.2 D02"));
+    }
+
     // Duplicate Plot copies the plot as last accepted: a choice waiting in the photo dialog
     // stays with its own plot, and the question names that plot alone.
     void duplicateCopiesThePlotAsAccepted()
