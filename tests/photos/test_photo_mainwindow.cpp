@@ -561,7 +561,19 @@ private slots:
         window.cmdNextPlot[0]->click();
         window.cmdPrevPlot[0]->click();
         QCOMPARE(firstFineBar(), 0.2);
-        QVERIFY(p.f.folder.dialogs.messages().isEmpty());
+        ScriptedDialogs &dialogs = p.f.folder.dialogs;
+        QVERIFY(dialogs.messages().isEmpty());
+        // Print Loading Graphs asks first; after No the sheet takes the charts of the plot as
+        // it holds it.
+        QApplication::setActiveWindow(&window);
+        dialogs.queueAnswer(MsgAnswer::No);
+        window.mnuGraphsLoading->trigger();
+        QCOMPARE(dialogs.pendingAnswers(), 0);
+        QVERIFY2(dialogs.messages().value(0).startsWith(
+                         QStringLiteral("The photo dialog holds choices for plot 1 that are not accepted yet.")),
+                 qPrintable(dialogs.messages().join(u'|')));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.2);
+        QCOMPARE(firstFineBar(), 0.2);
     }
 
     void cancelledNewPhotoSeriesKeepsTheOpenInventory()

@@ -9,7 +9,6 @@
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
 
-#include <utility>
 
 namespace brn {
 
