@@ -4,6 +4,7 @@
 #include "mainwin/GridColumns.h"
 #include "mainwin/NumberEntry.h"
 #include "mainwin/PlotRows.h"
+#include "photos/AcceptedPlotValues.h"
 #include "support/Error.h"
 #include "support/FakeMainWindow.h"
 
@@ -275,8 +276,9 @@ private slots:
         const qint64 id = f.addPlot(1);
         f.state.gConnInventory.exec(QStringLiteral("UPDATE Plot SET PhotoLabel = 'B1/P1', bookused = -1"));
         f.state.gRsPlot.requery();
-        QVERIFY(MarkPlotHandEdited(f.state.gRsPlot));
-        QVERIFY(!MarkPlotHandEdited(f.state.gRsPlot));
+        // Photos the photo database does not hold: the values count as typed over them.
+        PlotValueTyped(f.state, QStringLiteral("TPABrk1"));
+        PlotValueTyped(f.state, QStringLiteral("TPABrk1"));
         QCOMPARE(f.plotField(id, QStringLiteral("PhotoLabel")).toString(), QStringLiteral("B1/P1*"));
         QCOMPARE(f.plotField(id, QStringLiteral("bookused")).toInt(), 0);
     }

@@ -1,7 +1,10 @@
 #include "../mainwin/MainWindowFixture.h"
+#include "charts/ResultChartView.h"
+#include "charts/ResultChartsPanel.h"
 #include "inventory/Connection.h"
 #include "inventory/CreateInventory.h"
 #include "mainwin/GridColumnProxy.h"
+#include "mainwin/GridSetup.h"
 #include "mainwin/MainWindow.h"
 #include "photos/CreatePhotoSeriesDialog.h"
 #include "photos/PhotoBrowseDialog.h"
@@ -13,8 +16,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -93,6 +98,36 @@ PhotoBrowseDialog *chooseForAllValues(MainWindow &window, const QString &label)
         return nullptr;
     dialog->cmdSelectAll->click();
     return dialog;
+}
+
+// Types text into a plot's cell of the main window's grid and presses Return.
+void typeIntoPlotCell(MainWindow &window, int row, const char *field, const QString &text)
+{
+    QApplication::setActiveWindow(&window);
+    QTableView *grid = window.grdPlot;
+    const int column = qobject_cast<GridColumnProxy *>(grid->model())->columnOfField(QString::fromLatin1(field));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit *editor = OpenEditor(grid);
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// These fields of a plot as the inventory file holds it, joined by blanks.
+QString plotInFile(const QString &path, int plotNumber, const QString &fields)
+{
+    Connection file;
+    file.open(path, Connection::Access::ReadOnly);
+    QSqlQuery q = file.exec(QStringLiteral("SELECT %1 FROM Plot WHERE PlotNumber = ?").arg(fields), {plotNumber});
+    if (!q.next())
+        return QStringLiteral("no plot %1").arg(plotNumber);
+    QStringList values;
+    for (int c = 0; c < q.record().count(); ++c)
+        values << q.value(c).toString();
+    return values.join(u' ');
 }
 
 QByteArray fileBytes(const QString &path)
@@ -377,6 +412,168 @@ private slots:
         QCOMPARE(fineTotal(), accepted ? 4.6 : 2.5);
         QVERIFY(!state.gNeedsCalc);
         QVERIFY(!window.calcEnabled());
+    }
+
+    // A value typed into the plot grid while the photo dialog is shown is the user's: a save
+    // asks about the dialog's own choices only, and neither No nor the dialog's Cancel
+    // takes the typed value back.
+    void typedValueBesideTheDialogIsSaved_data()
+    {
+        QTest::addColumn<bool>("chosen");     // D05 chosen for all values, not accepted
+        QTest::addColumn<QString>("settle");  // "save" (Ctrl+S, No when asked) or the dialog's "Cancel"
+        QTest::newRow("nothing chosen, saved") << false << "save";
+        QTest::newRow("nothing chosen, dialog's Cancel") << false << "Cancel";
+        QTest::newRow("D05 chosen, saved, No") << true << "save";
+        QTest::newRow("D05 chosen, dialog's Cancel") << true << "Cancel";
+    }
+    void typedValueBesideTheDialogIsSaved()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(QString, settle);
+        PhotoWindowFixture p;
+        MainWindow &window = p.f.window();
+        AppState &state = p.f.state();
+        ScriptedDialogs &dialogs = p.f.folder.dialogs;
+        QVERIFY(p.f.showAndActivate());
+        PhotoBrowseDialog *dialog = chooseForAllValues(window, QStringLiteral("D02"));
+        QVERIFY(dialog);
+        dialog->cmdAccept->click();
+        QApplication::setActiveWindow(&window);
+        window.showPhotoDialogHandler();
+        dialog = shownPhotoDialog();
+        QVERIFY(dialog);
+        if (chosen) {
+            QVERIFY(choosePhoto(*dialog, QStringLiteral("D05")));
+            dialog->cmdSelectAll->click();
+        }
+        typeIntoPlotCell(window, 0, "FuelBedDepthAvg", QStringLiteral("5.5"));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("FuelBedDepthAvg")).toDouble(), 5.5);
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), QStringLiteral("D02*"));
+        dialogs.clearShown();
+
+        if (settle == QLatin1String("save")) {
+            if (chosen)
+                dialogs.queueAnswer(MsgAnswer::No);
+            window.mnuSave->trigger();
+            QCOMPARE(dialogs.pendingAnswers(), 0);
+            QCOMPARE(dialogs.messages().size(), chosen ? 1 : 0);
+            if (chosen)
+                QVERIFY(dialogs.messages().first().startsWith(
+                        QStringLiteral("The photo dialog holds choices for plot 1 that are not accepted yet.")));
+            QCOMPARE(shownPhotoDialog() != nullptr, !chosen);
+        } else {
+            QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+            QVERIFY(dialogs.messages().isEmpty());
+            window.mnuSave->trigger();
+        }
+        QVERIFY(dialogs.messages().size() <= 1);
+        // D02's values and labels, the typed depth and its mark.
+        QCOMPARE(plotInFile(state.gInventoryFile, 1, QStringLiteral("TPABrk1, DuffDepthAvg, FuelBedDepthAvg, PhotoLabel,"
+                                                                    " TPA1PhotoLabel, Duffavgphotolabel")),
+                 QStringLiteral("0.2 0.8 5.5 D02* D02 D02"));
+    }
+
+    // The mark of a typed value ("*" after the photo label) follows the values: typed over
+    // D02's own, it shows; typed back, it goes, in the window and in the file.
+    void typedMarkFollowsTheValues()
+    {
+        PhotoWindowFixture p;
+        MainWindow &window = p.f.window();
+        AppState &state = p.f.state();
+        QVERIFY(p.f.showAndActivate());
+        PhotoBrowseDialog *dialog = chooseForAllValues(window, QStringLiteral("D02"));
+        QVERIFY(dialog);
+        dialog->cmdAccept->click();
+        typeIntoPlotCell(window, 0, "TPABrk1", QStringLiteral("0.9"));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), QStringLiteral("D02*"));
+        typeIntoPlotCell(window, 0, "TPABrk1", QStringLiteral("0.2"));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), QStringLiteral("D02"));
+        window.mnuSave->trigger();
+        QCOMPARE(plotInFile(state.gInventoryFile, 1, QStringLiteral("TPABrk1, PhotoLabel")), QStringLiteral("0.2 D02"));
+    }
+
+    // Duplicate Plot copies the plot as last accepted: a choice waiting in the photo dialog
+    // stays with its own plot, and the question names that plot alone.
+    void duplicateCopiesThePlotAsAccepted()
+    {
+        PhotoWindowFixture p;
+        MainWindow &window = p.f.window();
+        AppState &state = p.f.state();
+        ScriptedDialogs &dialogs = p.f.folder.dialogs;
+        QVERIFY(p.f.showAndActivate());
+        PhotoBrowseDialog *dialog = chooseForAllValues(window, QStringLiteral("D02"));
+        QVERIFY(dialog);
+        dialog->cmdAccept->click();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(chooseForAllValues(window, QStringLiteral("D05")));
+        QApplication::setActiveWindow(&window);
+        window.cmdCopy->click();
+        QCOMPARE(state.gRsPlot.recordCount(), 2);
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PlotNumber")).toInt(), 2);
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.2);
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), QStringLiteral("D02"));
+
+        dialogs.clearShown();
+        dialogs.queueAnswer(MsgAnswer::No);
+        window.mnuSave->trigger();
+        QCOMPARE(dialogs.pendingAnswers(), 0);
+        QVERIFY(dialogs.messages().value(0).startsWith(
+                QStringLiteral("The photo dialog holds choices for plot 1 that are not accepted yet.")));
+        const QString fields = QStringLiteral("TPABrk1, TPABrk4, HerbTonsPerAcre, FuelBedDepthAvg, PhotoLabel, BookLabel,"
+                                              " TPA1PhotoLabel, tpa4photolabel, herbphotolabel, Duffavgphotolabel");
+        const QString d02 = plotInFile(state.gInventoryFile, 1, fields);
+        QVERIFY2(d02.startsWith(QStringLiteral("0.2 1.2 ")) && d02.endsWith(QStringLiteral(" D02 Demo D02 D02 D02 D02")),
+                 qPrintable(d02));
+        QCOMPARE(plotInFile(state.gInventoryFile, 2, fields), d02);
+    }
+
+    // With the results shown, a choice made in the photo dialog reaches no chart: paging
+    // draws the plots as accepted, beside the results calculated from them.
+    void chartsDrawThePlotsAsAccepted()
+    {
+        PhotoWindowFixture p;
+        MainWindow &window = p.f.window();
+        AppState &state = p.f.state();
+        QVERIFY(p.f.showAndActivate());
+        PhotoBrowseDialog *dialog = chooseForAllValues(window, QStringLiteral("D02"));
+        QVERIFY(dialog);
+        dialog->cmdAccept->click();
+        QApplication::setActiveWindow(&window);
+        for (int copies = 0; copies < 10; ++copies)
+            window.cmdCopy->click();   // a second page of plots
+        QCOMPARE(state.gRsPlot.recordCount(), 11);
+        window.barButton(QStringLiteral("Calc"))->trigger();
+        QVERIFY(!state.gNeedsCalc);
+        window.tabMain->setCurrentIndex(1);
+        QCOMPARE(window.tabMain->currentIndex(), 1);
+        ResultChartsPanel *charts = ResultChartsPanel::of(&window);
+        QVERIFY(charts);
+        auto firstFineBar = [charts] {
+            const auto &bars = charts->view(ResultChart::chtFines)->bars();
+            return bars ? bars->series.value(0).values.value(0).value_or(-1) : -2;
+        };
+        QCOMPARE(firstFineBar(), 0.2);
+
+        state.gRsPlot.moveFirst();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(chooseForAllValues(window, QStringLiteral("D05")));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.4);
+        window.cmdNextPlot[0]->click();
+        window.cmdPrevPlot[0]->click();
+        QCOMPARE(firstFineBar(), 0.2);
+        ScriptedDialogs &dialogs = p.f.folder.dialogs;
+        QVERIFY(dialogs.messages().isEmpty());
+        // Print Loading Graphs asks first; after No the sheet takes the charts of the plot as
+        // it holds it.
+        QApplication::setActiveWindow(&window);
+        dialogs.queueAnswer(MsgAnswer::No);
+        window.mnuGraphsLoading->trigger();
+        QCOMPARE(dialogs.pendingAnswers(), 0);
+        QVERIFY2(dialogs.messages().value(0).startsWith(
+                         QStringLiteral("The photo dialog holds choices for plot 1 that are not accepted yet.")),
+                 qPrintable(dialogs.messages().join(u'|')));
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("TPABrk1")).toDouble(), 0.2);
+        QCOMPARE(firstFineBar(), 0.2);
     }
 
     void cancelledNewPhotoSeriesKeepsTheOpenInventory()

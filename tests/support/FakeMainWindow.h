@@ -31,6 +31,7 @@ public:
     void calcLoading() override { ++calcRuns; }
     void closePhotoWindows() override { ++photoWindowCloses; }
     bool createPhotoSeriesDialog() override;
+    brn::PhotoChoiceDialog *photoChoiceDialog() override { return photoDialog; }
 
     // The entries of the composition lists and the age-class list, as the window fills them.
     QStringList compositionEntries;        // species texts; "<No Species>" is always there
@@ -57,6 +58,8 @@ public:
     // The creation dialog's scripted answer: empty = cancel, "MB", or a book label for "SB".
     QString photoSeriesChoice;
     double photoSeriesBreaks[3] = {0, 0, 0};
+    // The loaded photo dialog, as commands meet it; none unless a test sets one.
+    brn::PhotoChoiceDialog *photoDialog = nullptr;
 
 private:
     brn::AppState &m_state;

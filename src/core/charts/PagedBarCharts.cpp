@@ -2,6 +2,7 @@
 #include "charts/ChartNumbers.h"
 #include "charts/ResultChartSet.h"
 #include "inventory/Recordset.h"
+#include "photos/UnacceptedPhotoValues.h"
 
 #include <algorithm>
 
@@ -10,9 +11,11 @@ namespace brn {
 namespace {
 
 // A field of the current plot as a bar value; a missing field draws no bar either.
-std::optional<double> barValue(const Recordset &plot, int fieldIndex)
+std::optional<double> barValue(const Recordset &plot, int fieldIndex, const UnacceptedPhotoValues *unaccepted)
 {
-    return fieldIndex < 0 ? std::nullopt : ChartNumber(plot.value(fieldIndex));
+    if (fieldIndex < 0)
+        return std::nullopt;
+    return ChartNumber(unaccepted ? unaccepted->acceptedValue(plot, fieldIndex) : plot.value(fieldIndex));
 }
 
 const QString PlotTitle = QStringLiteral("Plot");
@@ -21,7 +24,7 @@ const QString TonsPerAcre = QStringLiteral("Tons Per Acre");
 }
 
 BarChartContent PagedBarChart(const PagedBarParameters &parameters, const Recordset &plots, int firstPlot,
-                              int lastPlot)
+                              int lastPlot, const UnacceptedPhotoValues *unaccepted)
 {
     BarChartContent chart;
     chart.header = parameters.header;
@@ -53,13 +56,14 @@ BarChartContent PagedBarChart(const PagedBarParameters &parameters, const Record
          walk.moveNext(), ++position) {
         chart.pointLabels << (plotNumberIndex < 0 ? QString() : PlotNumberLabel(walk.value(plotNumberIndex)));
         for (int s = 0; s < chart.series.size(); ++s)
-            chart.series[s].values[point] = barValue(walk, fieldIndexes[s]);
+            chart.series[s].values[point] = barValue(walk, fieldIndexes[s], unaccepted);
         ++point;
     }
     return chart;
 }
 
-BarChartContent FinesChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked)
+BarChartContent FinesChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked,
+                           const UnacceptedPhotoValues *unaccepted)
 {
     PagedBarParameters p;
     p.header = QStringLiteral("Plot Tons Per Acre for 0") + InchMark + QStringLiteral("To 3") + InchMark;
@@ -68,10 +72,11 @@ BarChartContent FinesChart(const Recordset &plots, int firstPlot, int lastPlot, 
     for (int sizeClass = 1; sizeClass <= 3; ++sizeClass)
         p.labels << FineClassText(sizeClass) + u' ';
     p.stacked = stacked;
-    return PagedBarChart(p, plots, firstPlot, lastPlot);
+    return PagedBarChart(p, plots, firstPlot, lastPlot, unaccepted);
 }
 
-BarChartContent LiveChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked)
+BarChartContent LiveChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked,
+                          const UnacceptedPhotoValues *unaccepted)
 {
     PagedBarParameters p;
     p.header = QStringLiteral("Plot Tons Per Acre for Live ");
@@ -79,11 +84,12 @@ BarChartContent LiveChart(const Recordset &plots, int firstPlot, int lastPlot, b
     p.fields = {QStringLiteral("HerbTonsPerAcre"), QStringLiteral("woodyTonsPerAcre")};
     p.labels = {QStringLiteral("Herb"), QStringLiteral("Shrub")};
     p.stacked = stacked;
-    return PagedBarChart(p, plots, firstPlot, lastPlot);
+    return PagedBarChart(p, plots, firstPlot, lastPlot, unaccepted);
 }
 
 BarChartContent LargeChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked,
-                           const ClassBreaks &breaks, int largeClassCount)
+                           const ClassBreaks &breaks, int largeClassCount,
+                           const UnacceptedPhotoValues *unaccepted)
 {
     PagedBarParameters p;
     p.header = QStringLiteral("Plot Tons Per Acre for 3.1") + InchMark + QStringLiteral("+");
@@ -92,11 +98,12 @@ BarChartContent LargeChart(const Recordset &plots, int firstPlot, int lastPlot, 
                 QStringLiteral("TPABrk7")};
     p.labels = LargeClassTexts(breaks, largeClassCount);
     p.stacked = stacked;
-    return PagedBarChart(p, plots, firstPlot, lastPlot);
+    return PagedBarChart(p, plots, firstPlot, lastPlot, unaccepted);
 }
 
 BarChartContent PieceCountChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked,
-                                const ClassBreaks &breaks, int largeClassCount)
+                                const ClassBreaks &breaks, int largeClassCount,
+                           const UnacceptedPhotoValues *unaccepted)
 {
     PagedBarParameters p;
     p.header = QStringLiteral("Pieces Per Acre for 3.1") + InchMark + QStringLiteral("+");
@@ -105,7 +112,7 @@ BarChartContent PieceCountChart(const Recordset &plots, int firstPlot, int lastP
                 QStringLiteral("pcBrk7")};
     p.labels = LargeClassTexts(breaks, largeClassCount);
     p.stacked = stacked;
-    return PagedBarChart(p, plots, firstPlot, lastPlot);
+    return PagedBarChart(p, plots, firstPlot, lastPlot, unaccepted);
 }
 
 }

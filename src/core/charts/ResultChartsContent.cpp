@@ -4,6 +4,7 @@
 #include "charts/StatisticsCharts.h"
 #include "charts/SummaryPies.h"
 #include "inventory/AppState.h"
+#include "photos/AcceptedPlotValues.h"
 #include "support/Error.h"
 
 namespace brn {
@@ -49,16 +50,19 @@ ResultChartsContent ResultChartSetContent(const AppState &state, const ChartSwit
 {
     ResultChartsContent content;
     const Recordset &plots = state.gRsPlot;
+    // The bars draw what the plots hold as accepted, as the results beside them do.
+    const UnacceptedPhotoValues *unaccepted = UnacceptedPhotoChoices(state);
     switch (chartSet) {
     case ChartsFines:
-        content.chtFines = FinesChart(plots, firstPlot, lastPlot, switches.stackFines);
+        content.chtFines = FinesChart(plots, firstPlot, lastPlot, switches.stackFines, unaccepted);
         break;
     case ChartsLarge: {
         const ClassBreaks breaks = legendBreaks(state);
-        content.chtLarge = LargeChart(plots, firstPlot, lastPlot, switches.stackLarge, breaks, state.gLargeClassCount);
+        content.chtLarge = LargeChart(plots, firstPlot, lastPlot, switches.stackLarge, breaks, state.gLargeClassCount,
+                                      unaccepted);
         if (switches.logLengths)
             content.chtPlotPC = PieceCountChart(plots, firstPlot, lastPlot, switches.stackPC, breaks,
-                                                state.gLargeClassCount);
+                                                state.gLargeClassCount, unaccepted);
         break;
     }
     case ChartsTotals: {
@@ -84,7 +88,7 @@ ResultChartsContent ResultChartSetContent(const AppState &state, const ChartSwit
         break;
     }
     case ChartsLive:
-        content.chtLive = LiveChart(plots, firstPlot, lastPlot, switches.stackLive);
+        content.chtLive = LiveChart(plots, firstPlot, lastPlot, switches.stackLive, unaccepted);
         break;
     default:
         break;

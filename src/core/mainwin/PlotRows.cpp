@@ -131,15 +131,4 @@ CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, const CellKi
     return CellVerdict::store(std::get<double>(read));
 }
 
-bool MarkPlotHandEdited(Recordset &plots)
-{
-    const QString label = vb::toText(plots.value(QStringLiteral("PhotoLabel")));
-    const bool marked = label.endsWith(u'*');
-    plots.setValue(QStringLiteral("bookused"), vb::NoValue);
-    if (!marked)
-        plots.setValue(QStringLiteral("PhotoLabel"), label + u'*');
-    plots.update();
-    return !marked;
-}
-
 }

@@ -41,8 +41,4 @@ bool DeleteCurrentPlot(AppState &state);
 // not have typed into it is refused as they are.
 CellVerdict CheckPlotCell(InventoryKind kind, const QString &field, const CellKind &cell, const QString &text);
 
-// The mark of a photo-series plot edited by hand on the current plot: bookused off and a
-// single "*" at the end of PhotoLabel. Returns false when the mark was there already.
-bool MarkPlotHandEdited(Recordset &plots);
-
 }

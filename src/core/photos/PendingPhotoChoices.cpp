@@ -15,7 +15,7 @@ QString PendingPhotoChoicesQuestion(const QStringList &plots, PhotoChoiceStep st
                                                                : QStringLiteral("showing the results");
     return QStringLiteral("The photo dialog holds choices for %1 that are not accepted yet.\r\r").arg(which)
          + QStringLiteral("Accept them before %1?\r").arg(doing)
-         + QStringLiteral("Yes accepts them; No cancels them and puts the plot values back; Cancel stops without %1.")
+         + QStringLiteral("Yes accepts them; No cancels them and puts back the values they replaced; Cancel stops without %1.")
                .arg(doing);
 }
 

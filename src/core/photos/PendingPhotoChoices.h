@@ -13,6 +13,7 @@ class PhotoChoiceDialog {
 public:
     virtual ~PhotoChoiceDialog() = default;
     virtual const PhotoBrowser &choices() const = 0;
+    virtual PhotoBrowser &choices() = 0;
     // What the dialog's Accept and Cancel buttons do, with their messages and the dialog
     // hidden when done. True when the choices were accepted, or the plots put back.
     virtual bool acceptChoices() = 0;

@@ -9,7 +9,6 @@
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
 
-#include <utility>
 
 namespace brn {
 
@@ -137,6 +136,7 @@ bool PhotoBrowser::SetForm()
 void PhotoBrowser::beginChoices()
 {
     m_opened.clear();
+    m_unaccepted.clear();
     m_needsCalcAtOpening = m_state.gNeedsCalc;
 }
 
@@ -146,44 +146,38 @@ void PhotoBrowser::rememberOpening()
     for (const OpenedPlot &opened : m_opened)
         if (valuesEqual(opened.id, id))
             return;
-    OpenedPlot opened{id, mSavedLabels, mSavedValues, {}};
+    OpenedPlot opened{id, {}};
     for (size_t i = 0; i < PlotTotalFields.size(); ++i)
         opened.totals[i] = m_state.gRsPlot.value(QString::fromLatin1(PlotTotalFields[i]));
     m_opened.push_back(opened);
 }
 
-bool PhotoBrowser::choiceMadeSince(const Recordset &plot, const OpenedPlot &opened)
-{
-    for (size_t i = 0; i < SavedValueFields.size(); ++i)
-        if (!valuesEqual(plot.value(QString::fromLatin1(SavedValueFields[i])), opened.values[i]))
-            return true;
-    // The source labels; the combined ones (the first two) only follow them.
-    for (size_t i = 2; i < SavedLabelFields.size(); ++i)
-        if (vb::toText(plot.value(QString::fromLatin1(SavedLabelFields[i]))) != vb::toText(opened.labels[i]))
-            return true;
-    return false;
-}
-
 void PhotoBrowser::cancel()
 {
-    // Kept until every plot is back, so a failed Cancel can be given again.
-    const std::vector<OpenedPlot> &opened = m_opened;
     bool valuesChanged = false;
     bool calculatedMeanwhile = m_needsCalcAtOpening;
     Recordset plot = m_state.gRsPlot.clone();
-    for (const OpenedPlot &o : opened) {
+    for (const OpenedPlot &o : m_opened) {
         plot.moveFirst();
         if (!plot.find(QStringLiteral("ID"), o.id))
             continue;   // deleted meanwhile
         for (size_t i = 0; i < PlotTotalFields.size(); ++i)
             calculatedMeanwhile = calculatedMeanwhile
                                || !valuesEqual(plot.value(QString::fromLatin1(PlotTotalFields[i])), o.totals[i]);
-        valuesChanged = valuesChanged || choiceMadeSince(plot, o);
+    }
+    // A plot put back no longer holds what the dialog wrote, so a failed Cancel can be
+    // given again for the plots still waiting.
+    for (const QVariant &id : m_unaccepted.plots()) {
+        plot.moveFirst();
+        if (!plot.find(QStringLiteral("ID"), id))
+            continue;
+        const std::vector<PlotField> putBack = m_unaccepted.unacceptedFields(plot);
+        if (putBack.empty())
+            continue;
+        valuesChanged = true;
         try {
-            for (size_t i = 0; i < SavedValueFields.size(); ++i)
-                plot.setValue(QString::fromLatin1(SavedValueFields[i]), o.values[i]);
-            for (size_t i = 0; i < SavedLabelFields.size(); ++i)
-                plot.setValue(QString::fromLatin1(SavedLabelFields[i]), o.labels[i]);
+            for (const PlotField &accepted : putBack)
+                plot.setValue(accepted.field, accepted.value);
             plot.update();
         } catch (...) {
             plot.cancelUpdate();
@@ -191,6 +185,7 @@ void PhotoBrowser::cancel()
         }
     }
     m_opened.clear();
+    m_unaccepted.clear();
     // Results computed from the choices no longer belong to the values put back.
     if (valuesChanged && calculatedMeanwhile && !m_state.gNeedsCalc)
         SetNeedsCalc(m_state);
@@ -200,15 +195,23 @@ void PhotoBrowser::cancel()
 QStringList PhotoBrowser::plotsWithPendingChoices() const
 {
     QStringList plots;
-    if (m_opened.empty() || !m_state.gRsPlot.isOpen())
+    const QVariantList written = m_unaccepted.plots();
+    if (written.isEmpty() || !m_state.gRsPlot.isOpen())
         return plots;
     Recordset plot = m_state.gRsPlot.clone();
-    for (const OpenedPlot &o : m_opened) {
+    for (const QVariant &id : written) {
         plot.moveFirst();
-        if (plot.find(QStringLiteral("ID"), o.id) && choiceMadeSince(plot, o))
+        if (plot.find(QStringLiteral("ID"), id) && m_unaccepted.holdsUnaccepted(plot))
             plots << text(plot.value(QStringLiteral("PlotNumber")));
     }
     return plots;
+}
+
+void PhotoBrowser::valueTyped(const QVariant &plotId, const QString &field)
+{
+    m_unaccepted.userEdited(plotId, field);
+    m_unaccepted.userEdited(plotId, QStringLiteral("PhotoLabel"));
+    showCalcState();
 }
 
 void PhotoBrowser::saveSetUpValues()
@@ -359,9 +362,9 @@ void PhotoBrowser::copyGroup(SourceGroup group)
     const SourceLabelFields labels = SourceLabelsOf(group);
     try {
         for (const PlotFieldValue &chosen : PhotoChoiceValues(group, mArr, rsPhotoTmp, inventoryType()))
-            plot.setValue(QString::fromLatin1(chosen.field), chosen.value);
-        plot.setValue(QString::fromLatin1(labels.book), rsPhotoTmp.value(QStringLiteral("BookLabel")));
-        plot.setValue(QString::fromLatin1(labels.photo), rsPhotoTmp.value(QStringLiteral("PhotoLabel")));
+            writeChoice(QString::fromLatin1(chosen.field), chosen.value);
+        writeChoice(QString::fromLatin1(labels.book), rsPhotoTmp.value(QStringLiteral("BookLabel")));
+        writeChoice(QString::fromLatin1(labels.photo), rsPhotoTmp.value(QStringLiteral("PhotoLabel")));
     } catch (...) {
         plot.cancelUpdate();
         throw;
@@ -369,6 +372,12 @@ void PhotoBrowser::copyGroup(SourceGroup group)
     commitPlot();
     m_captions[int(group)] = photoKey();
     refreshSelectorsQuietly();
+}
+
+void PhotoBrowser::writeChoice(const QString &field, const QVariant &value)
+{
+    m_unaccepted.noteWrite(m_state.gRsPlot, field, value);
+    m_state.gRsPlot.setValue(field, value);
 }
 
 void PhotoBrowser::selectAll()
@@ -397,9 +406,9 @@ void PhotoBrowser::ReSetLoadings()
     // stood for.
     try {
         for (size_t i = 0; i < SavedLabelFields.size(); ++i)
-            plot.setValue(QString::fromLatin1(SavedLabelFields[i]), mSavedLabels[i]);
+            writeChoice(QString::fromLatin1(SavedLabelFields[i]), mSavedLabels[i]);
         for (size_t i = 0; i < SavedValueFields.size(); ++i)
-            plot.setValue(QString::fromLatin1(SavedValueFields[i]), mSavedValues[i]);
+            writeChoice(QString::fromLatin1(SavedValueFields[i]), mSavedValues[i]);
     } catch (...) {
         plot.cancelUpdate();
         throw;
@@ -437,12 +446,13 @@ bool PhotoBrowser::accept()
     // Choices made on other plots while the dialog was shown stand under their own labels.
     const QVariant current = m_state.gRsPlot.value(QStringLiteral("ID"));
     Recordset other = m_state.gRsPlot.clone();
-    for (const OpenedPlot &opened : std::exchange(m_opened, {})) {
+    m_opened.clear();
+    for (const QVariant &id : m_unaccepted.plots()) {
         other.moveFirst();
-        if (!valuesEqual(opened.id, current) && other.find(QStringLiteral("ID"), opened.id)
-            && choiceMadeSince(other, opened))
+        if (!valuesEqual(id, current) && other.find(QStringLiteral("ID"), id) && m_unaccepted.holdsUnaccepted(other))
             writeCombinedLabels(other);
     }
+    m_unaccepted.clear();
     if (m_state.mainWindow)
         m_state.mainWindow->commitGridEdits();
     return true;

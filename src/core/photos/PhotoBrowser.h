@@ -3,6 +3,7 @@
 #include "photos/PhotoDataPanel.h"
 #include "photos/PhotoTypes.h"
 #include "photos/PlotSelectors.h"
+#include "photos/UnacceptedPhotoValues.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -44,15 +45,20 @@ public:
     // other plot chosen for since the dialog was shown gets the labels of its choices too.
     bool accept();
 
-    // The dialog is being shown: what each plot holds from here on is what cancel() puts
-    // back. Set-ups while it stays shown remember each further plot as they first meet it.
+    // The dialog is being shown: nothing it holds is a choice yet.
     void beginChoices();
-    // Cancel: every plot set up since the dialog was shown gets back its values and
-    // labels of that moment. A calculation made meanwhile on the choices is marked stale.
+    // Cancel: every field the dialog wrote since it was shown and that still holds what it
+    // wrote gets back its accepted value; what the user typed meanwhile stays. A calculation
+    // made meanwhile on the choices is marked stale.
     void cancel();
-    // The numbers of the plots whose values or source labels were chosen since the dialog
-    // was shown and are neither accepted nor cancelled yet, in the order first met.
+    // The numbers of the plots that hold values or source labels the dialog wrote since it
+    // was shown and nobody accepted, cancelled or typed over, in the order first written.
     QStringList plotsWithPendingChoices() const;
+    // Which plot values are choices not accepted yet, and what each plot holds as accepted.
+    const UnacceptedPhotoValues &unacceptedValues() const { return m_unaccepted; }
+    // The user typed into `field` of this plot: that field, and the plot's label that marks
+    // a typed value, are the user's; no Cancel puts them back.
+    void valueTyped(const QVariant &plotId, const QString &field);
 
     // Rebuilds the data panel for the selected photo and refreshes the frame.
     void RefreshGridArray();
@@ -84,6 +90,7 @@ private:
     void saveSetUpValues();
     void setCaptionsFromSaved();
     void copyGroup(SourceGroup group);
+    void writeChoice(const QString &field, const QVariant &value);
     void commitPlot();
     void rememberOpening();
     void writeCombinedLabels(Recordset &plot);
@@ -104,15 +111,13 @@ private:
     QString m_sortDirection;
     std::array<QVariant, 10> mSavedLabels;
     std::array<QVariant, 11> mSavedValues;
-    // Each plot as it was when the dialog was shown (or first set up for it since).
+    // The results of each plot as the dialog first met it since it was shown.
     struct OpenedPlot {
         QVariant id;
-        std::array<QVariant, 10> labels;
-        std::array<QVariant, 11> values;
         std::array<QVariant, 4> totals;   // what the last calculation wrote
     };
-    static bool choiceMadeSince(const Recordset &plot, const OpenedPlot &opened);
     std::vector<OpenedPlot> m_opened;
+    UnacceptedPhotoValues m_unaccepted;
     bool m_needsCalcAtOpening = false;
     QVector<PanelRow> mArr;
     int mPSBreaks = 0;

@@ -69,10 +69,18 @@ SourceLabelFields SourceLabelsOf(SourceGroup group)
 std::optional<bool> ValuesDifferFromChosenPhotos(const Connection &photoDb, const Recordset &plot,
                                                  const QVariant &inventoryType)
 {
+    return ValuesDifferFromChosenPhotos(photoDb, [&plot](const QString &field) { return plot.value(field); },
+                                        inventoryType);
+}
+
+std::optional<bool> ValuesDifferFromChosenPhotos(const Connection &photoDb,
+                                                 const std::function<QVariant(const QString &field)> &plotValue,
+                                                 const QVariant &inventoryType)
+{
     for (SourceGroup group : {SourceGroup::Fine, SourceGroup::Large, SourceGroup::Depths, SourceGroup::Live}) {
         const SourceLabelFields labels = SourceLabelsOf(group);
-        const QString key = PhotoKey(plot.value(QString::fromLatin1(labels.book)),
-                                     plot.value(QString::fromLatin1(labels.photo)));
+        const QString key = PhotoKey(plotValue(QString::fromLatin1(labels.book)),
+                                     plotValue(QString::fromLatin1(labels.photo)));
         Recordset photo;
         try {
             OpenPhotoByKey(photo, photoDb, key);
@@ -84,7 +92,7 @@ std::optional<bool> ValuesDifferFromChosenPhotos(const Connection &photoDb, cons
         photo.moveFirst();
         const QVector<PanelRow> panel = PhotoDataRows(photo, std::nullopt);
         for (const PlotFieldValue &chosen : PhotoChoiceValues(group, panel, photo, inventoryType)) {
-            const std::optional<double> value = StoredNumber(plot.value(QString::fromLatin1(chosen.field)));
+            const std::optional<double> value = StoredNumber(plotValue(QString::fromLatin1(chosen.field)));
             if (!value || *value != chosen.value)
                 return true;
         }

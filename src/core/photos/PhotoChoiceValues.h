@@ -4,6 +4,7 @@
 
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace brn {
@@ -31,9 +32,13 @@ struct SourceLabelFields {
 };
 SourceLabelFields SourceLabelsOf(SourceGroup group);
 
-// Whether any of the current plot's values differs from what its chosen photos give, group
-// by group: a value typed over a photo's. Nothing when a chosen photo cannot be found or
-// read, so the caller keeps what it knew.
+// Whether any of a plot's values differs from what its chosen photos give, group by group:
+// a value typed over a photo's. Nothing when a chosen photo cannot be found or read, so the
+// caller keeps what it knew. `plotValue` reads a field of the plot, labels and values alike.
+std::optional<bool> ValuesDifferFromChosenPhotos(const Connection &photoDb,
+                                                 const std::function<QVariant(const QString &field)> &plotValue,
+                                                 const QVariant &inventoryType);
+// The same of the current plot of `plot`, as its row holds it.
 std::optional<bool> ValuesDifferFromChosenPhotos(const Connection &photoDb, const Recordset &plot,
                                                  const QVariant &inventoryType);
 

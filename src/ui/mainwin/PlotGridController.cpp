@@ -11,6 +11,7 @@
 #include "mainwin/PieceGridController.h"
 #include "mainwin/PieceRows.h"
 #include "mainwin/PlotRows.h"
+#include "photos/AcceptedPlotValues.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
 #include "support/WindowHelpers.h"
@@ -205,7 +206,8 @@ void PlotGridController::duplicatePlot()
 {
     try {
         commitEdits();
-        const Recordset::Row source = CurrentPlotValues(m_state.gRsPlot);
+        // A photo choice not accepted yet is not the plot's to copy.
+        const Recordset::Row source = AcceptedPlotValues(m_state, m_state.gRsPlot);
         appendPlotWithPieces();
         CopyPlotValues(m_state.gRsPlot, source);
         showCurrentPlot();
@@ -288,7 +290,7 @@ void PlotGridController::commitText(const QModelIndex &index, const QString &tex
     if (m_state.gInventoryType == InventoryKind::PhotoSeries && index.column() != 1) {
         try {
             m_state.gRsPlot.setPosition(index.row());
-            MarkPlotHandEdited(m_state.gRsPlot);
+            PlotValueTyped(m_state, field);
         } catch (const Error &e) {
             ShowStatus(m_state, StatusMode::StatusError, e.errorLine());
         }

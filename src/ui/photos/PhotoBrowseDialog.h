@@ -42,6 +42,7 @@ public:
 
     // PhotoChoiceDialog: the choices and the Accept and Cancel buttons.
     const PhotoBrowser &choices() const override { return m_browser; }
+    PhotoBrowser &choices() override { return m_browser; }
     bool acceptChoices() override { return cmdAccept_Click(); }
     bool cancelChoices() override { return cmdClose_Click(); }
 
