@@ -55,8 +55,8 @@ QVariant saved(const CommandFixture &x, const QString &sql)
     return file.scalar(sql);
 }
 
-// One value of the open inventory, which holds the results of the calculation.
-QVariant calculated(CommandFixture &x, const QString &sql)
+// One value of the open inventory: what the calculation wrote is there before any save.
+QVariant current(CommandFixture &x, const QString &sql)
 {
     return x.state().gConnInventory.scalar(sql);
 }
@@ -186,17 +186,21 @@ private slots:
         CommandFixture plain;
         storeArea(plain);
         QCOMPARE(calculate(plain), CalcLoadingOutcome::Done);
-        const QString expected = calculated(plain, results).toString();
-        QVERIFY(calculated(plain, QStringLiteral("SELECT TPABrk3 * tpaneedles FROM InventoryArea")).toDouble() > 0);
+        const QString expected = current(plain, results).toString();
+        QVERIFY(current(plain, QStringLiteral("SELECT TPABrk3 * tpaneedles FROM InventoryArea")).toDouble() > 0);
 
         CommandFixture x;
         storeArea(x, field + QStringLiteral(" = ?"), {space + QString::number(number)});
+        const QVariant stored = current(x, QStringLiteral("SELECT %1 FROM InventoryArea").arg(field));
         const AreaControl box = field == QLatin1String("SpeciesPercent1") ? AreaControl::Percent1 : AreaControl::TranLen3;
         QCOMPARE(x.window().texts.value(box).trimmed(), QString::number(number));
         QCOMPARE(calculate(x), CalcLoadingOutcome::Done);
         QCOMPARE(x.w.errorLists, QStringList());
+        // The box was not changed: the file keeps what the other tool stored (SQLite itself
+        // stores a vertical tab and a number as that number).
+        QCOMPARE(saved(x, QStringLiteral("SELECT %1 FROM InventoryArea").arg(field)), stored);
         QCOMPARE(calc::Int16OrZero(saved(x, QStringLiteral("SELECT %1 FROM InventoryArea").arg(field))), int16_t(number));
-        QCOMPARE(calculated(x, results).toString(), expected);
+        QCOMPARE(current(x, results).toString(), expected);
     }
 
     // The acres are a text no calculation reads: whatever the box holds, Calculate runs and
@@ -263,7 +267,7 @@ private slots:
             QCOMPARE(outcome, CalcLoadingOutcome::Done);
             const double w = (144 + 6.5 * 6.5) * (0.35 * 11.64);   // Douglas-fir's gravity; classes 4 and 5
             const double slope = std::sqrt(1 + 0.2 * 0.2);          // plot 2's slope of 20 percent
-            const double loading = calculated(x, QStringLiteral("SELECT TotTPA3Plus FROM Plot WHERE PlotNumber = 2")).toDouble();
+            const double loading = current(x, QStringLiteral("SELECT TotTPA3Plus FROM Plot WHERE PlotNumber = 2")).toDouble();
             QVERIFY2(std::abs(loading - w * slope / 50) < 1e-9, qPrintable(QString::number(loading, 'g', 17)));
         } else {
             QCOMPARE(outcome, CalcLoadingOutcome::Stopped);

@@ -55,22 +55,28 @@ QStringList CheckPlotEntries(const QVariant &plotNumber, const QList<std::option
 {
     QStringList out;
     const QList<PlotEntryField> &fields = PlotEntryFields();
+    // Which fields the calculation reads as whole numbers, looked up once: this runs for
+    // every plot.
+    static const QList<bool> readWhole = [&fields] {
+        QList<bool> whole;
+        for (const PlotEntryField &f : fields)
+            whole << calc::IsReadAsWholeNumber(QString::fromLatin1(f.field));
+        return whole;
+    }();
     QString prefix;   // made for the first message only: most plots have none
     for (qsizetype i = 0; i < values.size() && i < fields.size(); ++i) {
         if (!values[i])
             continue;
-        const QString name = QString::fromLatin1(fields[i].name);
         if (*values[i] < 0.0) {
             // "Plot: <n>", as the piece messages begin.
             if (prefix.isEmpty())
                 prefix = PieceMessagePrefix(plotNumber, QVariant()).section(u',', 0, 0);
-            out << prefix + QStringLiteral(" - Negative ") + name;
-        } else if (calc::IsReadAsWholeNumber(QString::fromLatin1(fields[i].field))) {
+            out << prefix + QStringLiteral(" - Negative ") + QString::fromLatin1(fields[i].name);
+        } else if (readWhole[i] && calc::WholeReadFaultOf(*values[i]) != calc::WholeReadFault::None) {
             // As a text that is no number is named ("Plot 2: ... holds ...").
-            const QString fault = calc::WholeReadFaultText(*values[i]);
-            if (!fault.isEmpty())
-                out << QStringLiteral("Plot ") + ShownStoredText(vb::plainText(plotNumber)) + QStringLiteral(": ") + name
-                           + QStringLiteral(" holds ") + QString::number(*values[i], 'g', 15) + fault;
+            out << QStringLiteral("Plot ") + ShownStoredText(vb::plainText(plotNumber)) + QStringLiteral(": ")
+                       + QString::fromLatin1(fields[i].name) + QStringLiteral(" holds ")
+                       + QString::number(*values[i], 'g', 15) + calc::WholeReadFaultText(*values[i]);
         }
     }
     return out;
