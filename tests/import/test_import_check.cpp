@@ -202,6 +202,21 @@ void TestImportCheck::check_data()
         << QStringList{header("1"), area({{8, "1e300"}}), "2,32767,999,99,99,99,9999,9999,999,999,999,9999999,-9999999",
                        withLengths("32767", "PSME", {"99", "999", "99.0", "1"})}
         << crlf << Outcome::Checked << QString() << 4 << lens;
+    // Numbers the calculation reads as whole numbers, which the window's boxes and cells take
+    // only whole: another number would be computed as one nobody sees.
+    QTest::newRow("numbers read as whole numbers")
+        << QStringList{header(), area({{9, "6.6"}, {10, "0.4"}, {11, "32768"}, {12, "50.0"}, {14, "33.3"}, {15, "12.5"},
+                                       {17, "66.7"}, {18, "12"}}),
+                       "2,1,10,1,2,3,0.5,0.7,5.5,3,2,0.3,0.4", "2,2,10,1,2,3,0.5,0.7,5,3,2.0,0.3,0.4"}
+        << crlf << Outcome::Checked
+        << errors({"Line 2: Record Type 1 - Transect Length for 1 hour fuels must be a whole number",
+                   "Line 2: Record Type 1 - Transect Length for 10 hour fuels must be a whole number",
+                   "Line 2: Record Type 1 - Transect Length for 100 hour fuels is out of range (largest 32767)",
+                   "Line 2: Record Type 1 - Species 1 Percent must be a whole number",
+                   "Line 2: Record Type 1 - Species 1 DBH must be a whole number",
+                   "Line 2: Record Type 1 - Species 2 Percent must be a whole number",
+                   "Line 3, Plot 1: Record Type 2 - Particle count 1 must be a whole number"})
+        << 4 << noLens;
     QTest::newRow("species not in use") << QStringList{header(), area({{16, "ABAM"}, {17, "0"}, {18, "0"}}), plot("1")}
         << crlf << Outcome::Checked << errors({"Line 2: Record Type 1 - Species 2 Code: ABAM not found"}) << 3 << noLens;
 }

@@ -431,14 +431,15 @@ void TestImportWrite::errorReportRunsOverPages()
 
 // The three species percents are read by their leading number, as the other value fields
 // are: the text is imported with the value it begins with, and only a value outside 0 to
-// 100 is refused. No text reads as an infinity or "not a number".
+// 100 or not whole is refused (the check's own test). No text reads as an infinity or
+// "not a number".
 void TestImportWrite::speciesPercentReadsItsLeadingNumber_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("stored");
     const struct { const char *text; double stored; } cases[] = {
-        {"60%", 60}, {"1e", 1}, {"1e1", 10}, {" 4 5", 45}, {"12.5 pct", 12.5}, {"100", 100}, {"0", 0},
+        {"60%", 60}, {"1e", 1}, {"1e1", 10}, {" 4 5", 45}, {"12 pct", 12}, {"100", 100}, {"0", 0},
         {"", 0}, {"nan", 0}, {"inf", 0}, {"-inf", 0}, {"0x10", 0}, {"abc", 0}, {"+7", 7}, {".5e2", 50},
     };
     for (int slot = 1; slot <= 3; ++slot)

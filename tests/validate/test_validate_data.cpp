@@ -394,14 +394,14 @@ private slots:
             << QStringList{plot2("0 to .25\" Loading", "lots"), plot2("Average Duff Depth", "n/a")};
         QTest::newRow("photo series: fields it does not read") << ps << "TrnsSlope = 'steep'" << "tran2=abc|break2=nine"
                                                                 << QStringList();
-        QTest::newRow("acres, foliage, a class break")
+        // Acres is a text nothing computes with: it prints as it stands.
+        QTest::newRow("foliage, a class break, not the acres")
             << pi << "" << "acres=forty|needles=lots|break2=nine"
-            << QStringList{BreaksNotIncreasing, box("Acres", "forty"), box("% Foliage Retained", "lots"),
-                           box("3.1\"+ Class Break 2", "nine")};
+            << QStringList{BreaksNotIncreasing, box("% Foliage Retained", "lots"), box("3.1\"+ Class Break 2", "nine")};
         QTest::newRow("a transect beginning with a number")
             << pi << "" << "tran2=10ft" << QStringList{box("Transect Length .26\" - 1\"", "10ft")};
-        QTest::newRow("photo series: acres and a composition diameter")
-            << ps << "" << "acres=forty|dbh3=wide" << QStringList{box("Acres", "forty"), box("Species 3 Avg. DBH", "wide")};
+        QTest::newRow("photo series: a composition diameter, not the acres")
+            << ps << "" << "acres=forty|dbh3=wide" << QStringList{box("Species 3 Avg. DBH", "wide")};
     }
     void textsThatAreNoNumber()
     {

@@ -4,8 +4,9 @@
 # inventory read back with sqlite3 after Ctrl+S:
 #  - an older inventory (structure 3.3) that another tool left with "steep" as plot 2's
 #    slope and "forty" as its acres, opened from the command line: it converts, Validate
-#    lists both texts, Calculate (F5) lists them again and writes nothing, and Ctrl+S keeps
-#    both texts in the file;
+#    lists the slope and not the acres (a text nothing computes with, printed as it stands),
+#    Calculate (F5) lists the slope again and writes nothing, and Ctrl+S keeps both texts in
+#    the file;
 #  - Add 3.1"+ Row on plot 5 of the example, 12 and 20 typed as the new row's first diameter
 #    and length without a species: Validate lists the row, and Calculate writes nothing.
 #   validate_real_window.sh PROGRAM_FOLDER
@@ -61,6 +62,12 @@ listed() {
     || { fail "$1: not listed: $2"; sed 's/^/  listed: /' "$work/errors"; }
 }
 
+# not_listed WHAT TEXT: no line of the last error list holds TEXT.
+not_listed() {
+  grep -qF -- "$2" "$work/errors" && { fail "$1: listed: $2"; sed 's/^/  listed: /' "$work/errors"; } \
+    || echo "ok: $wm: $1"
+}
+
 # validate: Data > Validate Data.
 validate() {
   focus "$main"
@@ -91,11 +98,11 @@ older_with_texts() {
   validate
   error_list "older file, Validate" && {
     listed "older file, Validate: the slope" 'Plot 2: Slope holds "steep", which is not a number.'
-    listed "older file, Validate: the acres" '- Acres holds "forty", which is not a number.'
+    not_listed "older file, Validate: not the acres" 'Acres'
   }
   calculation_refused "older file" && {
     listed "older file, F5: the slope" 'Plot 2: Slope holds "steep", which is not a number.'
-    listed "older file, F5: the acres" '- Acres holds "forty", which is not a number.'
+    not_listed "older file, F5: not the acres" 'Acres'
   }
   save && {
     expect "older file, saved: plot 2's slope kept" \

@@ -9,10 +9,11 @@
 #include "calc/LargePieces.h"
 #include "calc/NeedleLoading.h"
 #include "calc/NoPlots.h"
+#include "inventory/PiecePlots.h"
 #include "inventory/SqlStatement.h"
 #include "calc/StatisticQuantities.h"
 #include "inventory/AppState.h"
-#include "support/VbConversions.h"
+#include "support/StoredNumber.h"
 
 #include <cmath>
 #include <vector>
@@ -72,9 +73,9 @@ public:
               "SELECT rowid, ID, TrnsSlope, FuelBedDepth1, FuelBedDepth2, FuelBedDepth3, DuffDepth1, DuffDepth2, "
               "ParticleCount0_25, ParticleCount25_1, ParticleCount1_3, HerbTonsPerAcre, woodyTonsPerAcre, tpaneedles, PlotNumber "
               "FROM Plot ORDER BY PlotNumber"))
-        , pieces(inventory, QStringLiteral("SELECT rowid, species, %1, %2 FROM Material3Plus WHERE PlotID = ? ORDER BY rowid")
+        , pieces(inventory, QStringLiteral("SELECT rowid, species, %1, %2 FROM Material3Plus WHERE %3 ORDER BY rowid")
                                 .arg(numbered(QStringLiteral("Dia%1"), 1, PieceSlots).join(u','),
-                                     numbered(QStringLiteral("Len%1"), 1, PieceSlots).join(u',')))
+                                     numbered(QStringLiteral("Len%1"), 1, PieceSlots).join(u','), PiecesOfPlotCondition()))
         , plotUpdate(inventory, QStringLiteral("UPDATE Plot SET %1 WHERE rowid = ?").arg(assignments(PlotResultFields)))
         , pieceUpdate(inventory, QStringLiteral("UPDATE Material3Plus SET %1 WHERE rowid = ?").arg(assignments(PieceResultFields)))
         , pieceCountsCleared(inventory, QStringLiteral(
@@ -325,7 +326,7 @@ CalcResult CalcPlanarIntercept(AppState &app, const CalcInputs &inputs)
         throw NoPlotsError();
 
     const bool countPieces = inputs.logLengthsTicked();
-    const double countTransectFeet = vb::Val(inputs.threePlusTransectText);
+    const double countTransectFeet = BoxNumber(inputs.threePlusTransectText);
 
     PlanarInterceptTables tables(inventory);
     QuantityDeviations deviations;

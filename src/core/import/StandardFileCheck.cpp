@@ -1,4 +1,5 @@
 #include "import/StandardFileCheck.h"
+#include "calc/WholeNumberReads.h"
 #include "import/ImportFields.h"
 #include "import/ImportLineReader.h"
 #include "import/ImportMessages.h"
@@ -18,17 +19,18 @@ namespace {
 // Whether a number field takes negative numbers: areas, depths and lengths do not.
 enum class Sign { Any, NotNegative };
 
-// Fields 8 to 12 of the analysis-area record: the name in messages and the message when
-// the field is not numeric.
+// Fields 8 to 12 of the analysis-area record: the field it fills, the name in messages and
+// the message when the field is not numeric.
 const struct {
+    const char *field;
     const char *name;
     const char *notNumeric;
 } AreaNumbers[] = {
-    {"Acres", "Record Type 1 - Acres must be numeric"},
-    {"Transect Length for 1 hour fuels", "Record Type 1 - Transect Length for 1 hour fuels not numeric"},
-    {"Transect Length for 10 hour fuels", "Record Type 1 - Transect Length for 10 hour fuels not numeric"},
-    {"Transect Length for 100 hour fuels", "Record Type 1 - Transect Length for 100 hour fuels not numeric"},
-    {"Transect Length for 1000 hour fuels", "Record Type 1 - Transect Length for 1000 hour fuels not numeric"},
+    {"Acres", "Acres", "Record Type 1 - Acres must be numeric"},
+    {"TrnsLen0_25", "Transect Length for 1 hour fuels", "Record Type 1 - Transect Length for 1 hour fuels not numeric"},
+    {"TrnsLen25_1", "Transect Length for 10 hour fuels", "Record Type 1 - Transect Length for 10 hour fuels not numeric"},
+    {"TrnsLen1_3", "Transect Length for 100 hour fuels", "Record Type 1 - Transect Length for 100 hour fuels not numeric"},
+    {"TrnsLen3", "Transect Length for 1000 hour fuels", "Record Type 1 - Transect Length for 1000 hour fuels not numeric"},
 };
 
 // Fields 3 to 13 of a plot record, each "numeric or empty": the Plot field it fills, its
@@ -74,6 +76,23 @@ QString outOfRange(const QString &text, const QString &field)
          + (largest ? QStringLiteral(" (largest ") + QString::number(*largest, 'g', 15) + u')' : QString());
 }
 
+// What keeps a number of a field the calculation reads as a whole number from being read
+// as it stands (6.6 as 7), as the ending of its message: the window's boxes and cells take
+// whole numbers only. Empty when nothing does.
+QString wholeNumberFault(double value)
+{
+    switch (calc::WholeReadFaultOf(value)) {
+    case calc::WholeReadFault::None:
+        break;
+    case calc::WholeReadFault::NotWhole:
+        return QStringLiteral(" must be a whole number");
+    case calc::WholeReadFault::OutOfRange:
+        return value < 0 ? QStringLiteral(" is out of range (smallest %1)").arg(calc::SmallestWholeRead)
+                         : QStringLiteral(" is out of range (largest %1)").arg(calc::LargestWholeRead);
+    }
+    return {};
+}
+
 // What keeps the number of a numeric or empty field out of `field`, as the ending of its
 // message; empty when nothing does.
 QString numberFault(const QString &text, const QString &field, Sign sign)
@@ -83,6 +102,8 @@ QString numberFault(const QString &text, const QString &field, Sign sign)
         return outOfRange(text, field);
     if (sign == Sign::NotNegative && value < 0)
         return QStringLiteral(" must not be negative");
+    if (calc::IsReadAsWholeNumber(field))
+        return wholeNumberFault(value);
     return {};
 }
 
@@ -158,7 +179,8 @@ void CheckPass::checkArea(const QStringList &fields)
         const QString text = FieldOrEmpty(fields, k);
         if (!numericOrEmpty(text))
             add(prefix + QString::fromLatin1(AreaNumbers[k - 8].notNumeric));
-        else if (const QString fault = numberFault(text, QString(), Sign::NotNegative); !fault.isEmpty())
+        else if (const QString fault = numberFault(text, QString::fromLatin1(AreaNumbers[k - 8].field), Sign::NotNegative);
+                 !fault.isEmpty())
             add(prefix + QStringLiteral("Record Type 1 - ") + QString::fromLatin1(AreaNumbers[k - 8].name) + fault);
     }
     for (int slot = 1; slot <= 3; ++slot)
@@ -192,8 +214,12 @@ void CheckPass::checkAreaSpecies(const QStringList &fields, int slot)
         add(prefix + species + QStringLiteral(" Percent") + outOfRange(percentText, QString()));
     else if (percent < 0 || percent > 100)
         add(prefix + species + QStringLiteral(" Percent must be from 0 to 100"));
+    else if (const QString fault = wholeNumberFault(percent); specified && !fault.isEmpty())
+        add(prefix + species + QStringLiteral(" Percent") + fault);   // without a species it must be 0, above
     if (specified && !std::isfinite(dbh))
         add(prefix + species + QStringLiteral(" DBH") + outOfRange(dbhText, QString()));
+    else if (const QString fault = wholeNumberFault(dbh); specified && !fault.isEmpty())
+        add(prefix + species + QStringLiteral(" DBH") + fault);
 }
 
 void CheckPass::checkPlot(const QStringList &fields)

@@ -35,7 +35,9 @@ struct StandardFileCheck {
 // window (it only moves the species recordset in its searches). The piece records are read
 // in the layout that header field 4 names. A number is an error where it is
 // not finite or where the grids would refuse it for its field (EntryInRange); areas,
-// depths and lengths where it is negative; a species percent where it is not numeric.
+// depths and lengths where it is negative; a species percent where it is not numeric; a
+// transect length, a species' percent or DBH and a particle count where the calculation
+// would read it as another whole number (calc::IsReadAsWholeNumber).
 StandardFileCheck CheckStandardFile(AppState &state, const QString &path);
 
 // Numbers of the failures the import reports itself.

@@ -85,14 +85,25 @@ QString numberText(const QVariant &value)
     return vb::isNull(value) ? QStringLiteral("0") : vb::plainText(value);
 }
 
-// What a numeric box stores: the number its text begins with, or, for a text that holds
-// no number (loaded from the file, since typing puts only digits in), that text itself: it
-// stays as it was until the user changes it, and the validation names it meanwhile.
+// What a numeric box stores: the number its text stands for, read as the validation and the
+// calculation read it, or, for a text that holds no number (loaded from the file, since
+// typing puts only digits in), that text itself: it stays as it was until the user changes
+// it, and the validation names it meanwhile.
 QVariant numberToStore(const QString &text)
 {
     if (HoldsNoNumber(text))
         return text;
-    return vb::Val(text);
+    return BoxNumber(text);
+}
+
+// Stores a numeric box's value, unless the box still shows what the record holds: a value
+// the user did not change stays as stored, whatever text another tool stored it as.
+void storeNumber(Recordset &area, const QString &field, const QString &text)
+{
+    const QVariant stored = area.value(field);
+    if (!vb::isNull(stored) && text == numberText(stored))
+        return;
+    area.setValue(field, numberToStore(text));
 }
 
 QString checkText(const QVariant &value)
@@ -222,15 +233,15 @@ void SaveInventoryArea(AppState &state)
                 area.setValue(field, QVariant());
             break;
         case Conversion::Number:
-            area.setValue(field, numberToStore(text));
+            storeNumber(area, field, text);
             break;
         case Conversion::NumberIfFilled:
             if (!text.isEmpty())
-                area.setValue(field, numberToStore(text));
+                storeNumber(area, field, text);
             break;
         case Conversion::Break:
             if (planarIntercept)
-                area.setValue(field, numberToStore(text));
+                storeNumber(area, field, text);
             break;
         case Conversion::AgeClass:
         case Conversion::SpeciesText:

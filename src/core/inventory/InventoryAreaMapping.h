@@ -20,10 +20,11 @@ void LoadInventory(AppState &state);
 void LoadAreaControls(AppState &state);
 
 // Writes the controls into the area record of the working copy in one update: empty
-// texts as one blank, numeric boxes as the leading number of their text (a text that holds
-// no number, as loaded, as that text), the date only
-// when it reads as a date, the class breaks only for planar intercept, the age class,
-// species texts and DBH only when their box is not empty. Throws brn::Error on failure.
+// texts as one blank, numeric boxes as the number their text stands for (BoxNumber; a text
+// that holds no number, as loaded, as that text; a box that still shows the value stored
+// keeps it as stored), the date only when it reads as a date, the class breaks only for
+// planar intercept, the age class, species texts and DBH only when their box is not empty.
+// Throws brn::Error on failure.
 void SaveInventoryArea(AppState &state);
 
 // The date the area record holds, as the date box shows one; empty when it holds none (or

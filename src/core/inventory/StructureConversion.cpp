@@ -5,6 +5,7 @@
 #include "inventory/DatabaseReplacement.h"
 #include "inventory/DatabaseFiles.h"
 #include "inventory/MainWindowServices.h"
+#include "inventory/PiecePlots.h"
 #include "inventory/StructureCompleteness.h"
 #include "inventory/SystemHelpers.h"
 #include "inventory/Version2Repairs.h"
@@ -199,12 +200,12 @@ void copyAreaRow(const Connection &source, const Connection &target)
 }
 
 // Plots in stored order, then their pieces in the same order, each piece row in stored
-// order under its plot's new ID. A piece follows its plot by the plot's old ID, compared
-// as SQLite compares the piece's PlotID with that value: the old ID carries no type of its
-// own (hence "+p.ID"). So pieces of no plot are not copied, an old ID shared by two plots
-// gives its pieces to the first, and a row without a species is left out. Fields of the
-// older tables that the current structure lacks are left behind (the kept copy of the file
-// holds them). One pass over each table, so the time grows with the rows.
+// order under its plot's new ID. A piece follows its plot by the plot's old ID, as every
+// reader of pieces matches them to plots (PieceOfPlotCondition). So pieces of no plot are
+// not copied, an old ID shared by two plots gives its pieces to the first, and a row
+// without a species is left out. Fields of the older tables that the current structure
+// lacks are left behind (the kept copy of the file holds them). One pass over each table,
+// so the time grows with the rows.
 void copyPlotsAndPieces(const Connection &source, const Connection &target)
 {
     const TargetTable plots = readTargetTable(target, PlotTable, QStringLiteral("?"));
@@ -238,8 +239,8 @@ void copyPlotsAndPieces(const Connection &source, const Connection &target)
     }
 
     RowInsert insert(target, pieces);
-    QSqlQuery from = source.exec(QStringLiteral(
-        "SELECT p.rowid, m.* FROM Plot AS p JOIN Material3Plus AS m ON m.PlotID = +p.ID ORDER BY p.rowid, m.rowid"));
+    QSqlQuery from = source.exec(QStringLiteral("SELECT p.rowid, m.* FROM Plot AS p JOIN Material3Plus AS m ON %1 ORDER BY p.rowid, m.rowid")
+                                     .arg(PieceOfPlotCondition(QStringLiteral("p"), QStringLiteral("m"))));
     const FieldMap map = mapFields(from.record(), pieces, 1);
     int speciesField = -1;
     for (int i = 1; i < from.record().count() && speciesField < 0; ++i)

@@ -1,5 +1,6 @@
 #include "inventory/Version2Repairs.h"
 #include "inventory/Connection.h"
+#include "inventory/PiecePlots.h"
 #include "inventory/SpeciesCodes.h"
 #include "support/Error.h"
 #include "support/StoredNumber.h"
@@ -161,8 +162,8 @@ int Fix3InchLogs(const Connection &inventory)
     QStringList selected;
     for (const QString &name : diameters)
         selected << quotedName(name);
-    const QString piecesSql = QStringLiteral("SELECT rowid, %1 FROM Material3Plus WHERE PlotID = ? ORDER BY rowid")
-                                  .arg(selected.join(u','));
+    const QString piecesSql = QStringLiteral("SELECT rowid, %1 FROM Material3Plus WHERE %2 ORDER BY rowid")
+                                  .arg(selected.join(u','), PiecesOfPlotCondition());
 
     struct Plot {
         QVariant rowId;

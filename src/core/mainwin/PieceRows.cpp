@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/BusyPointer.h"
 #include "inventory/MainWindowServices.h"
+#include "inventory/PiecePlots.h"
 #include "inventory/SpeciesCodes.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
@@ -37,7 +38,7 @@ bool ReloadPieces(AppState &state)
         const QVariant plotId = state.gRsPlot.value(QStringLiteral("ID"));
         BusyPointer busy(state);
         state.gRsMaterial3Plus.open(state.gConnInventory,
-                                    QStringLiteral("SELECT * FROM Material3plus WHERE PlotID = ?"), {plotId});
+                                    QStringLiteral("SELECT * FROM Material3plus WHERE ") + PiecesOfPlotCondition(), {plotId});
         if (state.gRsMaterial3Plus.recordCount() > 0)
             state.gRsMaterial3Plus.moveFirst();
         return true;

@@ -1,6 +1,7 @@
 #include "mainwin/PlotRows.h"
 #include "inventory/AppState.h"
 #include "inventory/Connection.h"
+#include "inventory/PiecePlots.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
 #include "support/UserDialogs.h"
@@ -99,7 +100,7 @@ bool DeleteCurrentPlot(AppState &state)
     {
         // The pieces go by their plot's key, whatever the piece grid happens to show.
         Transaction transaction(state.gConnInventory);
-        state.gConnInventory.exec(QStringLiteral("DELETE FROM Material3Plus WHERE PlotID = ?"), {plotId});
+        state.gConnInventory.exec(QStringLiteral("DELETE FROM Material3Plus WHERE ") + PiecesOfPlotCondition(), {plotId});
         const int position = plots.position();
         plots.deleteCurrent();
         try {

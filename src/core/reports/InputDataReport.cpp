@@ -1,6 +1,7 @@
 #include "reports/InputDataReport.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
+#include "inventory/PiecePlots.h"
 #include "reports/LoadingReportCells.h"
 #include "reports/LoadingReportLayout.h"
 #include "reports/LoadingReportRows.h"
@@ -20,6 +21,19 @@ namespace {
 constexpr int PlotColumns = 12;
 constexpr int PieceSlots = 20;
 
+}
+
+QString InputPiecesQuery()
+{
+    return QStringLiteral("Select * FROM Plot  INNER JOIN Material3Plus ON %1 "
+                          "where material3plus.species <> ''  order by Plot.PlotNumber asc")
+        .arg(PieceOfPlotCondition(QStringLiteral("Plot"), QStringLiteral("Material3Plus")));
+}
+
+QString InputPiecesCountQuery()
+{
+    return QStringLiteral("Select count(*) FROM Plot  INNER JOIN Material3Plus ON %1 where material3plus.species <> ''")
+        .arg(PieceOfPlotCondition(QStringLiteral("Plot"), QStringLiteral("Material3Plus")));
 }
 
 void WritePIInputPlotTable(AppState &state, ReportFrame &frame)
@@ -124,9 +138,9 @@ QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLength
                                     const std::function<void(qint64 done, qint64 total)> &progress)
 {
     // What is to read, for the progress: the pieces of the plots, with or without a species.
-    const qint64 total = progress ? inventory.scalar(QString::fromLatin1(InputPiecesCountQuery)).toLongLong() : 0;
+    const qint64 total = progress ? inventory.scalar(InputPiecesCountQuery()).toLongLong() : 0;
     // Read-only rows of a join: read straight from the query, not as an updatable recordset.
-    QSqlQuery pieces = inventory.exec(QString::fromLatin1(InputPiecesQuery));
+    QSqlQuery pieces = inventory.exec(InputPiecesQuery());
     // The columns looked up once: by name for every value, they took most of the time.
     const QSqlRecord fields = pieces.record();
     const int plotColumn = fields.indexOf(QStringLiteral("PlotNumber"));

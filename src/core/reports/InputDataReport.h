@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -19,14 +20,11 @@ void PrintPIInputReport(AppState &state, ReportFrame &frame);
 // runs on to.
 void WritePIInputPlotTable(AppState &state, ReportFrame &frame);
 
-// The pieces of the report: every piece row with a species, in ascending plot number.
-inline constexpr const char *InputPiecesQuery =
-    "Select * FROM Plot  INNER JOIN Material3Plus ON Plot.ID = Material3Plus.PlotID "
-    "where material3plus.species <> ''  order by Plot.PlotNumber asc";
+// The pieces of the report: every piece row with a species under its plot, in ascending
+// plot number.
+QString InputPiecesQuery();
 // How many rows that query gives.
-inline constexpr const char *InputPiecesCountQuery =
-    "Select count(*) FROM Plot  INNER JOIN Material3Plus ON Plot.ID = Material3Plus.PlotID "
-    "where material3plus.species <> ''";
+QString InputPiecesCountQuery();
 
 // A plot data row (12 cells) from the current row of a plot recordset.
 QStringList PIInputPlotRow(const Recordset &plot);

@@ -1,4 +1,5 @@
 #include "support/StoredNumber.h"
+#include "support/VbConversions.h"
 
 #include <cmath>
 
@@ -47,6 +48,13 @@ bool HoldsNoNumber(const QVariant &value)
         return false;
     const QString text = value.toString();
     return !text.trimmed().isEmpty() && !NumberInText(text);
+}
+
+double BoxNumber(const QString &text)
+{
+    if (const std::optional<double> number = NumberInText(text))
+        return *number;
+    return vb::Val(text);
 }
 
 QString ShownStoredText(const QString &text)

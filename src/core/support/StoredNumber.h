@@ -21,6 +21,12 @@ std::optional<double> StoredNumber(const QVariant &value);
 // ever read as 0 in its place.
 bool HoldsNoNumber(const QVariant &value);
 
+// The number a parameter box's text stands for, read the one way the save, the validation and
+// the calculation read it: the number the text holds (" 60", or 60 after a no-break space);
+// for a text that holds none, its leading number ("10ft" gives 10, which the validation
+// names as no number anyway), and 0 for an empty or blank box.
+double BoxNumber(const QString &text);
+
 // Such a text as a message shows it: on one line, and no longer than a message line.
 QString ShownStoredText(const QString &text);
 

@@ -1,4 +1,5 @@
 #include "validate/NumberTexts.h"
+#include "calc/WholeNumberReads.h"
 #include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
@@ -12,28 +13,42 @@ QString ValidationText::NotANumber(const QString &name, const QString &text)
 QStringList CheckAreaNumbers(const AreaInputs &in)
 {
     const QChar inch = u'"';
-    QList<std::pair<QString, QString>> boxes = {{QStringLiteral("Acres"), in.acres},
-                                                 {QStringLiteral("% Foliage Retained"), in.needles}};
-    if (in.inventoryType == InventoryKind::PlanarIntercept) {
+    const bool planar = in.inventoryType == InventoryKind::PlanarIntercept;
+    // Each box's name, text and whether the calculation reads its number as a whole number.
+    struct Box {
+        QString name;
+        QString text;
+        bool readWhole;
+    };
+    QList<Box> boxes = {{QStringLiteral("% Foliage Retained"), in.needles, false}};
+    if (planar) {
         const QString classes[4] = {QStringLiteral("0") + inch + QStringLiteral(" - .25") + inch,
                                     QStringLiteral(".26") + inch + QStringLiteral(" - 1") + inch,
                                     QStringLiteral("1.1") + inch + QStringLiteral("- 3") + inch,
                                     QStringLiteral("3.1") + inch + QStringLiteral(" +")};
         for (int i = 0; i < 4; ++i)
-            boxes.append({QStringLiteral("Transect Length ") + classes[i], in.tranLen[i]});
+            boxes.append({QStringLiteral("Transect Length ") + classes[i], in.tranLen[i], true});
     }
+    // The photo-series calculation reads the percents only for the needle loading, as they stand.
     for (int slot = 0; slot < 3; ++slot) {
-        boxes.append({QStringLiteral("Species %1 Percent").arg(slot + 1), in.percent[slot]});
-        boxes.append({QStringLiteral("Species %1 Avg. DBH").arg(slot + 1), in.dbh[slot]});
+        boxes.append({QStringLiteral("Species %1 Percent").arg(slot + 1), in.percent[slot], planar});
+        boxes.append({QStringLiteral("Species %1 Avg. DBH").arg(slot + 1), in.dbh[slot], true});
     }
-    if (in.inventoryType == InventoryKind::PlanarIntercept)
+    if (planar)
         for (int i = 0; i < 3; ++i)
-            boxes.append({QStringLiteral("3.1") + inch + QStringLiteral("+ Class Break %1").arg(i + 1), in.lrgeWdyBp[i]});
+            boxes.append({QStringLiteral("3.1") + inch + QStringLiteral("+ Class Break %1").arg(i + 1), in.lrgeWdyBp[i], true});
 
+    // Acres is a text no calculation reads: it is printed as it stands.
     QStringList out;
-    for (const auto &[name, text] : boxes)
-        if (HoldsNoNumber(text))
-            out << QStringLiteral("- ") + ValidationText::NotANumber(name, text);
+    for (const Box &box : boxes) {
+        if (HoldsNoNumber(box.text)) {
+            out << QStringLiteral("- ") + ValidationText::NotANumber(box.name, box.text);
+        } else if (box.readWhole) {
+            const QString fault = calc::WholeReadFaultText(BoxNumber(box.text));
+            if (!fault.isEmpty())
+                out << QStringLiteral("- ") + box.name + QStringLiteral(" holds ") + ShownStoredText(box.text.trimmed()) + fault;
+        }
+    }
     return out;
 }
 

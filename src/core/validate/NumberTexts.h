@@ -18,9 +18,11 @@ namespace ValidationText {
 QString NotANumber(const QString &name, const QString &text);
 }
 
-// The parameter boxes that hold numbers and whose text is none (as loaded from the file:
-// typing puts only digits there), one message each: acres, foliage, composition percents
-// and diameters, and for planar intercept the transect lengths and class breaks.
+// The parameter boxes that hold numbers and whose text is none, or a number the calculation
+// would read as another (6.6 where it reads whole numbers; as loaded from the file: typing
+// puts only digits there), one message each: foliage, composition percents and diameters,
+// and for planar intercept the transect lengths and class breaks. Acres is a text the
+// calculation never reads.
 QStringList CheckAreaNumbers(const AreaInputs &inputs);
 
 // The plot fields of an inventory kind that hold the numbers its calculation reads, with

@@ -4,6 +4,7 @@
 #include "validate/ValueRanges.h"
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
+#include "inventory/PiecePlots.h"
 #include "inventory/SqlStatement.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
@@ -36,14 +37,6 @@ QString failureMessage(const QString &what, const std::exception &e)
 const QString PlotOrder = QStringLiteral(" FROM Plot ORDER BY PlotNumber, rowid");
 const QString PieceTable = QStringLiteral("Material3plus");
 
-// A stored number as the checks read it: Null as 0, text by its leading number.
-double numberOrZero(const SqlStatement &rows, int column)
-{
-    if (rows.isNumber(column))
-        return rows.real(column);
-    return vb::toDouble(rows.value(column));
-}
-
 // The plot fields the table has, looked up once a run: the statement on all fields is
 // prepared only, never run. What preparing it threw is thrown again wherever a field is
 // asked for, so each check says the plots could not be read, as it would reading them.
@@ -75,19 +68,20 @@ private:
     std::exception_ptr m_failure;
 };
 
-// Plot numbers by plot ID (the first plot of an ID, in PlotNumber order).
+// Plot numbers by the key a piece names its plot by (the first plot of a key, in
+// PlotNumber order).
 QHash<double, QVariant> plotNumbersById(const Connection &inventory, const PlotTableFields &plotFields)
 {
     if (plotFields.existing({QStringLiteral("ID"), QStringLiteral("PlotNumber")}).contains(QString()))
         throw Error(ErrorNumber::ItemNotFound, QStringLiteral("The plots have no ID or PlotNumber field."));
     QHash<double, QVariant> numbers;
-    SqlStatement plots(inventory, QStringLiteral("SELECT ID, PlotNumber") + PlotOrder);
+    SqlStatement plots(inventory, QStringLiteral("SELECT %1, PlotNumber").arg(PlotKeyExpression(QStringLiteral("ID"))) + PlotOrder);
     constexpr int id = 0, number = 1;
     plots.query();
     while (plots.next()) {
         if (plots.isNull(id))
             continue;
-        const double key = numberOrZero(plots, id);
+        const double key = plots.real(id);
         if (!numbers.contains(key))
             numbers.insert(key, plots.value(number));
     }
@@ -114,8 +108,11 @@ constexpr int PlotIdColumn = 0;
 constexpr int SpeciesColumn = 1;
 constexpr int diaColumn(int k) { return 2 + k; }
 constexpr int lenColumn(int k) { return 22 + k; }
+constexpr int PlotKeyColumn = 42;
 
-// PlotID, species, Dia1..Dia20 and Len1..Len20 of every piece row, by plot.
+const QString PieceKey = PieceKeyExpression(QStringLiteral("PlotID"));
+
+// PlotID, species, Dia1..Dia20, Len1..Len20 and the plot key of every piece row, by plot.
 QString pieceQuery()
 {
     QStringList fields{QStringLiteral("PlotID"), QStringLiteral("species")};
@@ -123,8 +120,9 @@ QString pieceQuery()
         fields << diaField(k);
     for (int k = 0; k < 20; ++k)
         fields << lenField(k);
+    fields << PieceKey;
     return QStringLiteral("SELECT ") + fields.join(u',') + QStringLiteral(" FROM ") + PieceTable
-         + QStringLiteral(" ORDER BY PlotID, rowid");
+         + QStringLiteral(" ORDER BY ") + PieceKey + QStringLiteral(", rowid");
 }
 
 // Stores 0 in every Null diameter and length, in one statement: a row is written only
@@ -176,13 +174,11 @@ PieceRow readPieceRow(const SqlStatement &rows, bool &sawNull)
 // name, as the rows' own pass judges it.
 bool anyPieceWithoutPlot(const Connection &inventory, const QHash<double, QVariant> &plotNumbers)
 {
-    SqlStatement ids(inventory, QStringLiteral("SELECT DISTINCT PlotID FROM ") + PieceTable);
-    ids.query();
-    while (ids.next()) {
-        const QVariant plotId = ids.value(0);
-        if (vb::isNull(plotId) || !plotNumbers.contains(vb::toDouble(plotId)))
+    SqlStatement keys(inventory, QStringLiteral("SELECT DISTINCT ") + PieceKey + QStringLiteral(" FROM ") + PieceTable);
+    keys.query();
+    while (keys.next())
+        if (keys.isNull(0) || !plotNumbers.contains(keys.real(0)))
             return true;
-    }
     return false;
 }
 
@@ -220,17 +216,18 @@ void checkPieces(AppState &state, const PlotTableFields &plotFields, bool length
         return;
     }
 
-    QVariant lastPlotId, plotNumber;
+    QVariant lastPlotKey, plotNumber;
     bool plotFound = false;
     bool sawNull = false;
     try {
         pieces->query();
         while (pieces->next()) {
             const PieceRow row = readPieceRow(*pieces, sawNull);
-            if (plotsKnown && row.plotId != lastPlotId) {
+            const QVariant plotKey = pieces->value(PlotKeyColumn);
+            if (plotsKnown && plotKey != lastPlotKey) {
                 // Rows come by plot: one look-up for each plot's rows.
-                lastPlotId = row.plotId;
-                const auto found = vb::isNull(row.plotId) ? plotNumbers.cend() : plotNumbers.constFind(vb::toDouble(row.plotId));
+                lastPlotKey = plotKey;
+                const auto found = vb::isNull(plotKey) ? plotNumbers.cend() : plotNumbers.constFind(plotKey.toDouble());
                 plotFound = found != plotNumbers.cend();
                 plotNumber = plotFound ? found.value() : QVariant();
             }

@@ -1,5 +1,6 @@
 #include "validate/ValidationRules.h"
 #include "validate/NumberTexts.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ double PercentYetToAllocate(double percent1, double percent2, double percent3)
 
 QString percentYetToAllocate(const QString &percent1, const QString &percent2, const QString &percent3)
 {
-    return plainNumber(PercentYetToAllocate(vb::Val(percent1), vb::Val(percent2), vb::Val(percent3)));
+    return plainNumber(PercentYetToAllocate(BoxNumber(percent1), BoxNumber(percent2), BoxNumber(percent3)));
 }
 
 QString CompositionPercentRange(int slot)
@@ -76,17 +77,17 @@ QStringList CheckAreaInputs(const AreaInputs &in)
     if (planar) {
         bool anyZero = false;
         for (const QString &length : in.tranLen)
-            anyZero = anyZero || vb::Val(length) == 0.0;
+            anyZero = anyZero || BoxNumber(length) == 0.0;
         if (anyZero)
             out << TransectZero;
     }
 
-    const double needles = vb::Val(in.needles);
+    const double needles = BoxNumber(in.needles);
     const bool foliageSet = needles != 0.0;     // opens the percent checks
     const bool foliagePositive = needles > 0.0; // opens the species and diameter checks
     const bool chosen[3] = {isChosen(in.spPercent[0]), isChosen(in.spPercent[1]), isChosen(in.spPercent[2])};
 
-    if (foliageSet && vb::Val(in.percentMixed) != 0.0)
+    if (foliageSet && BoxNumber(in.percentMixed) != 0.0)
         out << CompositionNot100;
     if (foliageSet && vb::trimBlanks(speciesShown(in.spPercent[2]) + speciesShown(in.spPercent[1]) + speciesShown(in.spPercent[0])).isEmpty())
         out << NoCompositionSpecies;
@@ -94,30 +95,30 @@ QStringList CheckAreaInputs(const AreaInputs &in)
         out << CompositionGap;
     // Whatever the foliage: the calculation weighs the fine fuels by the composition, and
     // past 100 percent by a negative share of a species nobody entered.
-    if (PercentYetToAllocate(vb::Val(in.percent[0]), vb::Val(in.percent[1]), vb::Val(in.percent[2])) < 0.0)
+    if (PercentYetToAllocate(BoxNumber(in.percent[0]), BoxNumber(in.percent[1]), BoxNumber(in.percent[2])) < 0.0)
         out << CompositionOver100;
     if (foliagePositive) {
         for (int slot = 0; slot < 3; ++slot)
-            if (chosen[slot] && vb::Val(in.dbh[slot]) == 0.0)
+            if (chosen[slot] && BoxNumber(in.dbh[slot]) == 0.0)
                 out << QStringLiteral("- DBH for Species: ") + in.spPercent[slot] + QStringLiteral(" must be greater than 0");
     }
     if (foliageSet) {
         for (int slot = 0; slot < 3; ++slot)
-            if (chosen[slot] && vb::Val(in.percent[slot]) == 0.0)
+            if (chosen[slot] && BoxNumber(in.percent[slot]) == 0.0)
                 out << QStringLiteral("- Percent for Species: ") + in.spPercent[slot] + QStringLiteral(" must be greater than 0");
     }
     // Whatever the foliage: the calculation weighs the species by these percents, and no box
     // could hold one below 0 or above 100 (a file or a paste could).
     for (int slot = 0; slot < 3; ++slot) {
-        const double percent = vb::Val(in.percent[slot]);
+        const double percent = BoxNumber(in.percent[slot]);
         if (percent < 0.0 || percent > 100.0)
             out << CompositionPercentRange(slot + 1);
     }
 
     if (planar) {
-        const double b1 = vb::Val(in.lrgeWdyBp[0]);
-        const double b2 = vb::Val(in.lrgeWdyBp[1]);
-        const double b3 = vb::Val(in.lrgeWdyBp[2]);
+        const double b1 = BoxNumber(in.lrgeWdyBp[0]);
+        const double b2 = BoxNumber(in.lrgeWdyBp[1]);
+        const double b3 = BoxNumber(in.lrgeWdyBp[2]);
         if (b2 < b1 || b3 < b2)
             out << BreaksNotIncreasing;
     }

@@ -1,4 +1,6 @@
 #include "validate/ValueRanges.h"
+#include "calc/WholeNumberReads.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 namespace brn {
@@ -9,7 +11,7 @@ QStringList CheckAreaRanges(const AreaInputs &in)
     if (in.inventoryType != InventoryKind::PlanarIntercept)
         return out;
     for (const QString &length : in.tranLen) {
-        if (vb::Val(length) < 0.0) {
+        if (BoxNumber(length) < 0.0) {
             out << ValidationText::TransectNegative;
             break;
         }
@@ -53,14 +55,30 @@ QStringList CheckPlotEntries(const QVariant &plotNumber, const QList<std::option
 {
     QStringList out;
     const QList<PlotEntryField> &fields = PlotEntryFields();
+    // Which fields the calculation reads as whole numbers, looked up once: this runs for
+    // every plot.
+    static const QList<bool> readWhole = [&fields] {
+        QList<bool> whole;
+        for (const PlotEntryField &f : fields)
+            whole << calc::IsReadAsWholeNumber(QString::fromLatin1(f.field));
+        return whole;
+    }();
     QString prefix;   // made for the first message only: most plots have none
-    for (qsizetype i = 0; i < values.size() && i < fields.size(); ++i)
-        if (values[i] && *values[i] < 0.0) {
+    for (qsizetype i = 0; i < values.size() && i < fields.size(); ++i) {
+        if (!values[i])
+            continue;
+        if (*values[i] < 0.0) {
             // "Plot: <n>", as the piece messages begin.
             if (prefix.isEmpty())
                 prefix = PieceMessagePrefix(plotNumber, QVariant()).section(u',', 0, 0);
             out << prefix + QStringLiteral(" - Negative ") + QString::fromLatin1(fields[i].name);
+        } else if (readWhole[i] && calc::WholeReadFaultOf(*values[i]) != calc::WholeReadFault::None) {
+            // As a text that is no number is named ("Plot 2: ... holds ...").
+            out << QStringLiteral("Plot ") + ShownStoredText(vb::plainText(plotNumber)) + QStringLiteral(": ")
+                       + QString::fromLatin1(fields[i].name) + QStringLiteral(" holds ")
+                       + QString::number(*values[i], 'g', 15) + calc::WholeReadFaultText(*values[i]);
         }
+    }
     return out;
 }
 

@@ -33,8 +33,10 @@ struct PlotEntryField {
     const char *name;
 };
 const QList<PlotEntryField> &PlotEntryFields();
-// One message per negative value ("Plot: 3 - Negative Duff Depth 1"); values stand in the
-// order of PlotEntryFields, nothing for an empty one.
+// One message per negative value ("Plot: 3 - Negative Duff Depth 1") and per count the
+// calculation would read as another number ("Plot 3: Particle Count 0 to .25" holds 40000,
+// which is more than 32767 ..."); values stand in the order of PlotEntryFields, nothing for
+// an empty one.
 QStringList CheckPlotEntries(const QVariant &plotNumber, const QList<std::optional<double>> &values);
 
 }

@@ -8,6 +8,7 @@
 #include "inventory/SpeciesCodes.h"
 #include "inventory/SystemHelpers.h"
 #include "support/Error.h"
+#include "support/StoredNumber.h"
 #include "support/VbConversions.h"
 
 #include <QApplication>
@@ -144,7 +145,7 @@ void MainWindow::onTextChangedNeedsCalc(QLineEdit *box)
 void MainWindow::onNeedlesChanged()
 {
     SetNeedsCalc(m_state);
-    const bool foliage = vb::Val(cboNeedles->currentText()) > 0;
+    const bool foliage = BoxNumber(cboNeedles->currentText()) > 0;
     for (int slot = 1; slot <= 3; ++slot)
         dbhBox(slot)->setEnabled(foliage);
 }
@@ -203,7 +204,7 @@ void MainWindow::onPercentChanged(int slot)
     if (m_state.gSuppressChange)
         return;
     QLineEdit *box = percentBox(slot);
-    if (vb::Val(box->text()) != 0 && !SpeciesGateOpen(speciesBox(slot)->currentText())) {
+    if (BoxNumber(box->text()) != 0 && !SpeciesGateOpen(speciesBox(slot)->currentText())) {
         showStatus(StatusMode::StatusError, QStringLiteral("You must enter a species first"));
         box->setText(QStringLiteral("0"));
         return;
@@ -217,7 +218,7 @@ void MainWindow::onDbhChanged(int slot)
     if (m_state.gSuppressChange)
         return;
     QLineEdit *box = dbhBox(slot);
-    if (vb::Val(box->text()) != 0 && speciesBox(slot)->currentText().isEmpty()) {
+    if (BoxNumber(box->text()) != 0 && speciesBox(slot)->currentText().isEmpty()) {
         showStatus(StatusMode::StatusError, QStringLiteral("You must enter a species first"));
         box->setText(QStringLiteral("0"));
         return;
@@ -241,8 +242,8 @@ void MainWindow::setPercentLeft(const QString &caption)
 
 void MainWindow::updatePercentLeft()
 {
-    setPercentLeft(PercentLeftText(vb::Val(txtPercent1->text()), vb::Val(txtPercent2->text()),
-                                   vb::Val(txtPercent3->text())));
+    setPercentLeft(PercentLeftText(BoxNumber(txtPercent1->text()), BoxNumber(txtPercent2->text()),
+                                   BoxNumber(txtPercent3->text())));
     setLabelColour(lblPercentMixed, PercentLeftIsRed(lblPercentMixed->text()));
 }
 
