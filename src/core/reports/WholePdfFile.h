@@ -15,8 +15,8 @@ bool PdfFileIsWhole(const QString &path);
 // folder of this run's own, and returns false, with the cause, when it fails. Target is
 // replaced only by a whole file (PdfFileIsWhole), as replaceFileAtomically replaces it:
 // any failure leaves what target held, and error says why. A target that is no plain file
-// (a device) cannot be replaced: the whole file is written into it. An exception from `write` goes
-// on, with target untouched and nothing left behind.
+// (a device) cannot be replaced: the whole file is written into it. An exception from
+// `write` goes on, with target untouched and nothing left behind.
 bool WriteWholePdfFile(const QString &target, const std::function<bool(const QString &scratch, QString *cause)> &write,
                        QString *error = nullptr);
 

@@ -11,6 +11,7 @@ constexpr double LookEverySeconds = 0.1;
 
 CupsConnection::CupsConnection(int limitMs, const CupsCancel *cancel) : m_deadline(limitMs), m_cancel(cancel)
 {
+    // The library only reads its cancel flag, through a pointer it takes as writable.
     int *connectCancel = cancel ? const_cast<int *>(&cancel->m_connect) : nullptr;
     m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, limitMs, connectCancel);
     if (m_http)
