@@ -752,7 +752,7 @@ private slots:
         QVERIFY2(run->statuses.last() != PrintingComplete, qPrintable(run->statuses.last()));
         QTest::qWait(1500);   // the job is followed: asked about every second
         cups->pause();
-        const qint64 stall = longestStall(5000);
+        const qint64 stall = longestStall(3000);
         qint64 closing = 0;
         if (closeWhileFrozen) {
             QElapsedTimer clock;
