@@ -2,7 +2,8 @@
 // the save: "before" (the edit is in the working copy, the copy not begun), "during"
 // (the first bytes of the copy are written), "named" (a file named after the inventory is
 // made beside it: the preloaded library that the test names it to kills the run then), "writing" (the first bytes are written into the inventory file itself)
-// or "after" (the copy has replaced the file). "open" only opens it and prints its site.
+// or "after" (the copy has replaced the file). "open" only opens it and prints its site;
+// "save" saves it and ends (0 when saved): what befalls it comes from a preloaded library.
 #include "inventory/AppState.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/OpenInventory.h"
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: save_crash_child <program folder> <inventory> before|during|named|writing|after|open\n");
+        std::fprintf(stderr, "usage: save_crash_child <program folder> <inventory> before|during|named|writing|after|open|save\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -70,6 +71,12 @@ int main(int argc, char **argv)
         return 0;
     }
     window.texts[AreaControl::AreaLocation] = QStringLiteral("new content");
+    if (mode == "save") {
+        if (SaveInventory(state))
+            return 0;
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(dialogs.lastMessage()));
+        return 5;
+    }
 
     if (mode == "before") {
         SaveInventoryArea(state);

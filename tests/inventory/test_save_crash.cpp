@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +141,79 @@ private slots:
         QVERIFY2(SaveInventory(f.state), qPrintable(f.dialogs.lastMessage()));
         QCOMPARE(storedAreaField(file, QStringLiteral("LocationName")).toString(), QStringLiteral("after recovery"));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), inFolder);
+    }
+
+    // A save killed between writing its copy and putting it in the file's place leaves the
+    // whole copy beside the file: the next Open of the file removes it. A copy of a save
+    // another run is making stays, and that save ends well; files named like the copy but
+    // not as the program names it, or beside another file, stay.
+    void copyOfAKilledSaveGoesAtOpen_data()
+    {
+        QTest::addColumn<QString>("signal");   // what befalls the saving run before its rename
+        QTest::addColumn<bool>("copyGoes");
+        QTest::newRow("save killed") << "KILL" << true;
+        QTest::newRow("save of a live run, stopped") << "STOP" << false;
+    }
+    void copyOfAKilledSaveGoesAtOpen()
+    {
+        QFETCH(QString, signal);
+        QFETCH(bool, copyGoes);
+        TestProgramFolder f;
+        const QDir folder(f.state.folder.dataFolder());
+        const QString file = folder.filePath(QStringLiteral("kept.ki3"));
+        QVERIFY(createSaved(f, InventoryKind::PlanarIntercept, file));
+        f.window->texts[AreaControl::AreaLocation] = QStringLiteral("old content");
+        QVERIFY(SaveInventory(f.state));
+        CloseInventory(f.state);
+        const QStringList others{QStringLiteral("kept.ki3.~brn3-tmp-notes"), QStringLiteral("kept.ki3.~brn3-tmp-AbC12"),
+                                 QStringLiteral("kept.ki3.~brn3-tmp-AbC1234"), QStringLiteral("kept.ki3~brn3-tmp-AbC123"),
+                                 QStringLiteral("kept.ki3.~brn3-tmp-AbC-12"), QStringLiteral("other.ki3.~brn3-tmp-AbC123")};
+        for (const QString &name : others) {
+            QFile other(folder.filePath(name));
+            QVERIFY(other.open(QIODevice::WriteOnly) && other.write("the user's") == 10);
+        }
+        const auto copies = [&] {
+            return folder.entryList({QStringLiteral("kept.ki3.~brn3-tmp-??????")}, QDir::Files | QDir::Hidden)
+                .filter(QRegularExpression(QStringLiteral("-[A-Za-z0-9]{6}$")));
+        };
+
+        QProcess saving;
+        saving.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = environmentPreloading(QStringLiteral(BRN_SIGNAL_BEFORE_RENAME));
+        environment.insert(QStringLiteral("BRN_SIGNAL_BEFORE_RENAME_TO"), QStringLiteral("kept.ki3"));
+        environment.insert(QStringLiteral("BRN_SIGNAL_BEFORE_RENAME"), signal);
+        saving.setProcessEnvironment(environment);
+        saving.start(QStringLiteral(BRN_SAVE_CRASH_CHILD), {f.path(), file, QStringLiteral("save")});
+        QVERIFY(saving.waitForStarted());
+        const auto stopped = [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(saving.processId()));
+            return stat.open(QIODevice::ReadOnly) && stat.readAll().split(')').last().trimmed().startsWith('T');
+        };
+        if (copyGoes) {
+            QVERIFY(saving.waitForFinished(60000));
+            QCOMPARE(saving.exitStatus(), QProcess::CrashExit);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(stopped(), 60000);
+        }
+        const QStringList left = copies();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(storedAreaField(folder.filePath(left.first()), QStringLiteral("LocationName")).toString(),
+                 QStringLiteral("new content"));
+
+        f.state.gInventoryFile = file;
+        QVERIFY2(OpenInventory(f.state), qPrintable(f.dialogs.lastMessage()));
+        QCOMPARE(f.window->texts[AreaControl::AreaLocation], QStringLiteral("old content"));
+        QCOMPARE(copies(), copyGoes ? QStringList() : left);
+        for (const QString &name : others)
+            QVERIFY2(QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+        if (!copyGoes) {
+            ::kill(pid_t(saving.processId()), SIGCONT);
+            QVERIFY(saving.waitForFinished(60000));
+            QCOMPARE(saving.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(saving.exitCode(), 0);
+            QCOMPARE(storedAreaField(file, QStringLiteral("LocationName")).toString(), QStringLiteral("new content"));
+            QCOMPARE(copies(), QStringList());
+        }
     }
 };
 

@@ -34,3 +34,9 @@ add_dependencies(test_save_crash brn_fail_tmpfile)
 target_compile_definitions(test_save_crash PRIVATE BRN_FAIL_TMPFILE="$<TARGET_FILE:brn_fail_tmpfile>")
 brn_add_test(test_planted_beside_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_planted_beside_inventory.cpp ${BRN_INVENTORY_FIXTURES}
   ${CMAKE_CURRENT_LIST_DIR}/../conversion/OlderInventories.h ${CMAKE_CURRENT_LIST_DIR}/../conversion/OlderInventories.cpp)
+
+# Preloaded into a saving run: killed or stopped between writing its copy and the rename.
+add_library(brn_signal_before_rename MODULE ${CMAKE_CURRENT_LIST_DIR}/signal_before_rename.cpp)
+target_link_libraries(brn_signal_before_rename PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(test_save_crash brn_signal_before_rename)
+target_compile_definitions(test_save_crash PRIVATE BRN_SIGNAL_BEFORE_RENAME="$<TARGET_FILE:brn_signal_before_rename>")

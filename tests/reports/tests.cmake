@@ -3,6 +3,7 @@ brn_add_test(test_report_document SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_
 brn_add_test(test_report_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_frame.cpp ${BRN_RTF_READER})
 brn_add_test(test_report_preview SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_preview.cpp UI)
 brn_add_test(test_print_job_status SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_print_job_status.cpp)
+brn_add_test(test_whole_pdf_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_whole_pdf_file.cpp)
 
 # Graph sheets reach a PDF file from the real window when no printer is installed.
 add_test(NAME test_print_without_printer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_without_printer.sh $<TARGET_FILE_DIR:brandolin3>)

@@ -166,4 +166,16 @@ DatabaseReplaced ReplaceDatabaseFile(const QString &source, const QString &targe
                 error);
 }
 
+void RemoveKilledSaveCopies(const QString &target)
+{
+    const QString file = finalLinkTarget(target);
+    try {
+        const WriterLock hold(file);
+        if (hold.held())
+            removeTemporariesBeside(file);
+    } catch (const Error &) {
+        // Another process writes the file: a copy beside it may be its save's.
+    }
+}
+
 }

@@ -33,4 +33,11 @@ struct DatabaseReplaced {
 // SideFileRefusal refuses. Throws brn::Error with the cause.
 DatabaseReplaced ReplaceDatabaseFile(const QString &source, const QString &target, const ReplacementConsent &consent = {});
 
+// Removes the copies that saves killed before their copy replaced the file (the last
+// step of a save) left beside the database file at target (its links followed), while no
+// process writes the file: a save of another run holds it so from before it makes its copy
+// until the copy has replaced the file, and its copy then stays. Only this user's files
+// named exactly as such copies are go; what cannot be removed stays.
+void RemoveKilledSaveCopies(const QString &target);
+
 }

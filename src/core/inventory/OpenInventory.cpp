@@ -139,6 +139,8 @@ bool OpenInventory(AppState &state)
             }
             state.gInventoryFile = copyPath;
         }
+        // A save killed at its last step left a whole copy beside the file; no run needs it.
+        RemoveKilledSaveCopies(state.gInventoryFile);
         if (!CheckInventoryStructure(state, state.gInventoryFile))
             return false;
         ClosePhotoWindows(state);

@@ -19,7 +19,8 @@ struct AppState;
 // what opening it reads is refused before its copy is made; an open that fails later
 // leaves the "C_" copy as it found it (none, or the saved work, without its backup; a
 // half-made one goes).
-// The structure check then
+// Copies that saves killed at their last step left beside the file then go, unless a
+// save of another run is under way (RemoveKilledSaveCopies). The structure check then
 // brings the file to the template's structure and LoadInventory fills the working copy
 // and the main window. True when the inventory is open.
 // On any failure it shows "Error while openning file(OpenInventory): " with the cause,

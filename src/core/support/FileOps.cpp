@@ -28,14 +28,6 @@ QString systemCause(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Why writing target failed. A file grown beyond what this process may write (EFBIG)
-// stands for a full disk as well; every other cause is named as the system names it.
-QString systemWriteFailure(const QString &target, int error)
-{
-    const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
-    return QStringLiteral("Cannot write %1: %2").arg(target, full ? QStringLiteral("the disk is full") : systemCause(error));
-}
-
 // The longest file name the folder takes.
 long longestNameIn(const QString &folder)
 {
@@ -405,6 +397,12 @@ Replaced copyAndReplace(const QString &source, const QString &target, Replacemen
     return out.accessKept() ? Replaced::Failed : Replaced::AccessNotKept;
 }
 
+}
+
+QString systemWriteFailure(const QString &target, int error)
+{
+    const bool full = error == ENOSPC || error == EFBIG || error == EDQUOT;
+    return QStringLiteral("Cannot write %1: %2").arg(target, full ? QStringLiteral("the disk is full") : systemCause(error));
 }
 
 QString finalLinkTarget(const QString &path)

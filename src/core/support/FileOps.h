@@ -98,6 +98,11 @@ bool writeOwnFile(const QString &target, const QByteArray &content, QString *err
 bool writeOwnFile(const QString &target, const std::function<void(const ContentSink &sink)> &produce,
                   QString *error = nullptr, FlushToDisk flush = FlushToDisk::Yes);
 
+// Why writing target failed, from the system's error number. A file grown beyond what this
+// process may write (EFBIG) stands for a full disk as well; every other cause is named as
+// the system names it.
+QString systemWriteFailure(const QString &target, int error);
+
 // The file a chain of symbolic links at path ends in; path itself when it is no link.
 QString finalLinkTarget(const QString &path);
 

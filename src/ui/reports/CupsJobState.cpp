@@ -39,7 +39,7 @@ int CupsJobAfter(const QString &printerName, int after, const QString &title)
     return newestJob(printerName, after, title);
 }
 
-bool CupsReadJobState(PrintJobState &job)
+bool CupsReadJobState(PrintJobState &job, http_t *http)
 {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job.id);
@@ -48,7 +48,7 @@ bool CupsReadJobState(PrintJobState &job)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     static const char *const wanted[] = {"job-state", "job-printer-state-message", "job-state-message"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_t *response = cupsDoRequest(http, request, "/");
     if (!response)
         return false;
     const ipp_status_t status = ippGetStatusCode(response);
@@ -70,7 +70,7 @@ bool CupsReadJobState(PrintJobState &job)
     job.queueStopped = false;
     job.queueReason.clear();
     if (job.phase == PrintJobPhase::Pending) {
-        const CupsQueueState queue = CupsQueueStateOf(job.printer);
+        const CupsQueueState queue = CupsQueueStateOf(job.printer, http);
         job.queueStopped = queue.stopped;
         job.queueReason = queue.message;
     }

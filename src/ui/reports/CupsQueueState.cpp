@@ -4,7 +4,7 @@
 
 namespace brn {
 
-CupsQueueState CupsQueueStateOf(const QString &printerName)
+CupsQueueState CupsQueueStateOf(const QString &printerName, http_t *http)
 {
     const QByteArray queue = printerName.section(QLatin1Char('/'), 0, 0).toUtf8();
     char uri[HTTP_MAX_URI];
@@ -15,7 +15,7 @@ CupsQueueState CupsQueueStateOf(const QString &printerName)
     static const char *const wanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
     // The message is not among what cupsGetNamedDest asks for, so the queue is asked itself.
-    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_t *response = cupsDoRequest(http, request, "/");
     CupsQueueState state;
     if (!response)
         return state;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+typedef struct _http_s http_t;
+
 namespace brn {
 
 // What the print system says of a queue now. A stopped queue keeps the jobs it takes
@@ -12,7 +14,8 @@ struct CupsQueueState {
     QString message;      // the queue's state message: why it was stopped, if anyone said
 };
 
-// The state of the queue of a printer named as QPrinter names it ("queue/instance").
-CupsQueueState CupsQueueStateOf(const QString &printerName);
+// The state of the queue of a printer named as QPrinter names it ("queue/instance"), asked
+// through `http`, or this thread's default connection.
+CupsQueueState CupsQueueStateOf(const QString &printerName, http_t *http = nullptr);
 
 }

@@ -2,6 +2,7 @@
 #include "reports/CupsJobCheck.h"
 #include "reports/CupsJobState.h"
 #include "reports/ReportDocumentPainter.h"
+#include "reports/WholePdfFile.h"
 
 #include <QPrinter>
 
@@ -26,11 +27,30 @@ bool PrintReportDocument(QPrinter &printer, ReportDocument &document, const LayO
     const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
     if (toQueue && !CupsPrinterAvailable(name, &cause))
         return failed(cause);
+    const auto paint = [&](QString *why) {
+        if (!paintReportDocument(printer, document, why, [&printer] { printer.abort(); }))
+            return false;
+        if (printer.printerState() == QPrinter::Error) {
+            *why = QStringLiteral("The printer reported an error.");
+            return false;
+        }
+        return true;
+    };
+    if (const QString file = printer.outputFileName(); !toQueue && !file.isEmpty()) {
+        // The printer writes the file without a word when the disk is full: it goes to a
+        // scratch file first, and replaces the chosen one only once whole.
+        const bool written = WriteWholePdfFile(file, [&](const QString &scratch, QString *why) {
+            printer.setOutputFileName(scratch);
+            return paint(why);
+        }, &cause);
+        printer.setOutputFileName(file);
+        if (!written && message)
+            *message = QStringLiteral("Nothing was printed to the file \"%1\". %2").arg(file, cause);
+        return written;
+    }
     const int lastJob = toQueue ? CupsNewestJobId(name) : 0;
-    if (!paintReportDocument(printer, document, &cause, [&printer] { printer.abort(); }))
+    if (!paint(&cause))
         return failed(cause);
-    if (printer.printerState() == QPrinter::Error)
-        return failed(QStringLiteral("The printer reported an error."));
     if (!toQueue)
         return true;
     if (!CupsTookLastJob(name, &cause))

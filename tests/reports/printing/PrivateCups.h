@@ -19,6 +19,10 @@ public:
     // Stops the scheduler, and starts it again with its queues and jobs as they were.
     void stop();
     bool start();
+    // Freezes the scheduler where it is (SIGSTOP): a print system that takes connections
+    // and answers nothing. resume() lets it go on.
+    void pause();
+    void resume();
 
     // Adds an enabled queue whose printer cannot print within `margin` points of the
     // paper's edges, on every paper size it knows (the generic printer's, and A6 and 4 by 6

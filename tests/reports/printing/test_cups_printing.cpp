@@ -11,6 +11,8 @@
 #include "reports/ReportDocumentPainter.h"
 #include "reports/ReportFrame.h"
 #include "support/FakeMainWindow.h"
+#include "support/FileSizeLimit.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestProgramFolder.h"
 
 #include <QAbstractButton>
@@ -18,7 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QRadioButton>
@@ -30,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace brn;
 
@@ -335,6 +341,42 @@ void choosePaper(QPrintDialog *dialog, const QString &paper, bool landscape)
     timer->start();
     properties->click();
     QVERIFY(chosen);
+}
+
+// In the print dialog, as a user does it: "Print to File (PDF)", the file's name, and Yes
+// when the dialog asks whether to overwrite the file.
+void choosePrintToFile(QPrintDialog *dialog, const QString &file)
+{
+    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+    QVERIFY(printers);
+    const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
+    QVERIFY(toFile >= 0);
+    printers->setCurrentIndex(toFile);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+    QVERIFY(name);
+    name->setText(file);
+    if (QFileInfo::exists(file))
+        whenShown<QMessageBox>([](QMessageBox *question) { question->button(QMessageBox::Yes)->click(); });
+}
+
+// The longest the event loop went without turning, in milliseconds, while it ran for `ms`:
+// the largest gap between the ticks of a timer due every 50 ms.
+qint64 longestStall(int ms)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    tick.start();
+    QTest::qWait(ms);
+    return std::max(longest, clock.elapsed() - last);
 }
 
 // A copy of a built example inventory with `plots` plots (its first ones, or its own
@@ -674,6 +716,143 @@ private slots:
         }
         if (!closeWhileWaiting)
             QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+    }
+
+    // A job followed while its print system answers nothing (the scheduler frozen) never
+    // holds the window: the event loop goes on turning, as it does when the window is
+    // closed then; once the print system answers again the job is followed to its end.
+    void followingNeverHoldsTheWindow_data()
+    {
+        QTest::addColumn<QString>("device");     // empty: the file the queue writes
+        QTest::addColumn<bool>("queueStopped");  // the job waits in a stopped queue
+        QTest::addColumn<bool>("closeWhileFrozen");
+        QTest::addColumn<QString>("says");       // what the status comes to say once it answers
+        QTest::newRow("job waiting in a stopped queue") << "" << true << false << "Printing complete";
+        QTest::newRow("job in progress, printer not reached")
+                << "socket://127.0.0.1:9" << false << false << "The job was cancelled";
+        QTest::newRow("window closed while the print system is frozen")
+                << "socket://127.0.0.1:9" << false << true << "";
+    }
+    void followingNeverHoldsTheWindow()
+    {
+        needCups();
+        QFETCH(QString, device);
+        QFETCH(bool, queueStopped);
+        QFETCH(bool, closeWhileFrozen);
+        QFETCH(QString, says);
+        const QString queue = QStringLiteral("Frozen");
+        QString error;
+        QVERIFY2(cups->addQueue(queue, 12, &error, device), qPrintable(error));
+        makeDefault(queue);
+        if (queueStopped)
+            QVERIFY(cups->tool(QStringLiteral("cupsdisable"), {queue}));
+
+        auto run = std::make_unique<SheetRun>();
+        QVERIFY2(run->print(), qPrintable(run->error));
+        QVERIFY2(run->statuses.last() != PrintingComplete, qPrintable(run->statuses.last()));
+        QTest::qWait(1500);   // the job is followed: asked about every second
+        cups->pause();
+        const qint64 stall = longestStall(3000);
+        qint64 closing = 0;
+        if (closeWhileFrozen) {
+            QElapsedTimer clock;
+            clock.start();
+            run.reset();
+            closing = clock.elapsed();
+        }
+        cups->resume();
+        qInfo("longest stall %lld ms, closing %lld ms", stall, closing);
+        QVERIFY2(stall < 2000, qPrintable(QStringLiteral("the window took no input for %1 ms").arg(stall)));
+        QVERIFY2(closing < 2000, qPrintable(QStringLiteral("closing took %1 ms").arg(closing)));
+        if (run) {
+            if (queueStopped)
+                QVERIFY(cups->tool(QStringLiteral("cupsenable"), {queue}));
+            else
+                QVERIFY(cups->tool(QStringLiteral("cancel"), {QStringLiteral("-a"), queue}));
+            QTRY_VERIFY2_WITH_TIMEOUT(run->statuses.last().contains(says),
+                                      qPrintable(run->statuses.join(QStringLiteral(" | "))), PrintedWithinMs);
+            QVERIFY(!run->statuses.mid(2).contains(QString()));
+        }
+        QVERIFY(cups->tool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+    }
+
+    // "Print to File (PDF)" in the print dialog onto a disk with no room for the sheet:
+    // the sheet the file held stays whole and the failure is told with its cause, never
+    // "Printing complete"; with room again the file holds the new sheet.
+    void printToFileKeepsAWholeFile_data()
+    {
+        QTest::addColumn<QString>("onto");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a full disk") << "full disk" << "the disk is full";
+        QTest::newRow("a file-size limit") << "size limit" << "was cut short";
+        QTest::newRow("/dev/full") << "/dev/full" << "the disk is full";
+    }
+    void printToFileKeepsAWholeFile()
+    {
+        needCups();
+        QFETCH(QString, onto);
+        QFETCH(QString, cause);
+        makeDefault(QStringLiteral("Plain"));
+        QTemporaryDir dir;
+        std::optional<SmallFileSystem> disk;
+        QString file = dir.filePath(QStringLiteral("sheet.pdf"));
+        if (onto == QLatin1String("full disk")) {
+            disk.emplace(dir.filePath(QStringLiteral("small")));
+            if (!disk->mounted())
+                QSKIP(qPrintable(disk->whyNot()));
+            file = disk->file(QStringLiteral("sheet.pdf"));
+        } else if (onto == QLatin1String("/dev/full")) {
+            file = onto;
+        }
+        const auto printToFile = [&](SheetRun &run) {
+            return run.print([&] { choosePrintToFile(qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()), file); });
+        };
+        QByteArray before;
+        if (onto != QLatin1String("/dev/full")) {
+            SheetRun first;
+            QVERIFY2(printToFile(first), qPrintable(first.error));
+            QCOMPARE(first.statuses.last(), PrintingComplete);
+            QVERIFY(firstWord(pdfWords(file), QStringLiteral("Kavelry")).isValid());
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            before = written.readAll();
+        }
+
+        SheetRun run;
+        run.setSite(QStringLiteral("Second Sheet"));
+        bool printed = false;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (disk)
+                QVERIFY(disk->fill());
+            else if (onto == QLatin1String("size limit"))
+                limit.emplace(rlim_t(before.size() / 2));
+            printed = printToFile(run);
+        }
+        qInfo("%s", qPrintable(run.error));
+        QVERIFY(!printed);
+        QCOMPARE(run.statuses, QStringList({QStringLiteral("Printing graph"), QString()}));
+        QVERIFY2(run.error.contains(cause), qPrintable(run.error));
+        QVERIFY2(run.error.contains(QLatin1Char('"') + file + QLatin1Char('"')), qPrintable(run.error));
+        if (onto == QLatin1String("/dev/full")) {
+            struct stat device;
+            QVERIFY(::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
+            return;
+        }
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY2(kept.readAll() == before, "the sheet the file held was not kept");
+        // Nothing beside it either.
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (disk ? QStringList{QStringLiteral("filler")} : QStringList()) + QStringList{QStringLiteral("sheet.pdf")});
+
+        if (disk)
+            disk->makeRoom();
+        SheetRun again;
+        again.setSite(QStringLiteral("Second Sheet"));
+        QVERIFY2(printToFile(again), qPrintable(again.error));
+        QCOMPARE(again.statuses.last(), PrintingComplete);
+        QVERIFY(firstWord(pdfWords(file), QStringLiteral("Second")).isValid());
     }
 
     // "Printer is not connected" only when no printer can be reached: with printers but
