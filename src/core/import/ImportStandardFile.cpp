@@ -51,7 +51,7 @@ QString ImportErrorReportText(const QString &path, const QString &errorText)
 }
 
 ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QString & /*format*/,
-                                 ImportErrorReportView &reportView)
+                                 ImportErrorReportView &reportView, ImportProgress *progress)
 {
     const StandardFileCheck check = CheckStandardFile(state, path);
     switch (check.outcome) {
@@ -86,7 +86,7 @@ ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QSt
     int line = check.lineNumber;
     try {
         // The lines that were checked, not the file again: it may have changed meanwhile.
-        WriteStandardFile(state, check.lines, path, choice, line);
+        WriteStandardFile(state, check.lines, path, choice, line, progress);
     } catch (const Error &e) {
         showReadError(state, line, e);
         return ImportOutcome::Failed;

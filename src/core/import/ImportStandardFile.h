@@ -1,4 +1,6 @@
 #pragma once
+#include "import/StandardFileWrite.h"
+
 #include <QString>
 
 namespace brn {
@@ -35,7 +37,8 @@ QString ImportErrorReportText(const QString &path, const QString &errorText);
 // Nothing of the inventory or the window changes unless the write succeeds. Every outcome
 // is shown to the user through the state's dialogs; the format name is the dialog's and
 // not read.
+// progress, when given, is told how the write goes.
 ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QString &format,
-                                 ImportErrorReportView &reportView);
+                                 ImportErrorReportView &reportView, ImportProgress *progress = nullptr);
 
 }
