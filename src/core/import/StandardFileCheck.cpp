@@ -8,6 +8,7 @@
 #include "support/VbConversions.h"
 
 #include <QList>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
@@ -115,7 +116,7 @@ private:
 
     AppState &m_state;
     StandardFileCheck &m_result;
-    QList<double> m_plotIds;
+    QSet<double> m_plotIds;   // looked up once per record: a list would cost as the square of the plots
 };
 
 bool CheckPass::checkHeader(const QStringList &fields)
@@ -209,7 +210,7 @@ void CheckPass::checkPlot(const QStringList &fields)
         if (m_plotIds.contains(id))
             add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Duplicate Plot ID: ") + plotId);
         else
-            m_plotIds.append(id);
+            m_plotIds.insert(id);
         if (!EntryInRange(plotNumber, id))
             add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Plot ID") + outOfRange(plotId, plotNumber));
     } else if (!plotId.isEmpty()) {
