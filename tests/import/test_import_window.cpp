@@ -1,5 +1,6 @@
 #include "../mainwin/MainWindowFixture.h"
 #include "import/ImportDialog.h"
+#include "inventory/CreateInventory.h"
 #include "mainwin/MainWindow.h"
 
 #include <QAction>
@@ -185,7 +186,13 @@ void TestImportWindow::windowAfterAnImportShowsOneState()
 void TestImportWindow::importThroughTheMenu()
 {
     MainWindowFixture f;
-    f.openNewInventory(InventoryKind::PlanarIntercept);
+    // As File > New makes it: the boxes hold a new inventory's own starting values, which
+    // the file's replace without a question.
+    f.state().gInventoryType = InventoryKind::PlanarIntercept;
+    f.state().gInventoryFile = f.folder.file(QStringLiteral("Data/Test.ki3"));
+    QVERIFY(CreateNewInventory(f.state()));
+    f.window().syncGrids();
+    f.window().setUpForInventoryType();
     MainWindow &w = f.window();
     QVERIFY(w.mnuImport->isEnabled());
 

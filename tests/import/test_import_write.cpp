@@ -270,6 +270,7 @@ void TestImportWrite::failureKeepsNothing()
     const QString path = f.writeFile({header(), area(), plot("1"), plot("2"), diameters("1", "PSME", {"8"}),
                                       diameters("2", "PSME", {"77"})});
     f.dialogs.queueAnswer(MsgAnswer::Yes);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);   // the file's values replace the ticked log lengths
     RecordingReport report;
     QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Failed);
     const QString message = f.dialogs.lastMessage();
