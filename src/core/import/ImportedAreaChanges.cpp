@@ -45,8 +45,8 @@ AreaTexts inventoryTexts(AppState &state)
 }
 
 // The values a new inventory of this kind starts with: the boxes as the creation fills
-// them, or without a window the template's area record, which it then keeps. A template
-// that cannot be read starts with nothing, so every value counts as entered.
+// them, or without a window the template's area record, which it then keeps (blanks and
+// zeros, also when the template cannot be read).
 AreaTexts startingTexts(AppState &state)
 {
     if (state.mainWindow) {

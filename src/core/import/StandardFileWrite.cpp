@@ -48,12 +48,7 @@ struct ImportedSpecies {
     QString text;
 };
 
-// The list of field names joined for an INSERT, and as many placeholders.
-QString fieldList(const QStringList &fields)
-{
-    return fields.join(u',');
-}
-
+// As many placeholders as an INSERT names fields.
 QString placeholders(qsizetype count)
 {
     return QStringList(count, QStringLiteral("?")).join(u',');
@@ -129,7 +124,7 @@ void WritePass::prepareStatements()
         plotFields << QString::fromLatin1(zero);
     plotFields << QStringLiteral("HerbTonsPerAcre") << QStringLiteral("woodyTonsPerAcre");
     m_plotInsert.emplace(m_state.gConnInventory, QStringLiteral("INSERT INTO Plot (%1) VALUES (%2) RETURNING rowid, ID")
-                                                     .arg(fieldList(plotFields), placeholders(plotFields.size())));
+                                                     .arg(plotFields.join(u','), placeholders(plotFields.size())));
     QStringList pieceFields{QStringLiteral("PlotID"), QStringLiteral("SpeciesCode"), QStringLiteral("species")};
     for (int k = 1; k <= PiecesPerRecord; ++k)
         pieceFields << QStringLiteral("Dia%1").arg(k);
@@ -137,7 +132,7 @@ void WritePass::prepareStatements()
         for (int k = 1; k <= PiecesPerRecord; ++k)
             pieceFields << QStringLiteral("Len%1").arg(k);
     m_pieceInsert.emplace(m_state.gConnInventory, QStringLiteral("INSERT INTO Material3Plus (%1) VALUES (%2)")
-                                                      .arg(fieldList(pieceFields), placeholders(pieceFields.size())));
+                                                      .arg(pieceFields.join(u','), placeholders(pieceFields.size())));
 }
 
 void WritePass::writeArea(const QStringList &fields)
