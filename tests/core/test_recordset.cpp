@@ -988,6 +988,57 @@ private slots:
         QCOMPARE(count(QStringLiteral("Label = 'p2'")), 1);
     }
 
+    // Rows a bulk writer added by SQL join the set at its end in the order written, wherever
+    // the query would place them and whether or not the set had read its far keys; the views
+    // hear of them once; a rollback takes them back out of the set as out of the file.
+    void rowsAddedElsewhereJoinAtTheEnd_data()
+    {
+        QTest::addColumn<int>("plots");
+        QTest::addColumn<bool>("committed");
+        for (const int plots : {3, 1100})
+            for (const bool committed : {true, false})
+                QTest::addRow("%d plots, %s", plots, committed ? "committed" : "rolled back") << plots << committed;
+    }
+    void rowsAddedElsewhereJoinAtTheEnd()
+    {
+        QFETCH(int, plots);
+        QFETCH(bool, committed);
+        fillPlots(plots);
+        Recordset rs;
+        rs.open(m_db, QStringLiteral("select * from Plot ORDER BY PlotNumber asc;"));
+        Recordset copy = rs.clone();
+        copy.setPosition(1);
+        int resets = 0;
+        QObject::connect(rs.notifier(), &RecordsetNotifier::rowsReset, [&] { ++resets; });
+        const QStringList added{"first, numbered 0", "second, numbered last", "third, numbered 2"};
+        {
+            Transaction write(m_db);
+            std::vector<qint64> keys;
+            for (const auto &[number, label] : {std::pair{0, added[0]}, std::pair{plots + 5, added[1]}, std::pair{2, added[2]}}) {
+                m_db.exec(QStringLiteral("INSERT INTO Plot (PlotNumber, Label) VALUES (?, ?)"), {number, label});
+                keys.push_back(m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+            }
+            rs.appendRowsAddedElsewhere(keys);
+            QCOMPARE(resets, 1);
+            if (committed)
+                write.commit();
+        }
+        QString fault;
+        const QStringList labels = labelsByKey(rs, &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(labels.size(), committed ? plots + 3 : plots);
+        QCOMPARE(labels.mid(0, 3), (QStringList{"p1", "p2", "p3"}));
+        if (committed)
+            QCOMPARE(labels.mid(plots), added);
+        QCOMPARE(copy.value(QStringLiteral("Label")).toString(), QStringLiteral("p2"));
+        // A row added through the set comes after them.
+        rs.addNew();
+        rs.setValue(QStringLiteral("Label"), QStringLiteral("typed"));
+        rs.update();
+        QCOMPARE(labelsByKey(rs, &fault).last(), QStringLiteral("typed"));
+        QCOMPARE(rs.recordCount(), count(QStringLiteral("1")));
+    }
+
     // After a rollback the set holds the rows the file holds, wherever in the transaction it
     // read its keys (at open, by a requery, by reading its far keys): a row that a later
     // insert puts under a key the transaction had used is never the one an edit or a

@@ -5,6 +5,7 @@
 #include "ImportFixture.h"
 #include "import/ImportedAreaChanges.h"
 #include "import/StandardFileCheck.h"
+#include "inventory/CreateInventory.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "support/DateText.h"
 #include "support/ScriptedDialogs.h"
@@ -64,6 +65,9 @@ private slots:
     void withoutAWindowTheRecordCounts();
     void answers_data();
     void answers();
+    void withoutPlots_data();
+    void withoutPlots();
+    void withoutPlotsOrWindow();
 };
 
 void TestImportArea::changes_data()
@@ -224,6 +228,106 @@ void TestImportArea::answers()
         const QVariant length = f.state.gConnInventory.scalar(
             "SELECT m.Len1 FROM Material3Plus m JOIN Plot p ON p.ID = m.PlotID WHERE p.PlotNumber = 2");
         QCOMPARE(length.toDouble(), newLength);
+    }
+}
+
+// Into an inventory without plots the file's values replace the inventory's own starting
+// values without a word, and a value the user entered only after the same question.
+void TestImportArea::withoutPlots_data()
+{
+    QTest::addColumn<QString>("preset");        // the organization of the preferences at File > New
+    QTest::addColumn<WindowEdits>("edits");     // typed after File > New
+    QTest::addColumn<QString>("fileFlag");
+    QTest::addColumn<int>("answer");            // at the question about the area's values
+    QTest::addColumn<QString>("asked");         // a line of the question; empty: none asked
+    QTest::addColumn<int>("plots");             // afterwards
+    QTest::addColumn<QString>("site");          // the window's afterwards, which the next save stores
+    QTest::addColumn<QString>("organization");
+
+    const int none = int(MsgAnswer::Cancel);
+    QTest::newRow("nothing typed: the file's values") << "" << WindowEdits{} << "0" << none << "" << 1
+                                                      << "Deer Creek" << "North District";
+    QTest::newRow("the organization preset is a starting value")
+        << "Preset District" << WindowEdits{} << "0" << none << "" << 1 << "Deer Creek" << "North District";
+    QTest::newRow("a typed site, No: kept")
+        << "" << WindowEdits{{AreaControl::AreaLocation, "North Ridge"}} << "0" << int(MsgAnswer::No)
+        << "\rSite Name: North Ridge \u2192 Deer Creek\r" << 1 << "North Ridge" << " ";
+    QTest::newRow("a typed organization, Yes: replaced")
+        << "" << WindowEdits{{AreaControl::Org, "Typed District"}} << "0" << int(MsgAnswer::Yes)
+        << "\rOrganization: Typed District \u2192 North District\r" << 1 << "Deer Creek" << "North District";
+    QTest::newRow("an organization other than the preset, No: kept")
+        << "Preset District" << WindowEdits{{AreaControl::Org, "Typed District"}} << "0" << int(MsgAnswer::No)
+        << "\rOrganization: Typed District \u2192 North District\r" << 1 << " " << "Typed District";
+    QTest::newRow("a typed length, Cancel: nothing")
+        << "" << WindowEdits{{AreaControl::TranLen4, "40"}} << "0" << int(MsgAnswer::Cancel)
+        << "\rTransect Length 3.1\" +: 40 \u2192 50\r" << 0 << " " << " ";
+    QTest::newRow("log lengths ticked, the file's without")
+        << "" << WindowEdits{{AreaControl::ThreePlusLens, "1"}} << "0" << int(MsgAnswer::No)
+        << "\r" + LogLengthsName + ": Yes \u2192 No\r" << 1 << " " << " ";
+    QTest::newRow("a typed site that the file shares: no question")
+        << "" << WindowEdits{{AreaControl::AreaLocation, "Deer Creek"}} << "1" << none << "" << 1
+        << "Deer Creek" << "North District";
+}
+
+void TestImportArea::withoutPlots()
+{
+    QFETCH(QString, preset);
+    QFETCH(WindowEdits, edits);
+    QFETCH(QString, fileFlag);
+    QFETCH(int, answer);
+    QFETCH(QString, asked);
+    QFETCH(int, plots);
+    QFETCH(QString, site);
+    QFETCH(QString, organization);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    if (!preset.isEmpty()) {
+        f.settings->set(QStringLiteral("Org"), preset);
+        QVERIFY(CreateNewInventory(f.state));   // File > New takes the preset
+        QCOMPARE(f.window->texts.value(AreaControl::Org), preset);
+    }
+    for (auto it = edits.begin(); it != edits.end(); ++it)
+        f.window->texts[it.key()] = it.value();
+    const QString pieces = fileFlag == QLatin1String("1") ? withLengths("1", "PSME", {"8", "12"})
+                                                          : diameters("1", "PSME", {"8"});
+    const QString path = f.writeFile({header(fileFlag), area(), plot("1"), pieces});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);   // records checked and ready
+    f.dialogs.queueAnswer(MsgAnswer(answer));
+    RecordingReport report;
+    ImportStandardFile(f.state, path, QStringLiteral("Standard"), report);
+
+    const QList<ScriptedDialogs::Shown> &shownBoxes = f.dialogs.shown();
+    QCOMPARE(shownBoxes.size(), asked.isEmpty() ? 1 : 2);
+    if (!asked.isEmpty()) {
+        QCOMPARE(shownBoxes[1].buttons, MsgButtons::YesNoCancel);
+        QVERIFY2(shownBoxes[1].text.contains(asked), qPrintable(shownBoxes[1].text));
+    }
+    QCOMPARE(f.state.gRsPlot.recordCount(), plots);
+    QCOMPARE(f.window->texts.value(AreaControl::AreaLocation), site);
+    QCOMPARE(f.window->texts.value(AreaControl::Org), organization);
+}
+
+// Without a window a new inventory starts with the template's area record, which the
+// import replaces without a word; a value stored in it is the user's.
+void TestImportArea::withoutPlotsOrWindow()
+{
+    for (const bool stored : {false, true}) {
+        ImportFixture f;
+        QVERIFY(f.ready);
+        f.state.mainWindow = nullptr;
+        if (stored) {
+            f.state.gRsInventoryArea.setValue(QStringLiteral("Organization"), QStringLiteral("Stored District"));
+            f.state.gRsInventoryArea.update();
+        }
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        f.dialogs.queueAnswer(MsgAnswer::Yes);
+        RecordingReport report;
+        QCOMPARE(ImportStandardFile(f.state, f.writeFile({header("0"), area(), plot("1")}), QStringLiteral("Standard"), report),
+                 ImportOutcome::Imported);
+        QCOMPARE(f.dialogs.shown().size(), stored ? 2 : 1);
+        if (stored)
+            QVERIFY(f.dialogs.shown()[1].text.contains(QStringLiteral("\rOrganization: Stored District \u2192 North District\r")));
+        QCOMPARE(f.state.gConnInventory.scalar("SELECT Organization FROM InventoryArea").toString(), QStringLiteral("North District"));
     }
 }
 

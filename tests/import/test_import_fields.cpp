@@ -80,6 +80,24 @@ void TestImportFields::lines_data()
     QTest::newRow("empty file") << QByteArray() << QStringList{};
     QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBFKVL\r\n") << QStringList{"KVL"};
     QTest::newRow("Latin-1 text") << QByteArray("Caf\xE9\r\n") << QStringList{QString::fromLatin1("Caf\xE9")};
+    // A line that is not UTF-8 comes from a Windows program: its punctuation is Windows-1252's.
+    QTest::newRow("Windows-1252 punctuation")
+        << QByteArray("1,O\x92Neil Ridge \x96 Unit 2,\x93North\x94 District\r\n")
+        << QStringList{QStringLiteral("1,O\u2019Neil Ridge \u2013 Unit 2,\u201CNorth\u201D District")};
+    QTest::newRow("Windows-1252 beside Latin-1 letters")
+        << QByteArray("Caf\xE9 \x85 Se\xF1or\x99\r\n") << QStringList{QStringLiteral("Caf\u00E9 \u2026 Se\u00F1or\u2122")};
+    QTest::newRow("every Windows-1252 byte from 0x80 to 0x9F")
+        << QByteArray("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+                      "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F")
+        // Bytes Windows-1252 leaves undefined stay as Latin-1 reads them.
+        << QStringList{QStringLiteral("\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152"
+                                      "\u008D\u017D\u008F\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC"
+                                      "\u2122\u0161\u203A\u0153\u009D\u017E\u0178")};
+    QTest::newRow("UTF-8 line untouched, a control character in it too")
+        << QByteArray("O\xE2\x80\x99Neil \xE2\x80\x93 \xC2\x92\r\n") << QStringList{QStringLiteral("O\u2019Neil \u2013 \u0092")};
+    QTest::newRow("each line read on its own")
+        << QByteArray("Caf\xC3\xA9\r\nO\x92Neil\r\nCaf\xC3\xA9")
+        << QStringList{QStringLiteral("Caf\u00E9"), QStringLiteral("O\u2019Neil"), QStringLiteral("Caf\u00E9")};
 }
 
 void TestImportFields::lines()

@@ -1,5 +1,6 @@
 #include "../mainwin/MainWindowFixture.h"
 #include "import/ImportDialog.h"
+#include "inventory/CreateInventory.h"
 #include "mainwin/MainWindow.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ private slots:
     void windowAfterAnImportShowsOneState();
     void windowStaysWhenNothingIsImported_data();
     void windowStaysWhenNothingIsImported();
+    void gridFollowsOnceAndWindowRepaintsWhileWriting();
 };
 
 namespace {
@@ -184,7 +186,13 @@ void TestImportWindow::windowAfterAnImportShowsOneState()
 void TestImportWindow::importThroughTheMenu()
 {
     MainWindowFixture f;
-    f.openNewInventory(InventoryKind::PlanarIntercept);
+    // As File > New makes it: the boxes hold a new inventory's own starting values, which
+    // the file's replace without a question.
+    f.state().gInventoryType = InventoryKind::PlanarIntercept;
+    f.state().gInventoryFile = f.folder.file(QStringLiteral("Data/Test.ki3"));
+    QVERIFY(CreateNewInventory(f.state()));
+    f.window().syncGrids();
+    f.window().setUpForInventoryType();
     MainWindow &w = f.window();
     QVERIFY(w.mnuImport->isEnabled());
 
@@ -204,6 +212,81 @@ void TestImportWindow::importThroughTheMenu()
     // The piece grid shows the two piece rows of plot 1, the current plot.
     QVERIFY(f.state().gRsMaterial3Plus.isOpen());
     QCOMPARE(f.state().gRsMaterial3Plus.recordCount(), 2);
+}
+
+namespace {
+
+// Counts the paint events of one window's widgets that come while the inventory is being
+// written (its connection in a transaction).
+class PaintsWhileWriting : public QObject {
+public:
+    PaintsWhileWriting(QWidget &window, const Connection &inventory) : m_window(window), m_inventory(inventory)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintsWhileWriting() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_inventory.inTransaction())
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == &m_window)
+                ++count;
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    const Connection &m_inventory;
+};
+
+}
+
+// An import of 100 plots, each with a piece row, sets the plot grid up a few times, not once
+// per plot, and the window repaints while the rows are written.
+void TestImportWindow::gridFollowsOnceAndWindowRepaintsWhileWriting()
+{
+    MainWindowFixture f;
+    f.openNewInventory(InventoryKind::PlanarIntercept);
+    MainWindow &w = f.window();
+    QVERIFY(f.showAndActivate());
+    QDir(f.folder.path()).mkpath(QStringLiteral("Import"));
+    QStringList lines{QStringLiteral("KVL,STD,03.01,0"),
+                      QStringLiteral("1,Deer Creek,North District,06/15/2026,JB,2,50,20,6,6,12,50,PSME,100,10,,0,0,,0,0")};
+    for (int n = 1; n <= 100; ++n)
+        lines << QStringLiteral("2,%1,10,1,2,3,0.5,0.7,5,3,2,0.3,0.4").arg(n)
+              << QStringLiteral("3,%1,PSME,8,12,,,,,,,,,,,,,,,,,,").arg(n);
+    QFile file(f.folder.file(QStringLiteral("Import/hundred.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    file.close();
+
+    int resets = 0;
+    connect(w.grdPlot->model(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+    PaintsWhileWriting paints(w, f.state().gConnInventory);
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<ImportDialog *>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->filKVL->setCurrentRow(0);
+            // Part of the window waits to be painted again, as under an answered question.
+            w.grdPlot->viewport()->update();
+            QTest::mouseClick(dialog->cmdImport, Qt::LeftButton);
+        }
+    });
+    f.folder.dialogs.setDefaultAnswer(MsgAnswer::Yes);
+    w.mnuImport->trigger();
+    QVERIFY(dialogShown);
+    QCOMPARE(f.state().gRsPlot.recordCount(), 100);
+    QCOMPARE(w.grdPlot->model()->rowCount(), 100);
+    QVERIFY2(resets <= 4, qPrintable(QStringLiteral("the plot grid was set up %1 times").arg(resets)));
+    QVERIFY(paints.count > 0);
+    // The plots in the file's order, the first current, its piece shown.
+    const Recordset &plots = f.state().gRsPlot;
+    QCOMPARE(plots.rowAt(99).at(plots.fieldIndex(QStringLiteral("PlotNumber"))).toInt(), 100);
+    QCOMPARE(w.grdPlot->currentIndex().row(), 0);
+    QCOMPARE(w.grdMaterial->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestImportWindow)

@@ -55,6 +55,8 @@ private slots:
     void fileChangedDuringTheQuestion_data();
     void fileChangedDuringTheQuestion();
     void failureKeepsNothing();
+    void progressEndsBeforeAnyMessage_data();
+    void progressEndsBeforeAnyMessage();
     void badDateKeepsNothing();
     void exampleFileImportsCleanly();
     void lineEnds_data();
@@ -268,6 +270,7 @@ void TestImportWrite::failureKeepsNothing()
     const QString path = f.writeFile({header(), area(), plot("1"), plot("2"), diameters("1", "PSME", {"8"}),
                                       diameters("2", "PSME", {"77"})});
     f.dialogs.queueAnswer(MsgAnswer::Yes);
+    f.dialogs.queueAnswer(MsgAnswer::Yes);   // the file's values replace the ticked log lengths
     RecordingReport report;
     QCOMPARE(ImportStandardFile(f.state, path, QStringLiteral("Standard"), report), ImportOutcome::Failed);
     const QString message = f.dialogs.lastMessage();
@@ -282,6 +285,57 @@ void TestImportWrite::failureKeepsNothing()
     QVERIFY(!f.state.gRsInventoryArea.value("Notes").toString().startsWith("Imported"));
     QVERIFY(!f.state.gNeedsCalc);
     QVERIFY(f.window->texts == window);   // the log-lengths box too
+}
+
+namespace {
+
+// What the write told of its progress, and how many message boxes were up when it stopped.
+class RecordingProgress : public ImportProgress {
+public:
+    explicit RecordingProgress(const ScriptedDialogs &dialogs) : m_dialogs(dialogs) {}
+    void writing(qint64 done, qint64 total) override { steps << QPair<qint64, qint64>(done, total); }
+    void stopped() override { boxesAtStop << m_dialogs.shown().size(); }
+    QList<QPair<qint64, qint64>> steps;
+    QList<qsizetype> boxesAtStop;
+
+private:
+    const ScriptedDialogs &m_dialogs;
+};
+
+}
+
+// The write tells its progress record by record, from 0 to all, and that it stopped before
+// the read-error message of a write that failed.
+void TestImportWrite::progressEndsBeforeAnyMessage_data()
+{
+    QTest::addColumn<QString>("secondDiameter");
+    QTest::addColumn<int>("lastDone");    // of the 4 records after the area record
+    QTest::addColumn<int>("boxes");       // in the end
+    QTest::newRow("written") << "9" << 4 << 1;
+    QTest::newRow("the last piece refused") << "77" << 3 << 2;
+}
+
+void TestImportWrite::progressEndsBeforeAnyMessage()
+{
+    QFETCH(QString, secondDiameter);
+    QFETCH(int, lastDone);
+    QFETCH(int, boxes);
+    ImportFixture f;
+    QVERIFY(f.ready);
+    f.state.gConnInventory.exec("CREATE TRIGGER refuse BEFORE INSERT ON Material3Plus WHEN NEW.Dia1 = 77 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END");
+    const QString path = f.writeFile({header("0"), area(), plot("1"), plot("2"), diameters("1", "PSME", {"8"}),
+                                      diameters("2", "PSME", {secondDiameter})});
+    f.dialogs.queueAnswer(MsgAnswer::Yes);
+    RecordingProgress progress(f.dialogs);
+    RecordingReport report;
+    ImportStandardFile(f.state, path, QStringLiteral("Standard"), report, &progress);
+    QCOMPARE(progress.steps.first(), (QPair<qint64, qint64>(0, 4)));
+    QCOMPARE(progress.steps.last(), (QPair<qint64, qint64>(lastDone, 4)));
+    for (qsizetype i = 1; i < progress.steps.size(); ++i)
+        QCOMPARE(progress.steps[i].first, progress.steps[i - 1].first + 1);
+    QCOMPARE(progress.boxesAtStop, (QList<qsizetype>{1}));   // after the question, before any other
+    QCOMPARE(f.dialogs.shown().size(), boxes);
 }
 
 void TestImportWrite::badDateKeepsNothing()

@@ -25,3 +25,10 @@ set_tests_properties(test_import_notes_real_window PROPERTIES SKIP_RETURN_CODE 7
 # values, each time calculated, saved and read back with sqlite3.
 add_test(NAME test_import_area_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/area_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_import_area_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+# File > Import of a file from a Windows program into a new inventory in the built program,
+# with openbox and without a window manager: a typed site is asked about and kept, a new
+# inventory's own values (the organization preset too) are not, and the file's
+# Windows-1252 punctuation is stored as meant.
+add_test(NAME test_import_windows_text_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/windows_text_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_import_windows_text_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

@@ -10,11 +10,32 @@ namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
+// Bytes 0x80 to 0x9F as Windows-1252 reads them; 0 where it leaves a byte undefined.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// A line that is not UTF-8 comes from a Windows program: its punctuation in 0x80-0x9F is
+// Windows-1252's, which Latin-1 would read as invisible control characters. The other
+// bytes read the same in both; an undefined byte stays as Latin-1 reads it.
+QString windows1252(const QByteArray &bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    for (QChar &c : text)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            if (const char16_t mapped = Windows1252High[c.unicode() - 0x80])
+                c = QChar(mapped);
+    return text;
+}
+
 QString decoded(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return utf8.hasError() ? windows1252(bytes) : text;
 }
 
 qsizetype lineBreakAt(const QByteArray &buffer, qsizetype from)

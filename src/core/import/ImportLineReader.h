@@ -8,8 +8,9 @@ namespace brn {
 
 // Reads the lines of an import file one at a time, whatever their length. A line ends at
 // a line feed, a carriage return, or a carriage return and line feed, as editors on any
-// system write them. A break at the very end adds no line. Text is UTF-8, or Latin-1 when it is not
-// valid UTF-8; a leading byte-order mark is dropped.
+// system write them. A break at the very end adds no line. Text is UTF-8, or Windows-1252 when
+// a line is not valid UTF-8 (Latin-1 but for the punctuation in 0x80-0x9F); a leading
+// byte-order mark is dropped.
 class ImportLineReader {
 public:
     // Throws brn::Error when the file cannot be opened for reading.

@@ -26,14 +26,18 @@ void showReadError(AppState &state, int line, const Error &e)
                            programTitle());
 }
 
-// An inventory that holds plots keeps its analysis area unless the user lets the file's
-// replace it, after seeing which values differ; false when the user cancelled.
+// An inventory keeps its analysis area unless the user lets the file's replace it, after
+// seeing which values differ: always when it holds plots, and without plots when a value
+// the user entered would go (a new inventory's own starting values go without a word).
+// False when the user cancelled.
 bool askAboutTheAreaValues(AppState &state, const StandardFileCheck &check, ImportWriteChoice &choice)
 {
-    if (!state.gRsPlot.isOpen() || state.gRsPlot.recordCount() == 0)
+    if (!state.gRsPlot.isOpen())
         return true;
     const QList<AreaValueChange> changes = ImportedAreaChanges(state, check.lines, check.logLengthsFlag);
     if (changes.isEmpty())
+        return true;
+    if (state.gRsPlot.recordCount() == 0 && !ReplacesEnteredValues(state, check.lines, check.logLengthsFlag, changes))
         return true;
     switch (state.dialogs->message(ReplaceAreaQuestion(changes), MsgButtons::YesNoCancel, MsgIcon::Question, programTitle())) {
     case MsgAnswer::Yes: return true;
@@ -51,7 +55,7 @@ QString ImportErrorReportText(const QString &path, const QString &errorText)
 }
 
 ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QString & /*format*/,
-                                 ImportErrorReportView &reportView)
+                                 ImportErrorReportView &reportView, ImportProgress *progress)
 {
     const StandardFileCheck check = CheckStandardFile(state, path);
     switch (check.outcome) {
@@ -86,7 +90,7 @@ ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QSt
     int line = check.lineNumber;
     try {
         // The lines that were checked, not the file again: it may have changed meanwhile.
-        WriteStandardFile(state, check.lines, path, choice, line);
+        WriteStandardFile(state, check.lines, path, choice, line, progress);
     } catch (const Error &e) {
         showReadError(state, line, e);
         return ImportOutcome::Failed;

@@ -1,4 +1,6 @@
 #pragma once
+#include "import/StandardFileWrite.h"
+
 #include <QString>
 
 namespace brn {
@@ -28,14 +30,16 @@ enum class ImportOutcome {
 QString ImportErrorReportText(const QString &path, const QString &errorText);
 
 // Imports a Standard file into the open planar-intercept inventory: the check pass, then
-// either the error question and report, or the confirmation (and, into an inventory that
-// holds plots, the question whether the file's differing area values replace the
-// inventory's) and the write in one transaction, the window's inventory parameters and
-// log-lengths box following a replaced area record, and the calculation marked pending.
+// either the error question and report, or the confirmation (and the question whether the
+// file's differing area values replace the inventory's: into an inventory that holds plots,
+// or one where a value the user entered would go) and the write in one transaction, the
+// window's inventory parameters and log-lengths box following a replaced area record, and
+// the calculation marked pending.
 // Nothing of the inventory or the window changes unless the write succeeds. Every outcome
 // is shown to the user through the state's dialogs; the format name is the dialog's and
 // not read.
+// progress, when given, is told how the write goes.
 ImportOutcome ImportStandardFile(AppState &state, const QString &path, const QString &format,
-                                 ImportErrorReportView &reportView);
+                                 ImportErrorReportView &reportView, ImportProgress *progress = nullptr);
 
 }

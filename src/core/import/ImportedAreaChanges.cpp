@@ -3,10 +3,17 @@
 #include "import/SpeciesInUse.h"
 #include "import/StandardFileWrite.h"
 #include "inventory/AppState.h"
+#include "inventory/Connection.h"
+#include "inventory/CreateInventory.h"
 #include "inventory/InventoryAreaMapping.h"
 #include "inventory/MainWindowServices.h"
 #include "support/DateText.h"
 #include "support/VbConversions.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <functional>
 
 namespace brn {
 
@@ -16,18 +23,49 @@ const QString NoValue = QStringLiteral("(none)");
 const QString NoSpecies = QStringLiteral("<No Species>");
 const QString Arrow = QStringLiteral(" \u2192 ");
 
-// The value the inventory holds for a box: the window's text, or without a window the
-// area record's field.
-QString inventoryText(AppState &state, AreaControl control, const QString &field)
+// A box's text, by its control and the area record's field that it stands for.
+using AreaTexts = std::function<QString(AreaControl control, const QString &field)>;
+
+// The values the inventory holds: the window's texts, which the next save stores, or
+// without a window the area record's fields.
+AreaTexts inventoryTexts(AppState &state)
 {
-    if (state.mainWindow)
-        return state.mainWindow->controlText(control);
-    Recordset &area = state.gRsInventoryArea;
-    if (!area.isOpen() || area.recordCount() == 0)
-        return QString();
-    if (area.eof() || area.bof())
-        area.moveFirst();
-    return vb::toText(area.value(field));
+    return [&state](AreaControl control, const QString &field) {
+        if (state.mainWindow)
+            return state.mainWindow->controlText(control);
+        if (control == AreaControl::Date)
+            return InventoryDateText(state);
+        Recordset &area = state.gRsInventoryArea;
+        if (!area.isOpen() || area.recordCount() == 0)
+            return QString();
+        if (area.eof() || area.bof())
+            area.moveFirst();
+        return vb::toText(area.value(field));
+    };
+}
+
+// The values a new inventory of this kind starts with: the boxes as the creation fills
+// them, or without a window the template's area record, which it then keeps (blanks and
+// zeros, also when the template cannot be read).
+AreaTexts startingTexts(AppState &state)
+{
+    if (state.mainWindow) {
+        QHash<AreaControl, QString> texts;
+        for (const auto &[control, text] : NewInventoryAreaTexts(state))
+            texts.insert(control, text);
+        return [texts](AreaControl control, const QString &) { return texts.value(control); };
+    }
+    QHash<QString, QString> fields;   // by lower-case field name
+    try {
+        Connection templateFile;
+        templateFile.open(state.folder.templatePath(), Connection::Access::ReadOnly);
+        QSqlQuery area = templateFile.exec(QStringLiteral("SELECT * FROM InventoryArea"));
+        if (area.next())
+            for (int i = 0; i < area.record().count(); ++i)
+                fields.insert(area.record().fieldName(i).toLower(), vb::toText(area.value(i)));
+    } catch (const Error &) {
+    }
+    return [fields](AreaControl, const QString &field) { return fields.value(field.toLower()); };
 }
 
 QString shownText(const QString &text)
@@ -48,24 +86,27 @@ QString shownSpecies(const QString &text)
 
 class Comparison {
 public:
-    Comparison(AppState &state, const QStringList &fields) : m_state(state), m_fields(fields) {}
+    Comparison(AppState &state, const QStringList &fields, AreaTexts inventory)
+        : m_state(state), m_fields(fields), m_inventory(std::move(inventory))
+    {
+    }
 
     void text(const QString &name, AreaControl control, const char *field, int k)
     {
-        const QString inventory = inventoryText(m_state, control, QString::fromLatin1(field));
+        const QString inventory = m_inventory(control, QString::fromLatin1(field));
         const QString file = FieldOrEmpty(m_fields, k);
         add(name, shownText(inventory), shownText(file));
     }
     void number(const QString &name, AreaControl control, const char *field, int k)
     {
-        const double inventory = vb::Val(inventoryText(m_state, control, QString::fromLatin1(field)));
+        const double inventory = vb::Val(m_inventory(control, QString::fromLatin1(field)));
         const double file = ImportValue(FieldOrEmpty(m_fields, k));
         if (inventory != file)
             m_changes << AreaValueChange{name, shownNumber(inventory), shownNumber(file)};
     }
     void date(const QStringList &lines)
     {
-        QString inventory = m_state.mainWindow ? m_state.mainWindow->controlText(AreaControl::Date) : InventoryDateText(m_state);
+        QString inventory = m_inventory(AreaControl::Date, QStringLiteral("InventoryDate"));
         if (const std::optional<QDate> d = ParseDateText(inventory))
             inventory = ShownDateText(*d);
         const std::optional<QDate> file = ImportedInventoryDate(lines);
@@ -76,7 +117,7 @@ public:
         // A code without an entry leaves the list, which the calculation reads, as it is.
         const std::optional<QString> file = ImportedAgeClassText(m_state, ImportValue(FieldOrEmpty(m_fields, 6)));
         if (file)
-            add(QStringLiteral("Age Class"), shownText(inventoryText(m_state, AreaControl::AgeClass, QStringLiteral("AgeClasstext"))),
+            add(QStringLiteral("Age Class"), shownText(m_inventory(AreaControl::AgeClass, QStringLiteral("AgeClasstext"))),
                 shownText(*file));
     }
     void species(int slot, AreaControl control)
@@ -86,11 +127,11 @@ public:
                                  ? vb::toText(m_state.gRsSpecies.value(QStringLiteral("SpeciesText")))
                                  : QString();
         add(QStringLiteral("Species %1").arg(slot),
-            shownSpecies(inventoryText(m_state, control, QStringLiteral("Species%1Text").arg(slot))), shownSpecies(file));
+            shownSpecies(m_inventory(control, QStringLiteral("Species%1Text").arg(slot))), shownSpecies(file));
     }
     void logLengths(int flag)
     {
-        const bool inventory = vb::Val(inventoryText(m_state, AreaControl::ThreePlusLens, QStringLiteral("Use3PlusLens"))) == 1;
+        const bool inventory = vb::Val(m_inventory(AreaControl::ThreePlusLens, QStringLiteral("Use3PlusLens"))) == 1;
         const bool file = flag == 1;
         if (inventory != file)
             m_changes << AreaValueChange{LogLengthsName, yesNo(inventory), yesNo(file)};
@@ -107,15 +148,18 @@ private:
 
     AppState &m_state;
     const QStringList &m_fields;
+    AreaTexts m_inventory;
     QList<AreaValueChange> m_changes;
 };
 
 }
 
-QList<AreaValueChange> ImportedAreaChanges(AppState &state, const QStringList &lines, int logLengthsFlag)
+namespace {
+
+QList<AreaValueChange> changesFrom(AppState &state, const QStringList &lines, int logLengthsFlag, const AreaTexts &inventory)
 {
     const QStringList fields = lines.size() > 1 ? SplitImportLine(lines.at(1)) : QStringList();
-    Comparison c(state, fields);
+    Comparison c(state, fields, inventory);
     c.text(QStringLiteral("Site Name"), AreaControl::AreaLocation, "LocationName", 2);
     c.text(QStringLiteral("Organization"), AreaControl::Org, "Organization", 3);
     c.date(lines);
@@ -140,6 +184,23 @@ QList<AreaValueChange> ImportedAreaChanges(AppState &state, const QStringList &l
     }
     c.logLengths(logLengthsFlag);
     return c.changes();
+}
+
+}
+
+QList<AreaValueChange> ImportedAreaChanges(AppState &state, const QStringList &lines, int logLengthsFlag)
+{
+    return changesFrom(state, lines, logLengthsFlag, inventoryTexts(state));
+}
+
+bool ReplacesEnteredValues(AppState &state, const QStringList &lines, int logLengthsFlag,
+                           const QList<AreaValueChange> &changes)
+{
+    // A value as a new inventory starts with it differs from the file's exactly as the
+    // inventory's does: the same change, inventory side and all.
+    const QList<AreaValueChange> fromStart = changesFrom(state, lines, logLengthsFlag, startingTexts(state));
+    return std::any_of(changes.begin(), changes.end(),
+                       [&](const AreaValueChange &change) { return !fromStart.contains(change); });
 }
 
 QString ReplaceAreaQuestion(const QList<AreaValueChange> &changes)

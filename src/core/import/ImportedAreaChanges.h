@@ -30,6 +30,12 @@ inline const QString LogLengthsName = QStringLiteral("Enter 3.1\"+ Log Lengths")
 // count as empty), an age class only where the list would show another entry.
 QList<AreaValueChange> ImportedAreaChanges(AppState &state, const QStringList &lines, int logLengthsFlag);
 
+// Whether the changes replace a value the user entered: a value of the inventory that
+// differs from the one a new inventory of its kind starts with (NewInventoryAreaTexts; without
+// a window, the template's area record). A new inventory's own starting values are not.
+bool ReplacesEnteredValues(AppState &state, const QStringList &lines, int logLengthsFlag,
+                           const QList<AreaValueChange> &changes);
+
 // The question before the changes are made: each change on a line of its own ("Site Name:
 // North Ridge → South Fork"), what happens to log lengths when their choice differs, and
 // what Yes, No and Cancel do.

@@ -9,6 +9,7 @@
 #include "support/VbConversions.h"
 
 #include <QList>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
@@ -136,7 +137,7 @@ private:
 
     AppState &m_state;
     StandardFileCheck &m_result;
-    QList<double> m_plotIds;
+    QSet<double> m_plotIds;   // looked up once per record: a list would cost as the square of the plots
 };
 
 bool CheckPass::checkHeader(const QStringList &fields)
@@ -235,7 +236,7 @@ void CheckPass::checkPlot(const QStringList &fields)
         if (m_plotIds.contains(id))
             add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Duplicate Plot ID: ") + plotId);
         else
-            m_plotIds.append(id);
+            m_plotIds.insert(id);
         if (!EntryInRange(plotNumber, id))
             add(QStringLiteral("Line ") + line() + QStringLiteral(": Record Type 2 - Plot ID") + outOfRange(plotId, plotNumber));
     } else if (!plotId.isEmpty()) {

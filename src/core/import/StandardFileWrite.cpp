@@ -7,10 +7,14 @@
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/SpeciesCodes.h"
+#include "inventory/SqlStatement.h"
 #include "support/DateText.h"
 #include "support/VbConversions.h"
 
 #include <QHash>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace brn {
 
@@ -38,10 +42,22 @@ std::optional<QDate> inventoryDate(const QString &field)
     return ParseDateText(field);
 }
 
+// A species of the file by its family code: the program's code and the text stored beside it.
+struct ImportedSpecies {
+    QString code;
+    QString text;
+};
+
+// As many placeholders as an INSERT names fields.
+QString placeholders(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(u',');
+}
+
 class WritePass {
 public:
-    WritePass(AppState &state, const ImportWriteChoice &choice, int &lineNumber)
-        : m_state(state), m_choice(choice), m_line(lineNumber)
+    WritePass(AppState &state, const ImportWriteChoice &choice, int &lineNumber, ImportProgress *progress)
+        : m_state(state), m_choice(choice), m_line(lineNumber), m_progress(progress)
     {
     }
     void run(const QStringList &lines, const QString &path);
@@ -56,15 +72,24 @@ private:
     double value(const QStringList &fields, int k) const { return ImportValue(field(fields, k)); }
 
     Recordset &areaRow();
+    const ImportedSpecies &species(const QString &familyCode);
+    void prepareStatements();
     void writeArea(const QStringList &fields);
     void writeNotes(const QString &path);
     void writePlot(const QStringList &fields);
-    void writePieces(const QStringList &fields, Recordset &pieces);
+    void writePieces(const QStringList &fields);
 
     AppState &m_state;
     const ImportWriteChoice &m_choice;
     int &m_line;
+    ImportProgress *m_progress;
     QHash<double, qint64> m_importedPlots;   // plot number -> new ID
+    QHash<QString, ImportedSpecies> m_species;
+    // The rows go in through statements prepared once; the plot recordset hears of its new
+    // rows once, at the end, so the grid over it is set up once and not per row.
+    std::optional<SqlStatement> m_plotInsert;
+    std::optional<SqlStatement> m_pieceInsert;
+    std::vector<qint64> m_plotKeys;
 };
 
 Recordset &WritePass::areaRow()
@@ -75,6 +100,39 @@ Recordset &WritePass::areaRow()
     if (area.eof() || area.bof())
         area.moveFirst();
     return area;
+}
+
+// Looked up once per code: thousands of pieces name a few species.
+const ImportedSpecies &WritePass::species(const QString &familyCode)
+{
+    auto found = m_species.constFind(familyCode);
+    if (found == m_species.constEnd()) {
+        const QString text = FindSpeciesInUse(m_state.gRsSpecies, familyCode)
+                                 ? vb::toText(m_state.gRsSpecies.value(QStringLiteral("SpeciesText")))
+                                 : QStringLiteral(" ");
+        found = m_species.insert(familyCode, ImportedSpecies{GetSpeciesCodeFromBRN(m_state, familyCode), text});
+    }
+    return *found;
+}
+
+void WritePass::prepareStatements()
+{
+    QStringList plotFields;
+    for (const char *name : PlotValueFields)
+        plotFields << QString::fromLatin1(name);
+    for (const char *zero : PlotZeroFields)
+        plotFields << QString::fromLatin1(zero);
+    plotFields << QStringLiteral("HerbTonsPerAcre") << QStringLiteral("woodyTonsPerAcre");
+    m_plotInsert.emplace(m_state.gConnInventory, QStringLiteral("INSERT INTO Plot (%1) VALUES (%2) RETURNING rowid, ID")
+                                                     .arg(plotFields.join(u','), placeholders(plotFields.size())));
+    QStringList pieceFields{QStringLiteral("PlotID"), QStringLiteral("SpeciesCode"), QStringLiteral("species")};
+    for (int k = 1; k <= PiecesPerRecord; ++k)
+        pieceFields << QStringLiteral("Dia%1").arg(k);
+    if (m_choice.withLengths)
+        for (int k = 1; k <= PiecesPerRecord; ++k)
+            pieceFields << QStringLiteral("Len%1").arg(k);
+    m_pieceInsert.emplace(m_state.gConnInventory, QStringLiteral("INSERT INTO Material3Plus (%1) VALUES (%2)")
+                                                      .arg(pieceFields.join(u','), placeholders(pieceFields.size())));
 }
 
 void WritePass::writeArea(const QStringList &fields)
@@ -93,12 +151,9 @@ void WritePass::writeArea(const QStringList &fields)
         area.setValue(QString::fromLatin1(AreaValueFields[k - 6]), value(fields, k));
     for (int slot = 1; slot <= 3; ++slot) {
         const int first = 13 + 3 * (slot - 1);
-        const QString code = field(fields, first);
-        const QString text = FindSpeciesInUse(m_state.gRsSpecies, code)
-                                 ? vb::toText(m_state.gRsSpecies.value(QStringLiteral("SpeciesText")))
-                                 : QStringLiteral(" ");
-        area.setValue(QStringLiteral("Species%1Text").arg(slot), text);
-        area.setValue(QStringLiteral("Species%1").arg(slot), GetSpeciesCodeFromBRN(m_state, code));
+        const ImportedSpecies &named = species(field(fields, first));
+        area.setValue(QStringLiteral("Species%1Text").arg(slot), named.text);
+        area.setValue(QStringLiteral("Species%1").arg(slot), named.code);
         area.setValue(QStringLiteral("SpeciesPercent%1").arg(slot), value(fields, first + 1));
         area.setValue(QStringLiteral("Species%1DBH").arg(slot), value(fields, first + 2));
     }
@@ -114,21 +169,27 @@ void WritePass::writeNotes(const QString &path)
 
 void WritePass::writePlot(const QStringList &fields)
 {
-    Recordset &plots = m_state.gRsPlot;
-    plots.addNew();
+    SqlStatement &insert = *m_plotInsert;
+    int column = 0;
     for (int k = 2; k <= 11; ++k)
-        plots.setValue(QString::fromLatin1(PlotValueFields[k - 2]), value(fields, k));
-    for (const char *zero : PlotZeroFields)
-        plots.setValue(QString::fromLatin1(zero), 0.0);
-    plots.setValue(QStringLiteral("HerbTonsPerAcre"), value(fields, 12));
-    plots.setValue(QStringLiteral("woodyTonsPerAcre"), value(fields, 13));
-    plots.update();
+        insert.bind(column++, value(fields, k));
+    for (std::size_t zero = 0; zero < std::size(PlotZeroFields); ++zero)
+        insert.bind(column++, 0.0);
+    insert.bind(column++, value(fields, 12));
+    insert.bind(column++, value(fields, 13));
+    insert.query();
+    if (!insert.next())
+        throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("The plot of line %1 was not stored.").arg(m_line));
+    m_plotKeys.push_back(insert.integer(0));
+    const qint64 id = insert.integer(1);
+    while (insert.next()) {
+    }
     const double number = value(fields, 2);
     if (!m_importedPlots.contains(number))
-        m_importedPlots.insert(number, plots.value(QStringLiteral("ID")).toLongLong());
+        m_importedPlots.insert(number, id);
 }
 
-void WritePass::writePieces(const QStringList &fields, Recordset &pieces)
+void WritePass::writePieces(const QStringList &fields)
 {
     // The file's layout, whatever the inventory's log-lengths choice.
     const bool withLengths = m_choice.withLengths;
@@ -137,38 +198,35 @@ void WritePass::writePieces(const QStringList &fields, Recordset &pieces)
     const qint64 plotId = m_importedPlots.value(plotNumber, -1);
     if (plotId < 0)
         throw Error(ErrorNumber::NoCurrentRecord, QStringLiteral("No plot numbered %1 for these pieces").arg(plotNumber));
-    const QString code = field(fields, 3);
-    const QString speciesText = FindSpeciesInUse(m_state.gRsSpecies, code)
-                                    ? vb::toText(m_state.gRsSpecies.value(QStringLiteral("SpeciesText")))
-                                    : QStringLiteral(" ");
-    pieces.addNew();
-    pieces.setValue(QStringLiteral("PlotID"), plotId);
-    pieces.setValue(QStringLiteral("SpeciesCode"), GetSpeciesCodeFromBRN(m_state, code));
-    pieces.setValue(QStringLiteral("species"), speciesText);
+    const ImportedSpecies &named = species(field(fields, 3));
+    SqlStatement &insert = *m_pieceInsert;
+    insert.bind(0, plotId);
+    insert.bind(1, QVariant(named.code));
+    insert.bind(2, QVariant(named.text));
     for (int k = 1; k <= PiecesPerRecord; ++k) {
         double diameter = value(fields, withLengths ? 2 * k + 2 : k + 3);
         if (diameter > 0 && diameter < 4)
             diameter = 4;   // the smallest diameter of the 3.1+ classes
-        pieces.setValue(QStringLiteral("Dia%1").arg(k), diameter);
+        insert.bind(2 + k, diameter);
         if (withLengths)
-            pieces.setValue(QStringLiteral("Len%1").arg(k), value(fields, 2 * k + 3));
+            insert.bind(2 + PiecesPerRecord + k, value(fields, 2 * k + 3));
     }
-    pieces.update();
+    insert.run();
 }
 
 void WritePass::run(const QStringList &lines, const QString &path)
 {
     if (lines.size() < 2)
         throw Error(ImportErrorNumber::PastEnd, QStringLiteral("Input past end of file"));
+    const qint64 records = lines.size() - 2;
+    if (m_progress)
+        m_progress->writing(0, records);
     m_line = 2;
     if (m_choice.replaceArea)
         writeArea(SplitImportLine(lines.at(1)));
     writeNotes(path);
 
-    // The piece grid's recordset holds one plot's rows; the new rows go through one of
-    // their own, and the grid is synchronised afterwards.
-    Recordset pieces;
-    pieces.open(m_state.gConnInventory, QStringLiteral("select * from Material3Plus where ID < 0;"));
+    prepareStatements();
     for (qsizetype i = 2; i < lines.size(); ++i) {
         ++m_line;
         const QStringList fields = SplitImportLine(lines.at(i));
@@ -176,8 +234,12 @@ void WritePass::run(const QStringList &lines, const QString &path)
         if (type == 2)
             writePlot(fields);
         else if (type == 3)
-            writePieces(fields, pieces);
+            writePieces(fields);
+        if (m_progress)
+            m_progress->writing(i - 1, records);
     }
+    // Inside the transaction: a rollback takes the rows back out of the set as well.
+    m_state.gRsPlot.appendRowsAddedElsewhere(m_plotKeys);
     if (m_state.gRsPlot.recordCount() > 0)
         m_state.gRsPlot.moveFirst();
 }
@@ -225,15 +287,24 @@ QString ImportedNotes(const QString &notes, const QString &path)
 }
 
 void WriteStandardFile(AppState &state, const QStringList &lines, const QString &path, const ImportWriteChoice &choice,
-                       int &lineNumber)
+                       int &lineNumber, ImportProgress *progress)
 {
     if (!state.gConnInventory.isOpen() || !state.gRsInventoryArea.isOpen() || !state.gRsPlot.isOpen())
         throw Error(ErrorNumber::ObjectClosed, QStringLiteral("No inventory is open."));
     if (state.mainWindow)
         state.mainWindow->commitGridEdits();
+    // However the write ends, its progress goes before any message about it.
+    const struct Stopped {
+        ImportProgress *progress;
+        ~Stopped()
+        {
+            if (progress)
+                progress->stopped();
+        }
+    } stopped{progress};
     try {
         Transaction transaction(state.gConnInventory);
-        WritePass(state, choice, lineNumber).run(lines, path);
+        WritePass(state, choice, lineNumber, progress).run(lines, path);
         transaction.commit();
     } catch (...) {
         dropPendingEdits(state);

@@ -15,30 +15,12 @@ namespace {
 
 void writeNewInventoryFields(AppState &state, MainWindowServices &window)
 {
-    using C = AreaControl;
-    const QString zero = QStringLiteral("0");
-    const QString blank = QStringLiteral(" ");
-    if (state.gInventoryType == InventoryKind::PlanarIntercept) {
-        window.setControlText(C::LrgeWdyBp1, QStringLiteral("6"));
-        window.setControlText(C::LrgeWdyBp2, QStringLiteral("9"));
-        window.setControlText(C::LrgeWdyBp3, QStringLiteral("20"));
+    for (const auto &[control, text] : NewInventoryAreaTexts(state)) {
+        if (control == AreaControl::AgeClass)
+            window.setAgeClassText(text);
+        else
+            window.setControlText(control, text);
     }
-    window.setControlText(C::Org, state.settings ? state.settings->get(QStringLiteral("Org"), blank) : blank);
-    for (C c : {C::SpPercent1, C::SpPercent2, C::SpPercent3})
-        window.setControlText(c, QString());
-    window.setControlText(C::Needles, zero);
-    window.setAgeClassText(QStringLiteral("Natural"));
-    window.setControlText(C::Acres, zero);
-    window.setControlText(C::AreaLocation, blank);
-    window.setControlText(C::Date, QString());
-    for (C c : {C::DBH1, C::DBH2, C::DBH3})
-        window.setControlText(c, zero);
-    window.setControlText(C::InventoryBy, blank);
-    for (C c : {C::Percent1, C::Percent2, C::Percent3})
-        window.setControlText(c, zero);
-    for (C c : {C::TranLen1, C::TranLen2, C::TranLen3, C::TranLen4})
-        window.setControlText(c, zero);
-    window.setControlText(C::ThreePlusLens, zero);
 }
 
 // Runs one step whose failure must not stop the creation.
@@ -51,6 +33,31 @@ void passOver(Step step)
     }
 }
 
+}
+
+QList<std::pair<AreaControl, QString>> NewInventoryAreaTexts(const AppState &state)
+{
+    using C = AreaControl;
+    const QString zero = QStringLiteral("0");
+    const QString blank = QStringLiteral(" ");
+    QList<std::pair<C, QString>> texts;
+    if (state.gInventoryType == InventoryKind::PlanarIntercept)
+        texts << std::pair{C::LrgeWdyBp1, QStringLiteral("6")} << std::pair{C::LrgeWdyBp2, QStringLiteral("9")}
+              << std::pair{C::LrgeWdyBp3, QStringLiteral("20")};
+    texts << std::pair{C::Org, state.settings ? state.settings->get(QStringLiteral("Org"), blank) : blank};
+    for (C c : {C::SpPercent1, C::SpPercent2, C::SpPercent3})
+        texts << std::pair{c, QString()};
+    texts << std::pair{C::Needles, zero} << std::pair{C::AgeClass, QStringLiteral("Natural")} << std::pair{C::Acres, zero}
+          << std::pair{C::AreaLocation, blank} << std::pair{C::Date, QString()};
+    for (C c : {C::DBH1, C::DBH2, C::DBH3})
+        texts << std::pair{c, zero};
+    texts << std::pair{C::InventoryBy, blank};
+    for (C c : {C::Percent1, C::Percent2, C::Percent3})
+        texts << std::pair{c, zero};
+    for (C c : {C::TranLen1, C::TranLen2, C::TranLen3, C::TranLen4})
+        texts << std::pair{c, zero};
+    texts << std::pair{C::ThreePlusLens, zero};
+    return texts;
 }
 
 void ClosePhotoWindows(AppState &state)

@@ -1,8 +1,19 @@
 #pragma once
+#include "inventory/MainWindowServices.h"
+
+#include <QList>
+#include <QString>
+#include <utility>
 
 namespace brn {
 
 struct AppState;
+
+// The texts the main window's parameter boxes start with in a new inventory of
+// gInventoryType, in the order the creation fills them: no site, date or crew, the
+// organization preset of the preferences, the age class "Natural", zeros, no species and
+// no log lengths (and the class breaks 6, 9 and 20 for planar intercept).
+QList<std::pair<AreaControl, QString>> NewInventoryAreaTexts(const AppState &state);
 
 // Starts a new, empty inventory of gInventoryType for gInventoryFile: a fresh working
 // copy of the template, the main window's parameter fields at their new-inventory

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <unordered_map>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -106,7 +107,7 @@ struct Recordset::Data : QueryState, RollbackListener {
     int dataRowCount() const { return keyed() ? keys.size() : int(rows.size()); }
     const Recordset::Row &row(int dataRow);
     std::optional<qint64> key(int dataRow);
-    void completeKeys();
+    void completeKeys(const std::vector<qint64> *skip = nullptr);
     void requireConnection() const;
     void install(QueryState &&state);
     void follow(const std::shared_ptr<Recordset::Current> &current);
@@ -369,9 +370,10 @@ static bool takesWholeTable(const QString &tail)
 // Appends to ids the keys of the key query that it does not hold yet, in the query's order,
 // up to count of them (-1: all). The keys held are passed over by key, not by their number,
 // so a row deleted or added by other means since they were read takes no other row's place.
-// expected: about how many keys there are in all (0: unknown, few).
+// expected: about how many keys there are in all (0: unknown, few). Keys in skip (sorted)
+// are passed over.
 static void readKeys(const Connection &connection, const QString &keySql, const QVariantList &binds,
-                     std::vector<qint64> &ids, int count, qint64 expected)
+                     std::vector<qint64> &ids, int count, qint64 expected, const std::vector<qint64> *skip = nullptr)
 {
     SqlStatement query(connection, keySql);
     bindAll(query, binds);
@@ -389,6 +391,8 @@ static void readKeys(const Connection &connection, const QString &keySql, const 
     std::vector<qint64> heldSorted;
     while ((count < 0 || ids.size() < held + std::size_t(count)) && query.next()) {
         const qint64 key = query.integer(0);
+        if (skip && std::binary_search(skip->begin(), skip->end(), key))
+            continue;
         if (matched < held && heldSorted.empty()) {
             if (key == ids[matched]) {
                 ++matched;
@@ -411,12 +415,12 @@ static qint64 largestOf(const std::vector<qint64> &ids)
 // Every key: the first keys as held, then the others as the table holds them now. Built
 // aside, so a read that fails leaves the keys held as they were.
 static RowKeys completedKeys(const Connection &connection, const QString &keySql, const QVariantList &binds,
-                             const RowKeys &held)
+                             const RowKeys &held, const std::vector<qint64> *skip = nullptr)
 {
     RowKeys all;
     all.ids = held.ids;
     all.none = held.none;
-    readKeys(connection, keySql, binds, all.ids, -1, held.counted);
+    readKeys(connection, keySql, binds, all.ids, -1, held.counted, skip);
     all.largest = largestOf(all.ids);
     // The rows counted at open stay: keys missing now read as rows of Nulls, with no key.
     // Rows added by other means since follow them.
@@ -425,12 +429,12 @@ static RowKeys completedKeys(const Connection &connection, const QString &keySql
     return all;
 }
 
-void Recordset::Data::completeKeys()
+void Recordset::Data::completeKeys(const std::vector<qint64> *skip)
 {
     if (keys.complete)
         return;
     requireConnection();
-    keys = completedKeys(*connection, keySql, binds, keys);
+    keys = completedKeys(*connection, keySql, binds, keys, skip);
     journalKeysRead();
     if (keys.ids.size() != deleted.size()) {
         deleted.resize(keys.ids.size(), false);
@@ -1093,6 +1097,39 @@ void Recordset::deleteCurrent()
     ++d.deletedCount;
     ++d.generation;
     d.journalWrite(&Data::Journal::deleted, dataRow);
+    ensureView();
+    emit d.notifier.rowsReset();
+}
+
+void Recordset::appendRowsAddedElsewhere(const std::vector<qint64> &added)
+{
+    requireUpdatable();
+    if (added.empty())
+        return;
+    Data &d = *m_data;
+    d.settle();
+    // The keys of the rows there before, without the new rows: those go after all of them.
+    std::vector<qint64> sorted(added);
+    std::sort(sorted.begin(), sorted.end());
+    d.completeKeys(&sorted);
+    // A key the set held already lost its row by other means (as in update()).
+    std::unordered_map<qint64, int> heldRows;
+    if (sorted.front() <= d.keys.largest)
+        for (std::size_t r = 0; r < d.keys.ids.size(); ++r)
+            if (d.keys.has(int(r)) && std::binary_search(sorted.begin(), sorted.end(), d.keys.ids[r]))
+                heldRows.emplace(d.keys.ids[r], int(r));
+    for (const qint64 key : added) {
+        if (const auto other = heldRows.find(key); other != heldRows.end()) {
+            d.keys.drop(other->second);
+            d.window.forget(other->second);
+        }
+        d.keys.push(key);
+        d.deleted.push_back(false);
+        const int dataRow = d.dataRowCount() - 1;
+        d.window.forget(dataRow);
+        d.journalWrite(&Data::Journal::added, dataRow);
+    }
+    ++d.generation;
     ensureView();
     emit d.notifier.rowsReset();
 }

@@ -90,6 +90,10 @@ public:
     // Deletes the current row, which stays current with no record until the next move;
     // while a new row is pending, drops that row instead.
     void deleteCurrent();
+    // Rows that a bulk writer inserted into the table by other means, by key in the order
+    // written: they join the set at its end, as rows added through it do (in a transaction,
+    // a rollback takes them back), and its views hear of them once.
+    void appendRowsAddedElsewhere(const std::vector<qint64> &keys);
 
     // Same rows, own position, no filter or sort. Each copy keeps its current row, by key,
     // across a requery through another; one whose row went has no current record.

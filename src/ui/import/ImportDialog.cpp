@@ -1,5 +1,6 @@
 #include "import/ImportDialog.h"
 #include "import/ImportFolder.h"
+#include "import/ImportProgressWindow.h"
 #include "import/ImportStandardFile.h"
 #include "inventory/AppState.h"
 #include "mainwin/FlatLook.h"
@@ -214,8 +215,9 @@ void ImportDialog::cmdImport_Click()
             Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
             ~Hourglass() { QApplication::restoreOverrideCursor(); }
         } hourglass;
+        ImportProgressWindow progress(this);
         m_outcome = ImportStandardFile(m_state, ImportFilePath(m_folder, fileName), QStringLiteral("Standard"),
-                                       m_reportView);
+                                       m_reportView, &progress);
     }
     accept();
 }
