@@ -1,5 +1,6 @@
 #include "inventory/CreateInventory.h"
 #include "inventory/AppState.h"
+#include "inventory/InventoryAreaMapping.h"
 #include "inventory/InventoryCaption.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/MainWindowServices.h"
@@ -13,6 +14,16 @@ namespace brn {
 
 namespace {
 
+// Runs one step whose failure must not stop the creation.
+template <typename Step>
+void passOver(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
 void writeNewInventoryFields(AppState &state, MainWindowServices &window)
 {
     using C = AreaControl;
@@ -22,10 +33,13 @@ void writeNewInventoryFields(AppState &state, MainWindowServices &window)
         window.setControlText(C::LrgeWdyBp1, QStringLiteral("6"));
         window.setControlText(C::LrgeWdyBp2, QStringLiteral("9"));
         window.setControlText(C::LrgeWdyBp3, QStringLiteral("20"));
+    } else {
+        passOver([&] { LoadClassBreakControls(state); });   // the template's until a book's are chosen
     }
     window.setControlText(C::Org, state.settings ? state.settings->get(QStringLiteral("Org"), blank) : blank);
     for (C c : {C::SpPercent1, C::SpPercent2, C::SpPercent3})
         window.setControlText(c, QString());
+    passOver([&] { LoadCompositionCodeTips(state); });
     window.setControlText(C::Needles, zero);
     window.setAgeClassText(QStringLiteral("Natural"));
     window.setControlText(C::Acres, zero);
@@ -39,16 +53,6 @@ void writeNewInventoryFields(AppState &state, MainWindowServices &window)
     for (C c : {C::TranLen1, C::TranLen2, C::TranLen3, C::TranLen4})
         window.setControlText(c, zero);
     window.setControlText(C::ThreePlusLens, zero);
-}
-
-// Runs one step whose failure must not stop the creation.
-template <typename Step>
-void passOver(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
 }
 
 }
@@ -94,6 +98,7 @@ bool CreateNewInventory(AppState &state)
             previous.reset();
             return false;
         }
+        passOver([&] { LoadClassBreakControls(state); });   // the chosen book's breaks
     }
     previous->commit();
     passOver([&] { window->setUpForInventoryType(); });
