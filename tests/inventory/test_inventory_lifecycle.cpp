@@ -200,7 +200,8 @@ private slots:
         f.window->texts[AreaControl::LrgeWdyBp1] = QStringLiteral("99");
         const QString file = dataFile(f, QStringLiteral("p.ks3"));
         QVERIFY(createSaved(f, InventoryKind::PhotoSeries, file));
-        QCOMPARE(f.window->texts[AreaControl::LrgeWdyBp1], QStringLiteral("99"));   // not set for photo series
+        // The boxes show the book's breaks, not those left from before: the reports print them.
+        QCOMPARE(f.window->texts[AreaControl::LrgeWdyBp1], QStringLiteral("4"));
         QVERIFY(SaveInventory(f.state));
         QCOMPARE(storedAreaField(file, QStringLiteral("Lrgebrk1")), QVariant(4.0));
         QCOMPARE(storedAreaField(file, QStringLiteral("InventoryType")), QVariant("SB"));

@@ -20,3 +20,8 @@ set_tests_properties(test_cups_printing PROPERTIES TIMEOUT 900)
 # refused with its reason and the window stays usable, its Save writing the whole site.
 add_test(NAME test_long_header_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/long_header_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_long_header_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# Reports print what the inventory holds, in the real window: a species stored with and
+# without the grid's blanks is one row; a new photo-series inventory prints its own breaks.
+add_test(NAME test_report_content_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_content_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_report_content_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 COST 60)

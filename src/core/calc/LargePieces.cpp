@@ -1,6 +1,6 @@
 #include "calc/LargePieces.h"
 #include "calc/CalcState.h"
-#include "support/VbConversions.h"
+#include "inventory/SpeciesKey.h"
 
 namespace brn::calc {
 
@@ -65,7 +65,7 @@ PieceRowResults ProcessPieceRow(CalcState &s, const QString &speciesText, bool c
         return out;
     out.hasSpecies = true;
 
-    const int found = s.species.rowOfTrimmedText(vb::trimBlanks(speciesText));
+    const int found = s.species.rowOfSpeciesKey(SpeciesKey(speciesText));
     s.gPieceSpeciesRow = found ? found : 1;
     const double gravity = s.species.gSpGravity[4][s.gPieceSpeciesRow];
 

@@ -2,6 +2,7 @@
 #include "calc/FieldReads.h"
 #include "inventory/Connection.h"
 #include "inventory/Recordset.h"
+#include "inventory/SpeciesKey.h"
 #include "support/Error.h"
 #include "support/VbConversions.h"
 
@@ -47,15 +48,15 @@ void SpeciesParameterRows::rebuildTextIndex()
 {
     m_firstRowOfText.clear();
     for (int row = 1; row <= SpeciesRowLimit; ++row) {
-        const QString text = vb::trimBlanks(gSpeciesTextOfRow[row]);
+        const QString text = SpeciesKey(gSpeciesTextOfRow[row]);
         if (!m_firstRowOfText.contains(text))
             m_firstRowOfText.insert(text, row);
     }
 }
 
-int SpeciesParameterRows::rowOfTrimmedText(const QString &trimmedText) const
+int SpeciesParameterRows::rowOfSpeciesKey(const QString &speciesKey) const
 {
-    return m_firstRowOfText.value(trimmedText, 0);
+    return m_firstRowOfText.value(speciesKey, 0);
 }
 
 void LoadSpeciesParameterRows(SpeciesParameterRows &rows, const Connection &lookup)

@@ -25,9 +25,9 @@ struct SpeciesParameterRows {
     std::array<std::array<double, SpeciesRowLimit + 1>, 13> gFlgeClass{};  // [foliage class 1..12][row]
     int loadedRows = 0;
 
-    // The first row whose text, without leading and trailing blanks, equals the given
-    // trimmed text (case matters); 0 when none does.
-    int rowOfTrimmedText(const QString &trimmedText) const;
+    // The first row whose text names the species of the key (SpeciesKey: the text without
+    // the blanks around it, case mattering); 0 when none does.
+    int rowOfSpeciesKey(const QString &speciesKey) const;
 
     void clear();
     void rebuildTextIndex();

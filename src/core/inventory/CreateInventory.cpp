@@ -1,5 +1,6 @@
 #include "inventory/CreateInventory.h"
 #include "inventory/AppState.h"
+#include "inventory/InventoryAreaMapping.h"
 #include "inventory/InventoryCaption.h"
 #include "inventory/LifeCycleSupport.h"
 #include "inventory/MainWindowServices.h"
@@ -13,16 +14,6 @@ namespace brn {
 
 namespace {
 
-void writeNewInventoryFields(AppState &state, MainWindowServices &window)
-{
-    for (const auto &[control, text] : NewInventoryAreaTexts(state)) {
-        if (control == AreaControl::AgeClass)
-            window.setAgeClassText(text);
-        else
-            window.setControlText(control, text);
-    }
-}
-
 // Runs one step whose failure must not stop the creation.
 template <typename Step>
 void passOver(Step step)
@@ -31,6 +22,19 @@ void passOver(Step step)
         step();
     } catch (const std::exception &) {
     }
+}
+
+void writeNewInventoryFields(AppState &state, MainWindowServices &window)
+{
+    for (const auto &[control, text] : NewInventoryAreaTexts(state)) {
+        if (control == AreaControl::AgeClass)
+            window.setAgeClassText(text);
+        else
+            window.setControlText(control, text);
+    }
+    if (state.gInventoryType != InventoryKind::PlanarIntercept)
+        passOver([&] { LoadClassBreakControls(state); });   // the template's until a book's are chosen
+    passOver([&] { LoadCompositionCodeTips(state); });
 }
 
 }
@@ -101,6 +105,7 @@ bool CreateNewInventory(AppState &state)
             previous.reset();
             return false;
         }
+        passOver([&] { LoadClassBreakControls(state); });   // the chosen book's breaks
     }
     previous->commit();
     passOver([&] { window->setUpForInventoryType(); });

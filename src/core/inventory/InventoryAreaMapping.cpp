@@ -122,18 +122,23 @@ void clearControls(MainWindowServices &window)
     }
 }
 
+// Shows the slot's stored code in its list's tool tip.
+void showCompositionCodeTip(AppState &state, MainWindowServices &window, const AreaField &f)
+{
+    const QVariant stored = state.gRsInventoryArea.value(QStringLiteral("Species%1").arg(f.slot));
+    window.setControlToolTip(f.control, QStringLiteral("Species Code: ") + GetBRNSpeciesCode(state, threeDigitSpeciesCode(stored)) + u'('
+                                            + vb::toText(stored) + u')');
+}
+
 // Puts the code of the list entry showing the slot's stored text into the slot's code
 // field (buffered: the next update writes it) and shows the code in the tool tip.
 void deriveSpeciesCode(AppState &state, MainWindowServices &window, const AreaField &f, const QString &text)
 {
-    const QString codeField = QStringLiteral("Species%1").arg(f.slot);
     const int code = window.selectCompositionSpecies(f.slot, text);
     window.setControlText(f.control, text);
     if (code >= 0)
-        state.gRsInventoryArea.setValue(codeField, code);
-    const QVariant stored = state.gRsInventoryArea.value(codeField);
-    window.setControlToolTip(f.control, QStringLiteral("Species Code: ") + GetBRNSpeciesCode(state, threeDigitSpeciesCode(stored)) + u'('
-                                            + vb::toText(stored) + u')');
+        state.gRsInventoryArea.setValue(QStringLiteral("Species%1").arg(f.slot), code);
+    showCompositionCodeTip(state, window, f);
 }
 
 // The area record the window's fields load from and save to, made current; the
@@ -185,6 +190,28 @@ void LoadAreaControls(AppState &state)
             break;
         }
     }
+}
+
+void LoadClassBreakControls(AppState &state)
+{
+    MainWindowServices *window = state.mainWindow;
+    if (!window)
+        return;
+    Recordset &area = areaRecord(state);
+    for (const AreaField &f : AreaFields)
+        if (f.conversion == Conversion::Break)
+            window->setControlText(f.control, numberText(area.value(QString::fromLatin1(f.field))));
+}
+
+void LoadCompositionCodeTips(AppState &state)
+{
+    MainWindowServices *window = state.mainWindow;
+    if (!window)
+        return;
+    areaRecord(state);
+    for (const AreaField &f : AreaFields)
+        if (f.conversion == Conversion::SpeciesText)
+            showCompositionCodeTip(state, *window, f);
 }
 
 QString InventoryDateText(AppState &state)

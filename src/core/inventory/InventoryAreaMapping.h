@@ -19,6 +19,16 @@ void LoadInventory(AppState &state);
 // Fills the controls from the current area record (the middle of LoadInventory).
 void LoadAreaControls(AppState &state);
 
+// Shows the area record's class breaks in the break boxes, as the load does. A new
+// photo-series inventory takes its breaks from its book, into the record only (its boxes
+// are neither shown nor stored): without this its reports would print the boxes' breaks
+// of the inventory open before.
+void LoadClassBreakControls(AppState &state);
+
+// Sets each composition list's tool tip to the code the area record holds, as the load
+// does, so no list names the code of the inventory open before.
+void LoadCompositionCodeTips(AppState &state);
+
 // Writes the controls into the area record of the working copy in one update: empty
 // texts as one blank, numeric boxes as the number their text stands for (BoxNumber; a text
 // that holds no number, as loaded, as that text; a box that still shows the value stored

@@ -2,6 +2,7 @@
 #include "inventory/Connection.h"
 #include "inventory/PiecePlots.h"
 #include "inventory/SpeciesCodes.h"
+#include "inventory/SpeciesKey.h"
 #include "support/Error.h"
 #include "support/StoredNumber.h"
 
@@ -131,7 +132,7 @@ void updatePieceSpecies(const Connection &inventory, const Connection &lookup)
     for (const Piece &piece : pieces) {
         if (isMissingOrEmpty(piece.species))
             continue;
-        const SpeciesRow species = byOldText.find(piece.species.toString());
+        const SpeciesRow species = byOldText.find(SpeciesKey(piece.species));
         if (species.found)
             update.run({species.text, species.code, piece.rowId});
     }

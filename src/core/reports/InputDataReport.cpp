@@ -2,6 +2,7 @@
 #include "inventory/AppState.h"
 #include "inventory/MainWindowServices.h"
 #include "inventory/PiecePlots.h"
+#include "inventory/SpeciesKey.h"
 #include "reports/LoadingReportCells.h"
 #include "reports/LoadingReportLayout.h"
 #include "reports/LoadingReportRows.h"
@@ -154,10 +155,10 @@ QList<QStringList> PIInputPieceRows(const Connection &inventory, bool withLength
     for (qint64 read = 0; pieces.next(); ++read) {
         if (progress)
             progress(read, total);
-        const QVariant species = pieces.value(speciesColumn);
-        if (IsBlankText(species))
+        const QString species = SpeciesKey(pieces.value(speciesColumn));
+        if (species.isEmpty())
             continue;
-        QStringList cells{PlainNumberText(pieces.value(plotColumn)), species.toString()};
+        QStringList cells{PlainNumberText(pieces.value(plotColumn)), species};
         cells.reserve(2 + PieceSlots);
         for (int slot = 0; slot < PieceSlots; ++slot) {
             QString text = PlainNumberText(pieces.value(diameterColumns[slot]));

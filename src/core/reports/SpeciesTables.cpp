@@ -1,59 +1,78 @@
 #include "reports/SpeciesTables.h"
 #include "inventory/Recordset.h"
+#include "inventory/SpeciesKey.h"
 #include "reports/LoadingReportCells.h"
 #include "reports/LoadingReportRows.h"
+
+#include <QMap>
+#include <array>
 
 namespace brn::reports {
 
 namespace {
 
-// A summed class: a sum over no rows counts as nothing there, 0.
-double classSum(const Recordset &rs, int k)
+// The four class sums of one row of a query, T4 to T7; a sum over no rows counts as 0.
+using ClassSums = std::array<double, 4>;
+
+ClassSums classSums(const Recordset &rs)
 {
-    return rs.value(QStringLiteral("T%1").arg(k)).toDouble();
+    ClassSums sums{};
+    for (int k = 4; k <= 7; ++k)
+        sums[k - 4] = rs.value(QStringLiteral("T%1").arg(k)).toDouble();
+    return sums;
 }
 
 // A species name passes the number format as text: padded on the left to four characters.
-QString speciesCell(const QVariant &species)
+QString speciesCell(const QString &species)
 {
     return FixedCell(species, 3, 0);
 }
 
-// Rows of a species query whose species is named; a group without a name has no row.
+// One row per species of a species query. The query groups by the stored text, so the
+// groups of texts that name one species (the grid's "Douglas-fir  " beside the import's
+// "Douglas-fir") are added together here; a group without a name has no row. Rows follow
+// the species names.
 QList<QStringList> speciesRows(const Connection &inventory, const char *sql,
-                               const std::function<QStringList(const Recordset &)> &cellsOf, bool &hadRows)
+                               const std::function<QStringList(const ClassSums &)> &cellsOf, bool &hadRows)
 {
     Recordset rs;
     rs.open(inventory, QString::fromLatin1(sql));
     hadRows = rs.recordCount() > 0;
-    QList<QStringList> rows;
+    QMap<QString, ClassSums> bySpecies;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (IsBlankText(rs.value(QStringLiteral("species"))))
+        const QString species = SpeciesKey(rs.value(QStringLiteral("species")));
+        if (species.isEmpty())
             continue;
-        rows << (QStringList{speciesCell(rs.value(QStringLiteral("species")))} << cellsOf(rs));
+        ClassSums &sums = bySpecies[species];
+        const ClassSums group = classSums(rs);
+        for (int i = 0; i < 4; ++i)
+            sums[i] += group[i];
     }
+    QList<QStringList> rows;
+    for (auto it = bySpecies.cbegin(); it != bySpecies.cend(); ++it)
+        rows << (QStringList{speciesCell(it.key())} << cellsOf(it.value()));
     return rows;
 }
 
 QStringList totalsRow(const Connection &inventory, const char *sql,
-                      const std::function<QStringList(const Recordset &)> &cellsOf)
+                      const std::function<QStringList(const ClassSums &)> &cellsOf)
 {
     Recordset rs;
     rs.open(inventory, QString::fromLatin1(sql));
     rs.moveFirst();
-    return QStringList{QStringLiteral("Total")} << cellsOf(rs);
+    return QStringList{QStringLiteral("Total")} << cellsOf(classSums(rs));
 }
 
 }
 
 SpeciesTableBody SpeciesDelineationBody(const Connection &inventory)
 {
-    auto loadings = [](const Recordset &rs) {
+    auto loadings = [](const ClassSums &sums) {
         QStringList cells;
         double total = 0;
-        for (int k = 4; k <= 7; ++k) {
-            cells << FixedCell(classSum(rs, k), 4, 2);
-            total += classSum(rs, k);
+        for (double sum : sums) {
+            cells << FixedCell(sum, 4, 2);
+            total += sum;
         }
         return cells << FixedCell(total, 4, 2);
     };
@@ -67,20 +86,20 @@ SpeciesTableBody PieceCountSpeciesBody(const Connection &inventory)
 {
     // The piece rows hold pieces per acre already shared out over the plots, so their sums
     // are the area's pieces per acre by species and add up to the area mean.
-    auto piecesCells = [](const Recordset &rs, int totalDecimals) {
+    auto piecesCells = [](const ClassSums &sums, int totalDecimals) {
         QStringList cells;
         double total = 0;
-        for (int k = 4; k <= 7; ++k) {
-            cells << FixedCell(classSum(rs, k), 4, 1);
-            total += classSum(rs, k);
+        for (double sum : sums) {
+            cells << FixedCell(sum, 4, 1);
+            total += sum;
         }
         return cells << FixedCell(total, 4, totalDecimals);
     };
     SpeciesTableBody body;
     body.speciesRows = speciesRows(inventory, SpeciesPieceCountQuery,
-                                   [&](const Recordset &rs) { return piecesCells(rs, 2); }, body.queryHadRows);
+                                   [&](const ClassSums &sums) { return piecesCells(sums, 2); }, body.queryHadRows);
     body.totalRow = totalsRow(inventory, SpeciesPieceCountTotalsQuery,
-                              [&](const Recordset &rs) { return piecesCells(rs, 1); });
+                              [&](const ClassSums &sums) { return piecesCells(sums, 1); });
     return body;
 }
 

@@ -1,6 +1,7 @@
 // The planar-intercept loading report's plot table, species and piece-count tables.
 #include "ReportContentFixture.h"
 #include "inventory/Connection.h"
+#include "reports/InputDataReport.h"
 #include "reports/LoadingReport.h"
 #include "support/FormatFixed.h"
 
@@ -173,6 +174,63 @@ private slots:
         for (const ReportDocument::Block &block : f.frame.vspView().blocks())
             pageBreaks += block.kind == ReportDocument::Block::PageBreak;
         QCOMPARE(pageBreaks, 1);
+    }
+
+    // A species is one row whatever blanks its stored text carries: the piece grid stores
+    // the text and two blanks, the import the bare text, another tool may leave others. The
+    // calculation weighs them as one species, both species tables add them up, the input
+    // data report names them alike; the grid's "<No Species>" (two blanks) is in no row.
+    void speciesWhateverItsBlanks_data()
+    {
+        QTest::addColumn<QStringList>("texts");   // two rows of species 3 beside its bare text
+        QTest::newRow("grid and import") << QStringList{"Species 3  ", "Species 3  "};
+        QTest::newRow("leading blanks") << QStringList{"  Species 3", " Species 3 "};
+        QTest::newRow("tab and no-break space") << QStringList{"Species 3\t", "\u00a0Species 3"};
+    }
+
+    void speciesWhateverItsBlanks()
+    {
+        QFETCH(QStringList, texts);
+        ReportContentFixture f;
+        const qint64 p1 = f.addPlot({{"PlotNumber", 1}});
+        const qint64 p2 = f.addPlot({{"PlotNumber", 2}});
+        const qint64 p3 = f.addPlot({{"PlotNumber", 3}});
+        const QString bare = CalcFixture::speciesText(3);
+        const QList<qint64> species3{f.addPieces(p1, texts[0], {5, 8}, {10, 20}), f.addPieces(p2, texts[1], {5, 8}, {10, 20}),
+                                     f.addPieces(p3, bare, {5, 8}, {10, 20}), f.addPieces(p3, bare, {12, 25}, {30, 40})};
+        const qint64 species2 = f.addPieces(p1, CalcFixture::speciesText(2) + QStringLiteral("  "), {7}, {15});
+        f.addPieces(p2, QStringLiteral("  "), {9}, {12});
+        f.setLogLengths(true);
+        f.calculated();
+        for (int i : {0, 1})
+            QCOMPARE(f.number("Material3Plus", "TPABkr4", species3[i]), f.number("Material3Plus", "TPABkr4", species3[2]));
+
+        WritePILoadingReport(f.state, f.frame);
+        QCOMPARE(f.tables().size(), 5);
+        const struct { int table; const char *prefix; int decimals; } speciesTables[] = {{2, "TPABkr", 2}, {4, "pcBrk", 1}};
+        for (const auto &t : speciesTables) {
+            const ReportTable &table = *f.tables().at(t.table);
+            auto sumOf = [&](const QList<qint64> &rows, int k) {
+                double sum = 0;
+                for (qint64 row : rows)
+                    sum += f.number(QStringLiteral("Material3Plus"), QString::fromLatin1(t.prefix) + QString::number(k), row);
+                return sum;
+            };
+            QCOMPARE(table.rowCount, 1 + 2 + 2 + 2);   // title, captions, two species, empty row, Total
+            QCOMPARE(table.at(4, 1).text, CalcFixture::speciesText(2));
+            QCOMPARE(table.at(5, 1).text, bare);
+            for (int k = 4; k <= 7; ++k) {
+                QCOMPARE(table.at(4, k - 2).text, FormatFixed(sumOf({species2}, k), 4, t.decimals));
+                QCOMPARE(table.at(5, k - 2).text, FormatFixed(sumOf(species3, k), 4, t.decimals));
+            }
+            QVERIFY(sumOf(species3, 4) > 0);
+        }
+
+        QStringList named;
+        for (const QStringList &row : PIInputPieceRows(f.state.gConnInventory, false, {}))
+            named << row.at(1);
+        named.sort();
+        QCOMPARE(named, QStringList({CalcFixture::speciesText(2), bare, bare, bare, bare}));
     }
 
     void pieceCountTables()

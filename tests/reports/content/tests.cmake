@@ -13,6 +13,12 @@ brn_add_test(test_report_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_
   ${BRN_REPORT_CONTENT_FIXTURE})
 target_include_directories(test_report_commands PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc
   ${CMAKE_CURRENT_LIST_DIR}/../../commands)
+# The parameter block and page header after New and Open of either kind in any order.
+brn_add_test(test_report_open_inventory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_open_inventory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../../commands/CommandFixture.h ${CMAKE_CURRENT_LIST_DIR}/../../commands/CommandFixture.cpp
+  ${BRN_REPORT_CONTENT_FIXTURE})
+target_include_directories(test_report_open_inventory PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../calc
+  ${CMAKE_CURRENT_LIST_DIR}/../../commands)
 # Tests on the example inventories; a second argument sets the timeout in seconds.
 function(brn_add_report_example_test name)
   brn_add_test(${name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp
