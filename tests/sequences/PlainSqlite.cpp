@@ -18,6 +18,25 @@ PlainSqlite::~PlainSqlite()
 
 QList<QVariantList> PlainSqlite::rows(const QString &sql, const QVariantList &bound)
 {
+    return query(sql, bound, nullptr);
+}
+
+QList<QVariantMap> PlainSqlite::records(const QString &sql, const QVariantList &bound)
+{
+    QStringList names;
+    const QList<QVariantList> values = query(sql, bound, &names);
+    QList<QVariantMap> result;
+    for (const QVariantList &row : values) {
+        QVariantMap record;
+        for (int c = 0; c < row.size() && c < names.size(); ++c)
+            record.insert(names[c], row[c]);
+        result << record;
+    }
+    return result;
+}
+
+QList<QVariantList> PlainSqlite::query(const QString &sql, const QVariantList &bound, QStringList *names)
+{
     QList<QVariantList> result;
     if (!m_db)
         return result;
@@ -37,6 +56,9 @@ QList<QVariantList> PlainSqlite::rows(const QString &sql, const QVariantList &bo
             sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
     }
+    if (names)
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            *names << QString::fromUtf8(sqlite3_column_name(statement, c)).toLower();
     while (sqlite3_step(statement) == SQLITE_ROW) {
         QVariantList row;
         for (int c = 0; c < sqlite3_column_count(statement); ++c) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Rows of a query on a database file, read through a connection of its own (not the
@@ -15,8 +17,11 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString error() const { return m_error; }
     QList<QVariantList> rows(const QString &sql, const QVariantList &bound = {});
+    // The same rows by column name, the names in lower case (SQLite matches them so).
+    QList<QVariantMap> records(const QString &sql, const QVariantList &bound = {});
 
 private:
+    QList<QVariantList> query(const QString &sql, const QVariantList &bound, QStringList *names);
     struct sqlite3 *m_db = nullptr;
     QString m_error;
 };

@@ -16,6 +16,9 @@ ReportText ReadReportText(const brn::ReportDocument &document)
             continue;
         QList<QStringList> rows;
         for (int r = 1; r <= block.table->rowCount; ++r) {
+            // A title and caption block repeated on a new page is no row of the table's own.
+            if (block.table->colCount > 0 && block.table->at(r, 1).repeatedHead)
+                continue;
             QStringList cells;
             for (int c = 1; c <= block.table->colCount; ++c)
                 cells << block.table->at(r, c).text;

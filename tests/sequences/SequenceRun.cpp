@@ -1,5 +1,7 @@
 #include "SequenceRun.h"
 #include "PlainSqlite.h"
+#include "ReportNumbers.h"
+#include "StoredInventory.h"
 #include "support/TestProgramFolder.h"
 
 #include "import/ImportDialog.h"
@@ -844,11 +846,40 @@ QList<Finding> SequenceRun::playStep(const QString &step)
         const ReportText &text = m_host->shown;
         // A report is of the inventory as the file holds it after its calculation.
         found << CheckReport(*report, text, *m_record, m_known);
+        found << checkReportNumbers(*report, text);
         ++m_counts[QStringLiteral("reports read")];
         if (m_verbose)
             QTextStream(stdout) << text.dump() << '\n';
     }
     return found;
+}
+
+QList<Finding> SequenceRun::checkReportNumbers(ReportKind kind, const ReportText &text)
+{
+    // The report was printed from the working copy, right after the command's save (and
+    // calculation): the input-data report's inputs are the saved file's, a loading report's
+    // results the working copy's and a fresh calculation's of the saved file.
+    ReportSources sources;
+    sources.record = &*m_record;
+    sources.photos = &m_photos;
+    StoredInventory printedFrom, calculated;
+    QString error;
+    const bool input = kind == ReportKind::InterceptInput;
+    const QString printedPath = input ? m_record->file : m_folder->state.gWorkDbPath;
+    sources.sourceName = input ? QStringLiteral("the saved file") : QStringLiteral("the working copy");
+    if (!ReadStoredInventory(printedPath, printedFrom, &error))
+        return {{QStringLiteral("report-numbers"), QStringLiteral("%1 cannot be read: %2").arg(sources.sourceName, error)}};
+    sources.printedFrom = &printedFrom;
+    if (!input) {
+        if (!CalculateSavedCopy(m_record->file, m_record->kind, m_folder->state.gLookupDbPath,
+                                m_folder->file(QStringLiteral("FreshCalculation.db")), calculated, &error))
+            return {{QStringLiteral("report-numbers"),
+                     QStringLiteral("the report was printed, but the calculation of a copy of the saved file %1 does not "
+                                    "finish: %2").arg(m_record->file, error)}};
+        sources.calculated = &calculated;
+    }
+    ++m_counts[QStringLiteral("report numbers compared")];
+    return CheckReportNumbers(kind, text, sources, m_known);
 }
 
 RunOutcome SequenceRun::play(const std::function<QString(int, SequenceRun &)> &next)

@@ -59,6 +59,7 @@ private:
     void setUpWindow();
     QList<Finding> playStep(const QString &step);
     QList<Finding> checkFile(bool mustHoldRecord);
+    QList<Finding> checkReportNumbers(ReportKind kind, const ReportText &text);
     Effects readQuestions();
     void settlePhotoQuestion(const AnsweringDialogs::Asked &asked, Effects &effects);
     void acceptPending();

@@ -1,9 +1,9 @@
 // Plays long random sequences of the user's commands on the real main window and holds,
 // after every step, what the user relies on against the check's own record of what was
 // typed and answered: the saved file holds every value entered and not cancelled, and
-// nothing declined; each report prints the open inventory's class breaks and one row per
-// species of the pieces entered. A failing sequence is shrunk to a short one and printed
-// so that it can be replayed.
+// nothing declined; each report prints the open inventory's class breaks, one row per
+// species of the pieces entered, and numbers equal to the file's and a fresh calculation's.
+// A failing sequence is shrunk to a short one and printed so that it can be replayed.
 //
 //   sequence_check                       the short run every build makes (fixed seeds)
 //   sequence_check --seconds 120         random seeds from a printed first one, for a time

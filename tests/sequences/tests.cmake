@@ -7,6 +7,10 @@ brn_add_test(test_command_sequences UI SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnsweringDialogs.h ${CMAKE_CURRENT_LIST_DIR}/AnsweringDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserRecord.h ${CMAKE_CURRENT_LIST_DIR}/UserRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportChecks.h ${CMAKE_CURRENT_LIST_DIR}/ReportChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportNumbers.h ${CMAKE_CURRENT_LIST_DIR}/ReportNumbers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportInputs.h ${CMAKE_CURRENT_LIST_DIR}/ReportInputs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintedCells.h ${CMAKE_CURRENT_LIST_DIR}/PrintedCells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoredInventory.h ${CMAKE_CURRENT_LIST_DIR}/StoredInventory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlainSqlite.h ${CMAKE_CURRENT_LIST_DIR}/PlainSqlite.cpp)
 target_link_libraries(test_command_sequences PRIVATE SQLite::SQLite3)
 # Faults of the open issue that other branches mend: passed over until their mends are
