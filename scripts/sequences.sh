@@ -18,9 +18,6 @@ if [ ! -d "$build" ]; then
 fi
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target test_command_sequences
 
-# Faults of the open issue that other branches mend, passed over until their mends are on
-# main: remove each name here and in tests/sequences/tests.cmake once its mend is merged.
-export BRN_SEQUENCE_KNOWN_FAULTS=${BRN_SEQUENCE_KNOWN_FAULTS-species-blanks,class-breaks}
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1

@@ -13,8 +13,5 @@ brn_add_test(test_command_sequences UI SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/StoredInventory.h ${CMAKE_CURRENT_LIST_DIR}/StoredInventory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlainSqlite.h ${CMAKE_CURRENT_LIST_DIR}/PlainSqlite.cpp)
 target_link_libraries(test_command_sequences PRIVATE SQLite::SQLite3)
-# Faults of the open issue that other branches mend: passed over until their mends are
-# merged. Remove each name here (and in scripts/sequences.sh) once its mend is on main.
-set(BRN_SEQUENCE_KNOWN_FAULTS "species-blanks,class-breaks")
 set_tests_properties(test_command_sequences PROPERTIES TIMEOUT 600
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;BRN_SEQUENCE_KNOWN_FAULTS=${BRN_SEQUENCE_KNOWN_FAULTS}")
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
