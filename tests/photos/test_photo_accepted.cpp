@@ -174,6 +174,23 @@ private slots:
         QCOMPARE(plot(3), accepted);
     }
 
+    // Accept after Delete Plot took every plot, the one chosen for too: nothing is written
+    // and nothing waits; the dialog may go, and says why.
+    void acceptAfterEveryPlotIsDeleted()
+    {
+        AcceptedFixture a;
+        a.choose(QStringLiteral("P2"));
+        a.f.dialogs.setDefaultAnswer(MsgAnswer::Yes);
+        QVERIFY(DeleteCurrentPlot(a.f.state));
+        QVERIFY(DeleteCurrentPlot(a.f.state));
+        QCOMPARE(a.f.state.gRsPlot.recordCount(), 0);
+        a.f.dialogs.clearShown();
+
+        QVERIFY(a.browser().accept());
+        QCOMPARE(a.f.dialogs.messages(), QStringList{"There is no plot to choose photos for. Add a plot first."});
+        QVERIFY(a.browser().plotsWithPendingChoices().isEmpty());
+    }
+
     // The result charts draw each plot's accepted values beside the results, which were
     // calculated from them; Accept makes the choices the plot's own.
     void chartsDrawTheAcceptedValues_data()

@@ -427,6 +427,15 @@ bool PhotoBrowser::accept()
             dialogs->message(message, MsgButtons::Ok, icon);
         return false;
     };
+    // Every plot was deleted while the dialog was shown: its choices went with them, and
+    // the dialog may go as after an Accept.
+    const Recordset &plots = m_state.gRsPlot;
+    if (!plots.isOpen() || plots.eof() || plots.bof()) {
+        m_unaccepted.clear();
+        m_opened.clear();
+        refuse(QStringLiteral("There is no plot to choose photos for. Add a plot first."));
+        return true;
+    }
     const QString &fine = m_captions[int(SourceGroup::Fine)];
     const QString &large = m_captions[int(SourceGroup::Large)];
     const QString &depths = m_captions[int(SourceGroup::Depths)];

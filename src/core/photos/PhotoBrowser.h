@@ -41,8 +41,9 @@ public:
     void chooseDepthsWith(SourceGroup group);
     // Writes the plot's set-up values back.
     void ReSetLoadings();
-    // Checks the choices and writes the plot's combined labels; true when accepted. Every
-    // other plot chosen for since the dialog was shown gets the labels of its choices too.
+    // Checks the choices and writes the plot's combined labels; true when accepted, or when
+    // no plot is left to accept for. Every other plot chosen for since the dialog was shown
+    // gets the labels of its choices too.
     bool accept();
 
     // The dialog is being shown: nothing it holds is a choice yet.
