@@ -421,15 +421,18 @@ private slots:
     {
         QTest::addColumn<bool>("chosen");     // D05 chosen for all values, not accepted
         QTest::addColumn<QString>("settle");  // "save" (Ctrl+S, No when asked) or the dialog's "Cancel"
-        QTest::newRow("nothing chosen, saved") << false << "save";
-        QTest::newRow("nothing chosen, dialog's Cancel") << false << "Cancel";
-        QTest::newRow("D05 chosen, saved, No") << true << "save";
-        QTest::newRow("D05 chosen, dialog's Cancel") << true << "Cancel";
+        QTest::addColumn<QString>("typed");   // the depth typed; empty: the one the cell shows
+        QTest::newRow("nothing chosen, saved") << false << "save" << "5.5";
+        QTest::newRow("nothing chosen, dialog's Cancel") << false << "Cancel" << "5.5";
+        QTest::newRow("D05 chosen, saved, No") << true << "save" << "5.5";
+        QTest::newRow("D05 chosen, dialog's Cancel") << true << "Cancel" << "5.5";
+        QTest::newRow("D05 chosen, its own depth typed, dialog's Cancel") << true << "Cancel" << "";
     }
     void typedValueBesideTheDialogIsSaved()
     {
         QFETCH(bool, chosen);
         QFETCH(QString, settle);
+        QFETCH(QString, typed);
         PhotoWindowFixture p;
         MainWindow &window = p.f.window();
         AppState &state = p.f.state();
@@ -446,8 +449,10 @@ private slots:
             QVERIFY(choosePhoto(*dialog, QStringLiteral("D05")));
             dialog->cmdSelectAll->click();
         }
-        typeIntoPlotCell(window, 0, "FuelBedDepthAvg", QStringLiteral("5.5"));
-        QCOMPARE(state.gRsPlot.value(QStringLiteral("FuelBedDepthAvg")).toDouble(), 5.5);
+        if (typed.isEmpty())
+            typed = state.gRsPlot.value(QStringLiteral("FuelBedDepthAvg")).toString();
+        typeIntoPlotCell(window, 0, "FuelBedDepthAvg", typed);
+        QCOMPARE(state.gRsPlot.value(QStringLiteral("FuelBedDepthAvg")).toString(), typed);
         QCOMPARE(state.gRsPlot.value(QStringLiteral("PhotoLabel")).toString(), QStringLiteral("D02*"));
         dialogs.clearShown();
 
@@ -470,7 +475,7 @@ private slots:
         // D02's values and labels, the typed depth and its mark.
         QCOMPARE(plotInFile(state.gInventoryFile, 1, QStringLiteral("TPABrk1, DuffDepthAvg, FuelBedDepthAvg, PhotoLabel,"
                                                                     " TPA1PhotoLabel, Duffavgphotolabel")),
-                 QStringLiteral("0.2 0.8 5.5 D02* D02 D02"));
+                 QStringLiteral("0.2 0.8 %1 D02* D02 D02").arg(typed));
     }
 
     // The mark of a typed value ("*" after the photo label) follows the values: typed over

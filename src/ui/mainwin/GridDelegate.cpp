@@ -174,9 +174,11 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         emit const_cast<GridDelegate *>(this)->commitRefused(index, notTheNumberTyped);
         return;
     }
-    if (text == original)
-        return;   // nothing typed: nothing stored
+    // Nothing typed, nothing stored; a value typed over itself is stored, as the user's.
+    if (text == original && !line->isModified())
+        return;
     line->setProperty(OriginalText, text);
+    line->setModified(false);
     const QScopedValueRollback<const QWidget *> storing(m_storing, editor);
     if (m_hooks.commitText)
         m_hooks.commitText(index, text);
