@@ -2,6 +2,7 @@
 #include "mainwin/MainWindow.h"
 #include "startup/CommandLine.h"
 #include "startup/StartupSequence.h"
+#include "support/FocusReturn.h"
 #include "support/QtDialogs.h"
 #include "support/SettingsStore.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Brandolin 3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brandolin 3"));
     QApplication::setApplicationVersion(QStringLiteral(BRN_VERSION_STRING));
+    brn::FocusReturn focusReturn;
+    app.installEventFilter(&focusReturn);
 
     brn::QtDialogs dialogs;
     brn::SettingsStore settings;

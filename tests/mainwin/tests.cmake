@@ -61,3 +61,8 @@ set_tests_properties(test_typed_numbers_real_window PROPERTIES SKIP_RETURN_CODE 
 # window, with openbox and without a window manager: Ctrl+S afterwards, read back with sqlite3.
 add_test(NAME test_failed_open_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/failed_open_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
 set_tests_properties(test_failed_open_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# The keyboard comes back to the main window when its message box closes, with openbox and
+# without a window manager: Ctrl+S after answering, read back with sqlite3.
+add_test(NAME test_focus_after_message_real_window COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/focus_after_message_real_window.sh $<TARGET_FILE_DIR:brandolin3>)
+set_tests_properties(test_focus_after_message_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
