@@ -174,6 +174,21 @@ private slots:
         QCOMPARE(plot(3), accepted);
     }
 
+    // Accepted while another plot is current (a save's Yes, with plot 2 selected in the main
+    // window): the labels go to the plot the choices were made for, and plot 2, never chosen
+    // for, keeps its own.
+    void acceptLabelsThePlotChosenFor()
+    {
+        AcceptedFixture a;
+        a.choose(QStringLiteral("P2"));
+        const QString labels = QStringLiteral("BookLabel || '|' || PhotoLabel");
+        const QString plotTwoBefore = a.plotField(2, labels).toString();
+        a.f.state.gRsPlot.setPosition(1);
+        QVERIFY(a.browser().accept());
+        QCOMPARE(a.plotField(1, labels).toString(), QStringLiteral("B|P2"));
+        QCOMPARE(a.plotField(2, labels).toString(), plotTwoBefore);
+    }
+
     // Accept after Delete Plot took every plot, the one chosen for too: nothing is written
     // and nothing waits; the dialog may go, and says why.
     void acceptAfterEveryPlotIsDeleted()

@@ -174,7 +174,10 @@ QList<Expect> statisticsOf(const QList<std::optional<double>> &values, int decim
         return cells << BlankCell() << BlankCell() << BlankCell();
     const double error = *s.deviation == 0 || n == 0 ? 0 : *s.deviation / std::sqrt(n);
     // The percent error is stored as a text of two decimals, which the report rounds again.
-    const double percent = error == 0 || percentMean == 0 ? 0 : std::round(error / percentMean * 100 * 100) / 100;
+    // Printed with two, the one rounding is the report's: left to the comparison, so that a
+    // tie (40.625 computed as 40.62499…) may go either way.
+    const double exact = error == 0 || percentMean == 0 ? 0 : error / percentMean * 100;
+    const double percent = decimals >= 2 ? exact : std::round(exact * 100) / 100;
     return cells << NumberCell(Expect::Rounded, *s.deviation, decimals) << NumberCell(Expect::Rounded, error, decimals)
                  << NumberCell(Expect::Rounded, percent, decimals);
 }

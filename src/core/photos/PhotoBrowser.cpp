@@ -86,6 +86,7 @@ bool PhotoBrowser::SetForm()
         return false;
     }
     m_captions = {};
+    m_setUpPlot = plot.value(QStringLiteral("ID"));
     m_selectors.plotCaption = QStringLiteral("Plot: ") + text(plot.value(QStringLiteral("PlotNumber")));
     mArr = QVector<PanelRow>(17);
 
@@ -451,14 +452,22 @@ bool PhotoBrowser::accept()
                       MsgIcon::Exclamation);
 
     SetNeedsCalc(m_state);
-    writeCombinedLabels(m_state.gRsPlot);
-    // Choices made on other plots while the dialog was shown stand under their own labels.
+    // The plot the dialog was set up for takes the labels of its choices, though another be
+    // current by now (a save's Yes); choices made on other plots while the dialog was shown
+    // stand under their own labels.
     const QVariant current = m_state.gRsPlot.value(QStringLiteral("ID"));
+    if (valuesEqual(m_setUpPlot, current))
+        writeCombinedLabels(m_state.gRsPlot);
     Recordset other = m_state.gRsPlot.clone();
     m_opened.clear();
-    for (const QVariant &id : m_unaccepted.plots()) {
+    QVariantList labelled{m_setUpPlot};
+    labelled << m_unaccepted.plots();
+    for (int i = 0; i < labelled.size(); ++i) {
+        const QVariant &id = labelled[i];
+        if (valuesEqual(id, current) || (i > 0 && valuesEqual(id, m_setUpPlot)))
+            continue;
         other.moveFirst();
-        if (!valuesEqual(id, current) && other.find(QStringLiteral("ID"), id) && m_unaccepted.holdsUnaccepted(other))
+        if (other.find(QStringLiteral("ID"), id) && (i == 0 || m_unaccepted.holdsUnaccepted(other)))
             writeCombinedLabels(other);
     }
     m_unaccepted.clear();

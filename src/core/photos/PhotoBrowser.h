@@ -110,6 +110,7 @@ private:
     std::array<QString, 4> m_captions;
     SourceGroup m_depthsWith = SourceGroup::Fine;
     QString m_sortDirection;
+    QVariant m_setUpPlot;   // the ID of the plot the dialog was last set up for
     std::array<QVariant, 10> mSavedLabels;
     std::array<QVariant, 11> mSavedValues;
     // The results of each plot as the dialog first met it since it was shown.
