@@ -189,6 +189,22 @@ private slots:
         QCOMPARE(a.plotField(2, labels).toString(), plotTwoBefore);
     }
 
+    // Set up again for plot 2 and chosen for there, while plot 1's choice waits; plot 1 is
+    // current again when a save's Yes accepts: both plots take the labels of their choices.
+    void acceptLabelsEveryPlotChosenFor()
+    {
+        AcceptedFixture a;
+        a.choose(QStringLiteral("P2"));
+        a.f.state.gRsPlot.setPosition(1);
+        QVERIFY(a.browser().SetForm());
+        a.choose(QStringLiteral("P1"));
+        a.f.state.gRsPlot.setPosition(0);
+        QVERIFY(a.browser().accept());
+        const QString labels = QStringLiteral("BookLabel || '|' || PhotoLabel");
+        QCOMPARE(a.plotField(1, labels).toString(), QStringLiteral("B|P2"));
+        QCOMPARE(a.plotField(2, labels).toString(), QStringLiteral("B|P1"));
+    }
+
     // Accept after Delete Plot took every plot, the one chosen for too: nothing is written
     // and nothing waits; the dialog may go, and says why.
     void acceptAfterEveryPlotIsDeleted()

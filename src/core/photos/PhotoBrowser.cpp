@@ -9,6 +9,8 @@
 #include "support/UserDialogs.h"
 #include "support/VbConversions.h"
 
+#include <algorithm>
+
 
 namespace brn {
 
@@ -455,19 +457,21 @@ bool PhotoBrowser::accept()
     // The plot the dialog was set up for takes the labels of its choices, though another be
     // current by now (a save's Yes); choices made on other plots while the dialog was shown
     // stand under their own labels.
+    auto labelsDue = [this](const QVariant &id, const Recordset &plot) {
+        return valuesEqual(id, m_setUpPlot) || m_unaccepted.holdsUnaccepted(plot);
+    };
     const QVariant current = m_state.gRsPlot.value(QStringLiteral("ID"));
-    if (valuesEqual(m_setUpPlot, current))
+    if (labelsDue(current, m_state.gRsPlot))
         writeCombinedLabels(m_state.gRsPlot);
     Recordset other = m_state.gRsPlot.clone();
     m_opened.clear();
-    QVariantList labelled{m_setUpPlot};
-    labelled << m_unaccepted.plots();
-    for (int i = 0; i < labelled.size(); ++i) {
-        const QVariant &id = labelled[i];
-        if (valuesEqual(id, current) || (i > 0 && valuesEqual(id, m_setUpPlot)))
+    QVariantList seen{current};
+    for (const QVariant &id : QVariantList{m_setUpPlot} + m_unaccepted.plots()) {
+        if (std::any_of(seen.cbegin(), seen.cend(), [&id](const QVariant &s) { return valuesEqual(s, id); }))
             continue;
+        seen << id;
         other.moveFirst();
-        if (other.find(QStringLiteral("ID"), id) && (i == 0 || m_unaccepted.holdsUnaccepted(other)))
+        if (other.find(QStringLiteral("ID"), id) && labelsDue(id, other))
             writeCombinedLabels(other);
     }
     m_unaccepted.clear();
