@@ -103,7 +103,7 @@ BarChartContent LargeChart(const Recordset &plots, int firstPlot, int lastPlot, 
 
 BarChartContent PieceCountChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked,
                                 const ClassBreaks &breaks, int largeClassCount,
-                           const UnacceptedPhotoValues *unaccepted)
+                                const UnacceptedPhotoValues *unaccepted)
 {
     PagedBarParameters p;
     p.header = QStringLiteral("Pieces Per Acre for 3.1") + InchMark + QStringLiteral("+");

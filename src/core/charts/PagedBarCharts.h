@@ -44,6 +44,6 @@ BarChartContent LargeChart(const Recordset &plots, int firstPlot, int lastPlot, 
 // chtPlotPC: the four 3.1+ classes in pieces per acre.
 BarChartContent PieceCountChart(const Recordset &plots, int firstPlot, int lastPlot, bool stacked,
                                 const ClassBreaks &breaks, int largeClassCount,
-                           const UnacceptedPhotoValues *unaccepted = nullptr);
+                                const UnacceptedPhotoValues *unaccepted = nullptr);
 
 }

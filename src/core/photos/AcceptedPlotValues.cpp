@@ -27,10 +27,8 @@ const UnacceptedPhotoValues *UnacceptedPhotoChoices(const AppState &state)
 
 Recordset::Row AcceptedPlotValues(const AppState &state, const Recordset &plots)
 {
-    Recordset::Row row = CurrentPlotValues(plots);
-    if (const UnacceptedPhotoValues *unaccepted = UnacceptedPhotoChoices(state))
-        row = unaccepted->acceptedRow(plots);
-    return row;
+    const UnacceptedPhotoValues *unaccepted = UnacceptedPhotoChoices(state);
+    return unaccepted ? unaccepted->acceptedRow(plots) : CurrentPlotValues(plots);
 }
 
 void PlotValueTyped(AppState &state, const QString &field)
