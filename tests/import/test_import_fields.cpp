@@ -38,6 +38,12 @@ void TestImportFields::numericAndValue_data()
     QTest::newRow("huge") << "1e999" << true << std::numeric_limits<double>::infinity();
     QTest::newRow("too near 0") << "-1e-400" << true << -std::numeric_limits<double>::infinity();
     QTest::newRow("0 with a large exponent") << "0e-400" << true << 0.0;
+    // Written by a spreadsheet: the number is the one shown, never 0.
+    QTest::newRow("no-break space first") << QStringLiteral("\u00a060") << true << 60.0;
+    QTest::newRow("narrow no-break space around") << QStringLiteral("\u202f2.5\u202f") << true << 2.5;
+    QTest::newRow("ideographic space first") << QStringLiteral("\u30006") << true << 6.0;
+    QTest::newRow("vertical tab first") << QStringLiteral("\v12") << true << 12.0;
+    QTest::newRow("no-break space inside") << QStringLiteral("1\u00a0000") << false << 1.0;
 }
 
 void TestImportFields::numericAndValue()

@@ -2,14 +2,15 @@
 # File > Import into a new inventory without plots, in the built program's window, without a
 # window manager and with openbox, driven by xdotool, the inventory read back with sqlite3
 # after Ctrl+S. The Standard file comes from a Windows program: its site, organization and
-# crew hold Windows-1252 punctuation (0x92 ’, 0x96 –, 0x93 “, 0x94 ”). The preferences
+# crew hold Windows-1252 punctuation (0x92 ’, 0x96 –, 0x93 “, 0x94 ”), and its foliage and
+# species percents begin with a no-break space (0xA0), as a spreadsheet writes. The preferences
 # hold an organization preset, which File > New puts in its box.
 #  - A site typed after File > New is the user's: the import asks whether the file's values
 #    replace it (the question shows the file's texts as meant), and No keeps it and the
 #    preset (the file's plot is added).
 #  - With nothing typed (the preset untouched) the import asks nothing, and the file's texts
-#    are stored as the file meant them (without a window manager only: its focus paths are
-#    the first case's).
+#    are stored as the file meant them, the percents as the numbers shown (without a window
+#    manager only: its focus paths are the first case's).
 #   windows_text_real_window.sh PROGRAM_FOLDER
 set -uo pipefail
 program_dir=$1
@@ -45,7 +46,7 @@ new_inventory() {
 put_file() {
   mkdir -p "$work/Import"
   printf '%b\r\n' "KVL,STD,03.01,0" \
-    "1,O\x92Neil Ridge \x96 Unit 2,\x93North\x94 District,06/15/2026,Jo\x92s crew,2,50,20,6,6,12,50,PSME,100,10,,0,0,,0,0" \
+    "1,O\x92Neil Ridge \x96 Unit 2,\x93North\x94 District,06/15/2026,Jo\x92s crew,2,\xa050,20,6,6,12,50,PSME,\xa0100,10,,0,0,,0,0" \
     "2,1,10,1,2,3,0.5,0.7,5,3,2,0.3,0.4" "3,1,PSME,8,12,,,,,,,,,,,,,,,,,," >"$work/Import/windows.txt"
 }
 
@@ -114,6 +115,8 @@ preset_untouched() {
     expect "the site as the file meant it" "SELECT LocationName FROM InventoryArea" "O’Neil Ridge – Unit 2"
     expect "the organization as the file meant it" "SELECT Organization FROM InventoryArea" "“North” District"
     expect "the crew as the file meant it" "SELECT InventoryBy FROM InventoryArea" "Jo’s crew"
+    expect "the foliage percent as shown" "SELECT NeedlesRetainedPercent FROM InventoryArea" "50.0"
+    expect "the species percent as shown" "SELECT SpeciesPercent1 FROM InventoryArea" "100.0"
     expect "nothing typed: the plot added" "SELECT count(*) FROM Plot" "1"
   }
   stop

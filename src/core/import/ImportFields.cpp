@@ -21,7 +21,9 @@ bool IsImportNumeric(const QString &field)
 {
     static const QRegularExpression number(
         QStringLiteral(R"(^[ \t]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t]*$)"));
-    return number.match(field).hasMatch();
+    // White space of any kind around the number (a no-break space from a spreadsheet) is
+    // passed over, as it is where a stored value is read.
+    return number.match(field.trimmed()).hasMatch();
 }
 
 namespace {
@@ -32,7 +34,7 @@ QString numberText(const QString &field)
 {
     QString number;
     bool digits = false, point = false, exponent = false, exponentDigits = false;
-    for (const QChar c : field) {
+    for (const QChar c : field.trimmed()) {
         if (isBlank(c))
             continue;
         const bool digit = c >= u'0' && c <= u'9';
