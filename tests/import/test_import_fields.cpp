@@ -43,7 +43,9 @@ void TestImportFields::numericAndValue_data()
     QTest::newRow("narrow no-break space around") << QStringLiteral("\u202f2.5\u202f") << true << 2.5;
     QTest::newRow("ideographic space first") << QStringLiteral("\u30006") << true << 6.0;
     QTest::newRow("vertical tab first") << QStringLiteral("\v12") << true << 12.0;
-    QTest::newRow("no-break space inside") << QStringLiteral("1\u00a0000") << false << 1.0;
+    // Read as a blank is: "6 0" is 60, so is 6, no-break space, 0.
+    QTest::newRow("no-break space inside") << QStringLiteral("6\u00a00") << false << 60.0;
+    QTest::newRow("narrow no-break space inside") << QStringLiteral("1\u202f000") << false << 1000.0;
 }
 
 void TestImportFields::numericAndValue()

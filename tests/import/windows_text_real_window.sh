@@ -3,7 +3,7 @@
 # window manager and with openbox, driven by xdotool, the inventory read back with sqlite3
 # after Ctrl+S. The Standard file comes from a Windows program: its site, organization and
 # crew hold Windows-1252 punctuation (0x92 ’, 0x96 –, 0x93 “, 0x94 ”), and its foliage and
-# species percents begin with a no-break space (0xA0), as a spreadsheet writes. The preferences
+# species percents hold a no-break space (0xA0), as a spreadsheet writes. The preferences
 # hold an organization preset, which File > New puts in its box.
 #  - A site typed after File > New is the user's: the import asks whether the file's values
 #    replace it (the question shows the file's texts as meant), and No keeps it and the
@@ -46,7 +46,7 @@ new_inventory() {
 put_file() {
   mkdir -p "$work/Import"
   printf '%b\r\n' "KVL,STD,03.01,0" \
-    "1,O\x92Neil Ridge \x96 Unit 2,\x93North\x94 District,06/15/2026,Jo\x92s crew,2,\xa050,20,6,6,12,50,PSME,\xa0100,10,,0,0,,0,0" \
+    "1,O\x92Neil Ridge \x96 Unit 2,\x93North\x94 District,06/15/2026,Jo\x92s crew,2,\xa050,20,6,6,12,50,PSME,1\xa000,10,,0,0,,0,0" \
     "2,1,10,1,2,3,0.5,0.7,5,3,2,0.3,0.4" "3,1,PSME,8,12,,,,,,,,,,,,,,,,,," >"$work/Import/windows.txt"
 }
 

@@ -12,9 +12,10 @@ QStringList SplitImportLine(const QString &line)
     return line.split(u',');
 }
 
+// Any white space, a no-break space from a spreadsheet as much as a blank.
 static bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t';
+    return c.isSpace();
 }
 
 bool IsImportNumeric(const QString &field)
@@ -34,7 +35,7 @@ QString numberText(const QString &field)
 {
     QString number;
     bool digits = false, point = false, exponent = false, exponentDigits = false;
-    for (const QChar c : field.trimmed()) {
+    for (const QChar c : field) {
         if (isBlank(c))
             continue;
         const bool digit = c >= u'0' && c <= u'9';
