@@ -21,7 +21,7 @@ static bool isBlank(QChar c)
 bool IsImportNumeric(const QString &field)
 {
     static const QRegularExpression number(
-        QStringLiteral(R"(^[ \t]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t]*$)"));
+        QStringLiteral(R"(^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$)"));
     // White space of any kind around the number (a no-break space from a spreadsheet) is
     // passed over, as it is where a stored value is read.
     return number.match(field.trimmed()).hasMatch();
